@@ -1,0 +1,150 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace ot {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: oldtown [options]\n"
+           "       oldtown prefs dump [--data-dir DIR]\n"
+           "       oldtown prefs set KEY (--int N | --string TEXT) [--data-dir DIR]\n"
+           "       oldtown prefs reset --yes [--data-dir DIR]\n"
+           "\n"
+           "options:\n"
+           "  --help              show this text and exit\n"
+           "  --version           show the version and exit\n"
+           "  --headless          no window, no sound device: null backends, fixed 60 Hz steps\n"
+           "  --scene NAME        start in assets/Scenes/NAME.json (default: the start-up scene)\n"
+           "  --seconds S         run S seconds of game frames, then quit cleanly\n"
+           "  --frames N          run N frames, then quit cleanly\n"
+           "  --seed N            seed the random source (default: from the clock)\n"
+           "  --data-dir DIR      keep the saved data in DIR (default: $XDG_DATA_HOME/oldtown)\n"
+           "  --assets DIR        read the game's content from DIR\n";
+}
+
+bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    std::size_t i = 0;
+    auto value = [&](const std::string& opt, std::string& out) {
+        if (i + 1 >= args.size()) {
+            error = opt + " needs a value";
+            return false;
+        }
+        out = args[++i];
+        return true;
+    };
+    if (!args.empty() && args[0] == "prefs") {
+        if (args.size() < 2) {
+            error = "prefs needs dump, set or reset";
+            return false;
+        }
+        const std::string& sub = args[1];
+        i = 2;
+        if (sub == "dump") {
+            command = Command::PrefsDump;
+        } else if (sub == "reset") {
+            command = Command::PrefsReset;
+        } else if (sub == "set") {
+            command = Command::PrefsSet;
+            if (i >= args.size() || args[i].rfind("--", 0) == 0) {
+                error = "prefs set needs a KEY";
+                return false;
+            }
+            prefsKey = args[i++];
+        } else {
+            error = "unknown prefs command '" + sub + "'";
+            return false;
+        }
+        for (; i < args.size(); ++i) {
+            const std::string& a = args[i];
+            std::string v;
+            if (a == "--data-dir") {
+                if (!value(a, dataDir)) return false;
+            } else if (a == "--yes" && command == Command::PrefsReset) {
+                prefsYes = true;
+            } else if (a == "--int" && command == Command::PrefsSet) {
+                std::int32_t n = 0;
+                if (!value(a, v)) return false;
+                if (!ParseNumber(v, n)) {
+                    error = "--int needs a 32-bit whole number, got '" + v + "'";
+                    return false;
+                }
+                prefsInt = n;
+            } else if (a == "--string" && command == Command::PrefsSet) {
+                if (!value(a, v)) return false;
+                prefsString = v;
+            } else {
+                error = "unknown option '" + a + "'";
+                return false;
+            }
+        }
+        if (command == Command::PrefsSet && (prefsInt.has_value() == prefsString.has_value())) {
+            error = "prefs set needs exactly one of --int or --string";
+            return false;
+        }
+        if (command == Command::PrefsReset && !prefsYes) {
+            error = "prefs reset deletes every saved value; confirm with --yes";
+            return false;
+        }
+        return true;
+    }
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            command = Command::Help;
+        } else if (a == "--version") {
+            command = Command::Version;
+        } else if (a == "--headless") {
+            headless = true;
+        } else if (a == "--scene") {
+            if (!value(a, scene)) return false;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(a, v)) return false;
+            if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) {
+                error = "--seconds needs a number of seconds, got '" + v + "'";
+                return false;
+            }
+            seconds = s;
+        } else if (a == "--frames") {
+            std::int64_t n = 0;
+            if (!value(a, v)) return false;
+            if (!ParseNumber(v, n) || n < 0) {
+                error = "--frames needs a whole number, got '" + v + "'";
+                return false;
+            }
+            frames = n;
+        } else if (a == "--seed") {
+            std::uint64_t n = 0;
+            if (!value(a, v)) return false;
+            if (!ParseNumber(v, n)) {
+                error = "--seed needs a whole number, got '" + v + "'";
+                return false;
+            }
+            seed = n;
+        } else if (a == "--data-dir") {
+            if (!value(a, dataDir)) return false;
+        } else if (a == "--assets") {
+            if (!value(a, assetsDir)) return false;
+        } else {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace ot

@@ -1,0 +1,35 @@
+#pragma once
+// The executable's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ot {
+
+/// What `oldtown` was asked to do.
+struct CommandLine {
+    enum class Command { Run, Help, Version, PrefsDump, PrefsSet, PrefsReset };
+    Command command = Command::Run;
+
+    bool headless = false;
+    std::string scene;  // empty: the project's start scene
+    std::optional<double> seconds;
+    std::optional<std::int64_t> frames;
+    std::optional<std::uint64_t> seed;
+    std::string dataDir;
+    std::string assetsDir;
+
+    // prefs set
+    std::string prefsKey;
+    std::optional<std::int32_t> prefsInt;
+    std::optional<std::string> prefsString;
+    bool prefsYes = false;
+
+    /// Parses argv; false with `error` set on an unknown or malformed option.
+    bool Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};
+
+}  // namespace ot

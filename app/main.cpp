@@ -1,0 +1,91 @@
+// oldtown: parses the command line, picks the backends and runs the frame loop.
+#include <csignal>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/PrefsCommand.h"
+#include "app/Registration.h"
+#include "game/data/GlobalConfig.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_quitRequested = 0;
+
+void OnSignal(int) { g_quitRequested = 1; }
+
+constexpr float kHeadlessFrame = 1.0f / 60.0f;  // headless runs are stepped, not timed
+
+std::vector<std::filesystem::path> AssetRoots(const ot::CommandLine& cl) {
+    if (!cl.assetsDir.empty()) return {cl.assetsDir, OT_GENERATED_ASSETS};
+    return {OT_SOURCE_ASSETS, OT_GENERATED_ASSETS};
+}
+
+int RunGame(const ot::CommandLine& cl) {
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    ot::Random::InitState(cl.seed ? *cl.seed
+                                  : static_cast<std::uint64_t>(
+                                        std::chrono::steady_clock::now().time_since_epoch().count()));
+
+    const auto prefsFile = ot::SqlitePreferenceStore::FileIn(ot::Prefs::DataDirectory(cl.dataDir));
+    if (auto store = ot::SqlitePreferenceStore::Open(prefsFile)) {
+        ot::Prefs::Install(std::move(store));
+    } else {
+        ot::Log::Error("saved data cannot be kept this time (", prefsFile.string(), " is unusable); playing without saving");
+    }
+
+    ot::RegisterAllTypes();
+    ot::EngineOptions options;
+    options.assetRoots = AssetRoots(cl);
+    ot::Engine engine(options);
+
+    // The saved record is created or checked before any scene runs.
+    ot::GlobalConfig::Instance();
+
+    const std::string scene = cl.scene.empty() ? engine.settings().startScene() : cl.scene;
+    if (!engine.LoadSceneNow(scene)) return 1;
+
+    std::int64_t frameLimit = -1;
+    if (cl.frames) frameLimit = *cl.frames;
+    if (cl.seconds) frameLimit = static_cast<std::int64_t>(std::ceil(*cl.seconds / kHeadlessFrame - 1e-9));
+    for (std::int64_t frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
+        if (g_quitRequested) break;
+        engine.Frame(kHeadlessFrame);
+    }
+    // Quitting unloads the scene like a scene change, so every teardown hook (and save) runs.
+    engine.Shutdown();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ot::CommandLine cl;
+    std::string error;
+    if (!cl.Parse(args, error)) {
+        std::fprintf(stderr, "oldtown: %s\n\n%s", error.c_str(), ot::CommandLine::Usage());
+        return 2;
+    }
+    switch (cl.command) {
+        case ot::CommandLine::Command::Help:
+            std::printf("%s", ot::CommandLine::Usage());
+            return 0;
+        case ot::CommandLine::Command::Version:
+            std::printf("oldtown %s\n", OT_VERSION);
+            return 0;
+        case ot::CommandLine::Command::Run:
+            return RunGame(cl);
+        default:
+            return ot::RunPrefsCommand(cl);
+    }
+}

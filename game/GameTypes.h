@@ -1,0 +1,9 @@
+#pragma once
+// Registration of every game component type with the type registry (and the game's assets).
+
+namespace ot {
+
+/// Idempotent; call once before loading any scene or template.
+void RegisterGameTypes();
+
+}  // namespace ot

@@ -1,0 +1,148 @@
+#pragma once
+// The running engine: clocks, the live scene, the template store, the type registry, resources,
+// timers, the frame loop and the installed systems. One per process at a time.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/HookList.h"
+#include "platform/core/Object.h"
+#include "platform/core/ProjectSettings.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/core/TimerQueue.h"
+
+namespace ot {
+
+class TypeRegistry;
+class GameObject;
+class Component;
+class Behaviour;
+
+/// Where the engine finds its content.
+struct EngineOptions {
+    /// Asset roots searched in order (source assets first, then generated ones).
+    std::vector<std::filesystem::path> assetRoots;
+    /// Project settings file; empty means "<first root>/ProjectSettings.json".
+    std::filesystem::path settingsFile;
+};
+
+/// The frame, in order: input → fixed steps (FixedUpdate, physics step, contacts) → Update →
+/// timers → navigation → animators → tweens → LateUpdate → render → end of frame (destructions
+/// due, then a requested scene load).
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The running engine (there must be one).
+    static Engine& Get();
+    static Engine* TryGet();
+
+    /// Runs one frame whose real duration was `realDeltaSeconds`.
+    void Frame(float realDeltaSeconds);
+    /// Runs `frames` frames of `deltaSeconds` each.
+    void Step(int frames = 1, float deltaSeconds = 1.0f / 60.0f);
+    /// Runs frames of `deltaSeconds` until `seconds` of unscaled time have passed.
+    void RunFor(float seconds, float deltaSeconds = 1.0f / 60.0f);
+
+    /// Requests a scene change at the end of this frame.
+    void RequestSceneLoad(std::string name);
+    /// Loads `assets/Scenes/<name>.json` now: the current scene is unloaded (teardown hooks run),
+    /// the new one placed and woken. A missing or broken file is logged and the current scene stays.
+    bool LoadSceneNow(const std::string& name);
+    /// Unloads the current scene (as a scene change does) and then the objects kept across loads.
+    void Shutdown();
+
+    Scene& scene() { return *scene_; }
+    Scene& templates() { return *templates_; }
+    Clock& clock() { return clock_; }
+    TimerQueue& timers() { return timers_; }
+    TypeRegistry& types() { return *types_; }
+    Resources& resources() { return *resources_; }
+    const ProjectSettings& settings() const { return settings_; }
+    ProjectSettings& settings() { return settings_; }
+    bool isShutDown() const { return shutDown_; }
+
+    void AddSystem(std::unique_ptr<EngineSystem> system);
+    template <class T>
+    T* GetSystem() const {
+        auto it = systemIndex_.find(typeid(T));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    /// The installed system of type T, installing a default-constructed one on first use.
+    template <class T>
+    T& GetOrAddSystem() {
+        if (T* s = GetSystem<T>()) return *s;
+        auto owned = std::make_unique<T>();
+        T& ref = *owned;
+        AddSystem(std::move(owned));
+        return ref;
+    }
+
+    // Called by the core itself.
+    void Wake(Behaviour& b);
+    void RefreshLive(Behaviour& b);
+    void ForgetBehaviour(Behaviour& b);
+    void ScheduleDestroy(GameObject& object, float delay);
+    void ScheduleDestroy(Component& component, float delay);
+    /// Wakes every component of an active subtree that has not woken (creation, then enable hooks).
+    void WakeTree(GameObject& root);
+
+private:
+    void RunStarts();
+    void RunFixedSteps();
+    void EndOfFrame();
+    void DestroyBatch();
+    void UnloadCurrent(bool includeKept);
+    template <class F>
+    void ForEachSystem(F&& f) {
+        for (auto& s : systems_) f(*s);
+    }
+
+    static Engine* instance_;
+    Clock clock_;
+    ProjectSettings settings_;
+    std::unique_ptr<TypeRegistry> types_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Scene> templates_;
+    TimerQueue timers_;
+    HookList starts_{0};
+    HookList updates_{1};
+    HookList fixedUpdates_{2};
+    HookList lateUpdates_{3};
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+
+    struct DelayedDestroy {
+        double due;
+        std::uint64_t seq;
+        ObjectHandle target;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::uint64_t destroySeq_ = 0;
+    std::vector<ObjectHandle> destroyQueue_;
+    std::string pendingScene_;
+    bool hasPendingScene_ = false;
+    bool shutDown_ = false;
+};
+
+/// Scene changes by name.
+class SceneManager {
+public:
+    /// Takes effect at the end of the frame: every object not kept across loads is destroyed
+    /// (OnDestroy hooks run), then assets/Scenes/<name>.json is loaded and woken.
+    static void LoadScene(std::string name);
+    static const std::string& activeSceneName();
+};
+
+}  // namespace ot

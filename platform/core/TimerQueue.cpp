@@ -1,0 +1,98 @@
+#include "platform/core/TimerQueue.h"
+
+#include <algorithm>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Log.h"
+
+namespace ot {
+
+namespace {
+// Frame clocks are sums of float steps; a call due "now" must not slip a frame on rounding.
+constexpr double kDueEpsilon = 1e-6;
+}  // namespace
+
+std::uint32_t TimerQueue::Add(Behaviour* owner, std::string_view name, double due, double period,
+                              std::function<void()> fn) {
+    std::uint32_t slot;
+    if (!free_.empty()) {
+        slot = free_.back();
+        free_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Timer& t = slots_[slot];
+    t.fn = std::move(fn);
+    t.name.assign(name);
+    t.owner = owner;
+    t.period = period;
+    t.alive = true;
+    t.firing = false;
+    ++live_;
+    Push(due, slot);
+    return slot;
+}
+
+void TimerQueue::Push(double due, std::uint32_t slot) {
+    heap_.push_back({due, seq_++, slot, slots_[slot].generation});
+    std::push_heap(heap_.begin(), heap_.end(), Later);
+}
+
+void TimerQueue::Free(std::uint32_t slot) {
+    Timer& t = slots_[slot];
+    t.fn = nullptr;
+    t.owner = nullptr;
+    t.alive = false;
+    t.generation++;
+    free_.push_back(slot);
+}
+
+void TimerQueue::Cancel(std::uint32_t slot) {
+    if (slot >= slots_.size() || !slots_[slot].alive) return;
+    Timer& t = slots_[slot];
+    t.alive = false;
+    --live_;
+    if (!t.firing) Free(slot);  // a timer cancelled from its own call is freed once the call returns
+}
+
+bool TimerQueue::IsPending(std::uint32_t slot) const { return slot < slots_.size() && slots_[slot].alive; }
+
+void TimerQueue::Run(double now) {
+    while (!heap_.empty() && heap_.front().due <= now + kDueEpsilon) {
+        std::pop_heap(heap_.begin(), heap_.end(), Later);
+        const Entry e = heap_.back();
+        heap_.pop_back();
+        if (e.slot >= slots_.size()) continue;
+        Timer& t = slots_[e.slot];
+        if (!t.alive || t.generation != e.generation) continue;
+        t.firing = true;
+        std::function<void()> fn = std::move(t.fn);
+        try {
+            fn();
+        } catch (const std::exception& ex) {
+            Log::Error("timer '", slots_[e.slot].name, "' threw: ", ex.what());
+        }
+        Timer& after = slots_[e.slot];  // the call may have grown the slot table
+        after.firing = false;
+        if (!after.alive) {
+            Free(e.slot);
+        } else if (after.period > 0.0) {
+            after.fn = std::move(fn);
+            Push(e.due + after.period, e.slot);
+        } else {
+            after.alive = false;
+            --live_;
+            if (after.owner != nullptr) after.owner->ForgetTimer(e.slot);
+            Free(e.slot);
+        }
+    }
+}
+
+void TimerQueue::Reserve(std::size_t n) {
+    slots_.reserve(n);
+    heap_.reserve(n);
+    free_.reserve(n);
+}
+
+}  // namespace ot

@@ -1,0 +1,238 @@
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+namespace ot {
+
+Transform::~Transform() {
+    // Objects are freed children first, so only the link to the parent (or the scene) is left.
+    if (parent_ != nullptr) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent_ = nullptr;
+    }
+    for (Transform* c : children_) c->parent_ = nullptr;
+}
+
+void Transform::MarkDirty() {
+    ++worldVersion_;
+    if (dirty_) {
+        // Descendants were marked when this one was; still bump their versions for watchers.
+        for (Transform* c : children_) c->MarkDirty();
+        return;
+    }
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::UpdateWorld() const {
+    if (!dirty_) return;
+    const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1.0f), localScale_);
+    if (parent_ != nullptr) {
+        world_ = parent_->localToWorldMatrix() * local;
+        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+        worldScale_ = parent_->lossyScale() * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    dirty_ = false;
+}
+
+void Transform::SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    MarkDirty();
+}
+
+Vec3 Transform::position() const {
+    UpdateWorld();
+    return Vec3(world_[3]);
+}
+
+void Transform::SetPosition(const Vec3& worldPosition) {
+    if (parent_ == nullptr) {
+        SetLocalPosition(worldPosition);
+        return;
+    }
+    SetLocalPosition(Vec3(glm::inverse(parent_->localToWorldMatrix()) * Vec4(worldPosition, 1.0f)));
+}
+
+Quat Transform::rotation() const {
+    UpdateWorld();
+    return worldRotation_;
+}
+
+void Transform::SetRotation(const Quat& worldRotation) {
+    if (parent_ == nullptr) {
+        SetLocalRotation(worldRotation);
+        return;
+    }
+    SetLocalRotation(glm::inverse(parent_->rotation()) * worldRotation);
+}
+
+void Transform::SetPositionAndRotation(const Vec3& worldPosition, const Quat& worldRotation) {
+    SetPosition(worldPosition);
+    SetRotation(worldRotation);
+}
+
+Vec3 Transform::lossyScale() const {
+    UpdateWorld();
+    return worldScale_;
+}
+
+void Transform::LookAt(const Vec3& worldPoint, const Vec3& worldUp) {
+    const Vec3 dir = worldPoint - position();
+    if (glm::dot(dir, dir) < 1e-12f) return;
+    SetRotation(math::LookRotation(dir, worldUp));
+}
+
+const Mat4& Transform::localToWorldMatrix() const {
+    UpdateWorld();
+    return world_;
+}
+
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vec3 Transform::TransformPoint(const Vec3& localPoint) const {
+    return Vec3(localToWorldMatrix() * Vec4(localPoint, 1.0f));
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& worldPoint) const {
+    return Vec3(worldToLocalMatrix() * Vec4(worldPoint, 1.0f));
+}
+
+Vec3 Transform::InverseTransformDirection(const Vec3& worldDirection) const {
+    return glm::inverse(rotation()) * worldDirection;
+}
+
+void Transform::AttachTo(Transform* newParent, int index) {
+    Scene* scene = gameObject().scene();
+    if (parent_ != nullptr) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    } else if (scene != nullptr) {
+        scene->RemoveRoot(*this);
+    }
+    parent_ = newParent;
+    if (newParent != nullptr) {
+        auto& siblings = newParent->children_;
+        const auto pos = index < 0 || static_cast<std::size_t>(index) > siblings.size()
+                             ? siblings.end()
+                             : siblings.begin() + index;
+        siblings.insert(pos, this);
+    } else if (scene != nullptr) {
+        scene->AddRoot(*this, index);
+    }
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    if (newParent != nullptr) {
+        if (newParent->IsChildOf(*this)) {
+            Log::Error("SetParent: '", gameObject().name(), "' cannot become a child of its own descendant '",
+                       newParent->gameObject().name(), "'");
+            return;
+        }
+        if (newParent->gameObject().scene() != gameObject().scene()) {
+            Log::Error("SetParent: '", gameObject().name(), "' and '", newParent->gameObject().name(),
+                       "' live in different scenes");
+            return;
+        }
+    }
+    const Vec3 worldPos = position();
+    const Quat worldRot = rotation();
+    const Vec3 worldScale = lossyScale();
+    AttachTo(newParent, -1);
+    if (worldPositionStays) {
+        if (newParent != nullptr) {
+            localPosition_ = Vec3(glm::inverse(newParent->localToWorldMatrix()) * Vec4(worldPos, 1.0f));
+            localRotation_ = glm::normalize(glm::inverse(newParent->rotation()) * worldRot);
+            const Vec3 ps = newParent->lossyScale();
+            localScale_ = Vec3(ps.x != 0 ? worldScale.x / ps.x : 0.0f, ps.y != 0 ? worldScale.y / ps.y : 0.0f,
+                               ps.z != 0 ? worldScale.z / ps.z : 0.0f);
+        } else {
+            localPosition_ = worldPos;
+            localRotation_ = worldRot;
+            localScale_ = worldScale;
+        }
+    }
+    MarkDirty();
+    GameObject& go = gameObject();
+    go.RefreshActiveInHierarchy(newParent == nullptr || newParent->gameObject().activeInHierarchy());
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view step = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (step.empty()) continue;
+        const Transform* next = nullptr;
+        for (const Transform* c : cur->children_) {
+            if (c->gameObject().name() == step) {
+                next = c;
+                break;
+            }
+        }
+        if (next == nullptr) return nullptr;
+        cur = next;
+    }
+    return const_cast<Transform*>(cur);
+}
+
+int Transform::GetSiblingIndex() const {
+    const std::vector<Transform*>* list = nullptr;
+    if (parent_ != nullptr) {
+        list = &parent_->children_;
+    } else if (Scene* s = gameObject().scene()) {
+        list = &s->roots();
+    }
+    if (list == nullptr) return 0;
+    auto it = std::find(list->begin(), list->end(), this);
+    return it == list->end() ? 0 : static_cast<int>(it - list->begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    std::vector<Transform*>* list = nullptr;
+    if (parent_ != nullptr) {
+        list = &parent_->children_;
+    } else if (Scene* s = gameObject().scene()) {
+        list = &s->roots_;
+    }
+    if (list == nullptr) return;
+    list->erase(std::remove(list->begin(), list->end(), this), list->end());
+    const std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, index)), list->size());
+    list->insert(list->begin() + static_cast<std::ptrdiff_t>(at), this);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t != nullptr; t = t->parent_) {
+        if (t == &ancestor) return true;
+    }
+    return false;
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_ != nullptr) t = t->parent_;
+    return *t;
+}
+
+}  // namespace ot

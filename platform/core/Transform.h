@@ -1,0 +1,95 @@
+#pragma once
+// Position, rotation and scale of a game object, and its place in the hierarchy.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace ot {
+
+/// Every GameObject has exactly one Transform. Local values are relative to the parent; world
+/// values are cached and recomputed on demand after a change to the object or an ancestor.
+/// Euler angles are in degrees, applied z, then x, then y.
+class Transform final : public Component {
+public:
+    Transform() = default;
+    ~Transform() override;
+
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vec3& p);
+    Quat localRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quat& q);
+    Vec3 localEulerAngles() const { return math::ToEuler(localRotation_); }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(math::FromEuler(degrees)); }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(const Vec3& s);
+
+    Vec3 position() const;
+    void SetPosition(const Vec3& worldPosition);
+    Quat rotation() const;
+    void SetRotation(const Quat& worldRotation);
+    Vec3 eulerAngles() const { return math::ToEuler(rotation()); }
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(math::FromEuler(degrees)); }
+    void SetPositionAndRotation(const Vec3& worldPosition, const Quat& worldRotation);
+    /// World scale as the product of the local scales up the chain (ignores skew).
+    Vec3 lossyScale() const;
+
+    Vec3 forward() const { return rotation() * math::kForward; }
+    Vec3 right() const { return rotation() * math::kRight; }
+    Vec3 up() const { return rotation() * math::kUp; }
+
+    /// Moves by a world-space offset.
+    void Translate(const Vec3& worldOffset) { SetPosition(position() + worldOffset); }
+    /// Turns so that forward points at `worldPoint`; a point at the object's own position changes nothing.
+    void LookAt(const Vec3& worldPoint, const Vec3& worldUp = math::kUp);
+    void LookAt(const Transform& target, const Vec3& worldUp = math::kUp) { LookAt(target.position(), worldUp); }
+
+    const Mat4& localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const;
+    Vec3 TransformPoint(const Vec3& localPoint) const;
+    Vec3 InverseTransformPoint(const Vec3& worldPoint) const;
+    Vec3 TransformDirection(const Vec3& localDirection) const { return rotation() * localDirection; }
+    Vec3 InverseTransformDirection(const Vec3& worldDirection) const;
+
+    Transform* parent() const { return parent_; }
+    /// Re-parents (null: to the scene root). With worldPositionStays the world pose is kept.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    std::size_t childCount() const { return children_.size(); }
+    Transform* GetChild(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    const std::vector<Transform*>& children() const { return children_; }
+    /// Finds a descendant by a path of child names ("black_man/handPoint"); null if any step is missing.
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+    /// True when this is `ancestor` or lies below it.
+    bool IsChildOf(const Transform& ancestor) const;
+    Transform& root();
+
+    /// Increases whenever the world pose may have changed (own or an ancestor's change).
+    std::uint32_t worldVersion() const { return worldVersion_; }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void MarkDirty();
+    void UpdateWorld() const;
+    void AttachTo(Transform* newParent, int index);
+
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale_{1.0f};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+
+    mutable bool dirty_ = true;
+    mutable Mat4 world_{1.0f};
+    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vec3 worldScale_{1.0f};
+    std::uint32_t worldVersion_ = 1;
+};
+
+}  // namespace ot

@@ -1,0 +1,78 @@
+#pragma once
+// The key-value preference store: integers and strings by key, every write committed before it
+// returns.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace ot {
+
+/// One stored value.
+struct PrefEntry {
+    std::string key;
+    std::variant<std::int64_t, std::string> value;
+};
+
+/// A preference backend. Reading a key of the other kind gives the default.
+class PreferenceStore {
+public:
+    virtual ~PreferenceStore() = default;
+    virtual std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) = 0;
+    /// False (and logged) when the write could not be committed.
+    virtual bool SetInt(std::string_view key, std::int32_t value) = 0;
+    virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) = 0;
+    virtual bool SetString(std::string_view key, std::string_view value) = 0;
+    virtual bool HasKey(std::string_view key) = 0;
+    virtual bool DeleteKey(std::string_view key) = 0;
+    virtual bool DeleteAll() = 0;
+    /// Every entry, ordered by key.
+    virtual std::vector<PrefEntry> All() = 0;
+};
+
+/// Keeps everything in memory: the store's null twin, for tests and when no file can be used.
+class MemoryPreferenceStore final : public PreferenceStore {
+public:
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) override;
+    bool SetInt(std::string_view key, std::int32_t value) override;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) override;
+    bool SetString(std::string_view key, std::string_view value) override;
+    bool HasKey(std::string_view key) override;
+    bool DeleteKey(std::string_view key) override;
+    bool DeleteAll() override;
+    std::vector<PrefEntry> All() override;
+
+private:
+    std::vector<PrefEntry> entries_;  // sorted by key
+    PrefEntry* Find(std::string_view key);
+};
+
+/// The process-wide store the game reads and writes (a memory store until one is installed).
+class Prefs {
+public:
+    static PreferenceStore& Current();
+    /// Installs a store; returns the previous one.
+    static std::unique_ptr<PreferenceStore> Install(std::unique_ptr<PreferenceStore> store);
+
+    static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) {
+        return Current().GetInt(key, defaultValue);
+    }
+    static bool SetInt(std::string_view key, std::int32_t value) { return Current().SetInt(key, value); }
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {}) {
+        return Current().GetString(key, defaultValue);
+    }
+    static bool SetString(std::string_view key, std::string_view value) { return Current().SetString(key, value); }
+    static bool HasKey(std::string_view key) { return Current().HasKey(key); }
+    static bool DeleteKey(std::string_view key) { return Current().DeleteKey(key); }
+    static bool DeleteAll() { return Current().DeleteAll(); }
+
+    /// The data folder: `override` when given, else $XDG_DATA_HOME/oldtown, else ~/.local/share/oldtown.
+    static std::filesystem::path DataDirectory(const std::filesystem::path& override = {});
+};
+
+}  // namespace ot

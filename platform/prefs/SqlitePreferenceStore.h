@@ -1,0 +1,45 @@
+#pragma once
+// The preference store on an SQLite file.
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/prefs/PreferenceStore.h"
+
+struct sqlite3;
+
+namespace ot {
+
+/// One table of key → integer or text. The file is readable by its user only. A file that is not
+/// a readable database is renamed aside (never deleted), reported, and replaced by a new store.
+class SqlitePreferenceStore final : public PreferenceStore {
+public:
+    /// Opens (or creates) the store file, making its folder when needed; null when impossible.
+    static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& file);
+    /// The store file inside a data folder: "<dir>/prefs.sqlite3".
+    static std::filesystem::path FileIn(const std::filesystem::path& dataDirectory);
+    ~SqlitePreferenceStore() override;
+
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) override;
+    bool SetInt(std::string_view key, std::int32_t value) override;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) override;
+    bool SetString(std::string_view key, std::string_view value) override;
+    bool HasKey(std::string_view key) override;
+    bool DeleteKey(std::string_view key) override;
+    bool DeleteAll() override;
+    std::vector<PrefEntry> All() override;
+
+    const std::filesystem::path& file() const { return file_; }
+    /// Where an unreadable store was moved at open, if that happened.
+    const std::filesystem::path& setAside() const { return setAside_; }
+
+private:
+    SqlitePreferenceStore(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {}
+    bool Exec(const char* sql, std::string_view key, const std::variant<std::monostate, std::int64_t, std::string_view>& value);
+
+    sqlite3* db_;
+    std::filesystem::path file_;
+    std::filesystem::path setAside_;
+};
+
+}  // namespace ot

@@ -1,0 +1,106 @@
+// Local and world poses, the hierarchy and look-ups.
+#include <gtest/gtest.h>
+
+#include "support/EngineTest.h"
+
+namespace ot::test {
+namespace {
+
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+using TransformTest = EngineTest;
+
+TEST_F(TransformTest, world_pose_composes_parent_rotation_scale_and_position) {
+    Transform& p = Make("p").transform();
+    p.SetPosition({10, 0, 0});
+    p.SetEulerAngles({0, 90, 0});
+    p.SetLocalScale(Vec3(2.0f));
+    Transform& c = Make("c", &p).transform();
+    c.SetLocalPosition({0, 0, 1});
+    ExpectNear(c.position(), {12, 0, 0});  // +z turned 90 degrees about y points along +x
+    ExpectNear(c.lossyScale(), Vec3(2.0f));
+    c.SetPosition({10, 5, 0});
+    ExpectNear(c.localPosition(), {0, 2.5f, 0});
+    ExpectNear(c.forward(), {1, 0, 0});
+}
+
+TEST_F(TransformTest, euler_angles_round_trip_in_degrees) {
+    Transform& t = Make("t").transform();
+    for (const Vec3 e : {Vec3(0, 90, 0), Vec3(30, 45, 10), Vec3(0, 270, 0), Vec3(350, 10, 20)}) {
+        t.SetEulerAngles(e);
+        ExpectNear(t.eulerAngles(), e, 1e-2f);
+    }
+    t.SetLocalEulerAngles({0, 0, 0});
+    ExpectNear(t.eulerAngles(), {0, 0, 0});
+}
+
+TEST_F(TransformTest, set_parent_keeps_world_pose_unless_asked_not_to) {
+    Transform& p = Make("p").transform();
+    p.SetPosition({5, 0, 0});
+    Transform& c = Make("c").transform();
+    c.SetPosition({1, 1, 1});
+    c.SetParent(&p);
+    ExpectNear(c.position(), {1, 1, 1});
+    ExpectNear(c.localPosition(), {-4, 1, 1});
+    c.SetParent(nullptr, false);
+    ExpectNear(c.position(), {-4, 1, 1});
+}
+
+TEST_F(TransformTest, a_parent_cannot_become_its_own_descendant) {
+    Transform& a = Make("a").transform();
+    Transform& b = Make("b", &a).transform();
+    a.SetParent(&b);
+    EXPECT_EQ(b.parent(), &a);
+    EXPECT_EQ(a.parent(), nullptr);
+    EXPECT_TRUE(Log::Contains("own descendant", LogLevel::Error));
+}
+
+TEST_F(TransformTest, find_walks_a_path_of_child_names) {
+    Transform& role = Make("zombie").transform();
+    Transform& model = Make("black_man", &role).transform();
+    Transform& hand = Make("handPoint", &model).transform();
+    EXPECT_EQ(role.Find("black_man/handPoint"), &hand);
+    EXPECT_EQ(role.Find("black_man/missing"), nullptr);
+    EXPECT_EQ(role.Find(""), &role);
+}
+
+TEST_F(TransformTest, look_at_points_forward_at_the_target_and_ignores_its_own_position) {
+    Transform& t = Make("t").transform();
+    t.SetPosition({0, 0, 0});
+    t.LookAt(Vec3(0, 0, -3));
+    ExpectNear(t.forward(), {0, 0, -1});
+    const Quat before = t.rotation();
+    t.LookAt(t.position());
+    EXPECT_EQ(t.rotation(), before);
+}
+
+TEST_F(TransformTest, world_version_bumps_for_descendants_when_an_ancestor_moves) {
+    Transform& p = Make("p").transform();
+    Transform& c = Make("c", &p).transform();
+    const auto v = c.worldVersion();
+    p.SetPosition({1, 2, 3});
+    EXPECT_GT(c.worldVersion(), v);
+    ExpectNear(c.position(), {1, 2, 3});
+}
+
+TEST_F(TransformTest, find_by_name_and_tag_see_only_active_objects) {
+    GameObject& a = Make("Target");
+    a.SetTag("Player");
+    GameObject& hidden = Make("Hidden");
+    hidden.SetActive(false);
+    EXPECT_EQ(GameObject::Find("Target"), &a);
+    EXPECT_EQ(GameObject::Find("Hidden"), nullptr);
+    EXPECT_EQ(GameObject::FindWithTag("Player"), &a);
+    a.SetTag("NoSuchTag");
+    EXPECT_TRUE(a.CompareTag("Player"));
+    EXPECT_TRUE(Log::Contains("NoSuchTag", LogLevel::Error));
+    a.SetLayer(40);
+    EXPECT_EQ(a.layer(), 0);
+}
+
+}  // namespace
+}  // namespace ot::test
