@@ -183,6 +183,7 @@ void Engine::Frame(float realDeltaSeconds) {
     clock_.time += dt;
 
     ForEachSystem([](EngineSystem& s) { s.OnInput(); });
+    ForEachSystem([](EngineSystem& s) { s.OnInputDispatch(); });
     RunStarts();
     RunFixedSteps();
     RunStarts();

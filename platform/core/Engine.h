@@ -33,7 +33,7 @@ struct EngineOptions {
     std::filesystem::path settingsFile;
 };
 
-/// The frame, in order: input → fixed steps (FixedUpdate, physics step, contacts) → Update →
+/// The frame, in order: input (gather, then dispatch) → fixed steps (FixedUpdate, physics step, contacts) → Update →
 /// timers → navigation → animators → tweens → LateUpdate → render → end of frame (destructions
 /// due, then a requested scene load).
 class Engine {

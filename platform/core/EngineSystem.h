@@ -10,8 +10,10 @@ class Scene;
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    /// First stage of a frame: gather input events.
+    /// First stage of a frame: backends gather raw input events.
     virtual void OnInput() {}
+    /// Right after every system's OnInput: consumers (the interface) route this frame's events.
+    virtual void OnInputDispatch() {}
     /// After the FixedUpdate hooks of one fixed step: step the simulation and deliver contacts.
     virtual void OnFixedStep(float fixedDeltaTime) { (void)fixedDeltaTime; }
     /// After Update and the timers: move navigation agents.

@@ -1,0 +1,70 @@
+#include "platform/render/Graphics.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/render/ScreenOverlay.h"
+
+namespace ot {
+
+namespace {
+
+/// Hands out handles and keeps nothing: used headless and in tests.
+class NullRenderBackend final : public RenderBackend {
+public:
+    TextureHandle CreateTexture(int, int, const std::uint8_t*) override { return next_++; }
+    void UpdateTexture(TextureHandle, int, int, int, int, const std::uint8_t*) override {}
+    void DestroyTexture(TextureHandle) override {}
+    int screenWidth() const override { return 1280; }
+    int screenHeight() const override { return 720; }
+
+private:
+    TextureHandle next_ = 1;
+};
+
+struct GraphicsState {
+    NullRenderBackend nullBackend;
+    RenderBackend* backend = &nullBackend;
+    std::vector<ScreenOverlay*> overlays;
+    int sleepTimeout = Screen::kSystemSetting;
+};
+
+GraphicsState& State() {
+    static GraphicsState s;
+    return s;
+}
+
+}  // namespace
+
+RenderBackend& Graphics::backend() { return *State().backend; }
+
+void Graphics::SetBackend(RenderBackend* backend) {
+    GraphicsState& s = State();
+    s.backend = backend != nullptr ? backend : &s.nullBackend;
+}
+
+void Graphics::AddOverlay(ScreenOverlay* overlay) {
+    auto& list = State().overlays;
+    if (overlay == nullptr || std::find(list.begin(), list.end(), overlay) != list.end()) return;
+    auto at = std::upper_bound(list.begin(), list.end(), overlay->overlayOrder(),
+                               [](int order, const ScreenOverlay* o) { return order < o->overlayOrder(); });
+    list.insert(at, overlay);
+}
+
+void Graphics::RemoveOverlay(ScreenOverlay* overlay) {
+    auto& list = State().overlays;
+    list.erase(std::remove(list.begin(), list.end(), overlay), list.end());
+}
+
+const std::vector<ScreenOverlay*>& Graphics::overlays() { return State().overlays; }
+
+void Graphics::BuildOverlays(UiDrawList& out) {
+    const auto w = static_cast<float>(Screen::width());
+    const auto h = static_cast<float>(Screen::height());
+    for (ScreenOverlay* o : State().overlays) o->BuildDrawList(out, w, h);
+}
+
+int Screen::sleepTimeout() { return State().sleepTimeout; }
+void Screen::SetSleepTimeout(int seconds) { State().sleepTimeout = seconds; }
+
+}  // namespace ot

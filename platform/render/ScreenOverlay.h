@@ -1,0 +1,18 @@
+#pragma once
+// Something drawn over the 3D view each frame (the interface canvases).
+
+namespace ot {
+
+class UiDrawList;
+
+/// The renderer asks every registered overlay, in ascending `order`, to fill its draw list
+/// after the 3D view is drawn; the null renderer asks too, so layout runs headless.
+class ScreenOverlay {
+public:
+    virtual ~ScreenOverlay() = default;
+    /// Appends this overlay's triangles; `screenWidth`/`screenHeight` are the target's pixels.
+    virtual void BuildDrawList(UiDrawList& out, float screenWidth, float screenHeight) = 0;
+    virtual int overlayOrder() const { return 0; }
+};
+
+}  // namespace ot
