@@ -50,8 +50,8 @@ void GlobalConfig::LoadSavedRecord() {
                    "; starting from a new record");
     }
     PlayerData = ot::PlayerData();
-    PlayerData.BagProps.emplace();
     LocalStorage::SavePlayerData(PlayerData);
+    PlayerData.BagProps.emplace();  // as loading a new document would
 }
 
 void GlobalConfig::BuildPropTable() {

@@ -42,7 +42,6 @@ Engine::Engine(EngineOptions options) {
     assert(instance_ == nullptr && "one engine at a time");
     instance_ = this;
     if (options.assetRoots.empty()) options.assetRoots = {OT_SOURCE_ASSETS, OT_GENERATED_ASSETS};
-    types_ = std::make_unique<TypeRegistry>();
     resources_ = std::make_unique<Resources>(options.assetRoots);
     scene_ = std::make_unique<Scene>("", Scene::Kind::Live);
     templates_ = std::make_unique<Scene>("templates", Scene::Kind::Storage);
@@ -74,6 +73,8 @@ Engine& Engine::Get() {
 }
 
 Engine* Engine::TryGet() { return instance_; }
+
+TypeRegistry& Engine::types() { return TypeRegistry::Instance(); }
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
     EngineSystem& ref = *system;

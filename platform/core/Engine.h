@@ -66,7 +66,8 @@ public:
     Scene& templates() { return *templates_; }
     Clock& clock() { return clock_; }
     TimerQueue& timers() { return timers_; }
-    TypeRegistry& types() { return *types_; }
+    /// The process-wide type registry.
+    TypeRegistry& types();
     Resources& resources() { return *resources_; }
     const ProjectSettings& settings() const { return settings_; }
     ProjectSettings& settings() { return settings_; }
@@ -111,7 +112,6 @@ private:
     static Engine* instance_;
     Clock clock_;
     ProjectSettings settings_;
-    std::unique_ptr<TypeRegistry> types_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> templates_;

@@ -39,6 +39,22 @@ void TimerQueue::Push(double due, std::uint32_t slot) {
     std::push_heap(heap_.begin(), heap_.end(), Later);
 }
 
+void TimerQueue::SiftDownTop() {
+    // The top entry got a later due time; move it down to its place (cheaper than pop + push).
+    const std::size_t n = heap_.size();
+    std::size_t i = 0;
+    const Entry moving = heap_[0];
+    for (;;) {
+        std::size_t child = 2 * i + 1;
+        if (child >= n) break;
+        if (child + 1 < n && Later(heap_[child], heap_[child + 1])) ++child;
+        if (!Later(moving, heap_[child])) break;
+        heap_[i] = heap_[child];
+        i = child;
+    }
+    heap_[i] = moving;
+}
+
 void TimerQueue::Free(std::uint32_t slot) {
     Timer& t = slots_[slot];
     t.fn = nullptr;
@@ -60,12 +76,13 @@ bool TimerQueue::IsPending(std::uint32_t slot) const { return slot < slots_.size
 
 void TimerQueue::Run(double now) {
     while (!heap_.empty() && heap_.front().due <= now + kDueEpsilon) {
-        std::pop_heap(heap_.begin(), heap_.end(), Later);
-        const Entry e = heap_.back();
-        heap_.pop_back();
-        if (e.slot >= slots_.size()) continue;
+        const Entry e = heap_.front();
         Timer& t = slots_[e.slot];
-        if (!t.alive || t.generation != e.generation) continue;
+        if (!t.alive || t.generation != e.generation) {
+            std::pop_heap(heap_.begin(), heap_.end(), Later);
+            heap_.pop_back();
+            continue;
+        }
         t.firing = true;
         std::function<void()> fn = std::move(t.fn);
         try {
@@ -75,16 +92,44 @@ void TimerQueue::Run(double now) {
         }
         Timer& after = slots_[e.slot];  // the call may have grown the slot table
         after.firing = false;
+        // The call may have pushed new entries; find ours again only if it is no longer on top.
+        const bool onTop = heap_.front().slot == e.slot && heap_.front().seq == e.seq;
+        if (after.alive && after.period > 0.0) {
+            after.fn = std::move(fn);
+            if (onTop) {
+                heap_.front().due = e.due + after.period;
+                heap_.front().seq = seq_++;
+                SiftDownTop();
+            } else {
+                RemoveEntry(e.seq);
+                Push(e.due + after.period, e.slot);
+            }
+            continue;
+        }
+        if (onTop) {
+            std::pop_heap(heap_.begin(), heap_.end(), Later);
+            heap_.pop_back();
+        } else {
+            RemoveEntry(e.seq);
+        }
         if (!after.alive) {
             Free(e.slot);
-        } else if (after.period > 0.0) {
-            after.fn = std::move(fn);
-            Push(e.due + after.period, e.slot);
         } else {
             after.alive = false;
             --live_;
             if (after.owner != nullptr) after.owner->ForgetTimer(e.slot);
             Free(e.slot);
+        }
+    }
+}
+
+void TimerQueue::RemoveEntry(std::uint64_t seq) {
+    for (std::size_t i = 0; i < heap_.size(); ++i) {
+        if (heap_[i].seq == seq) {
+            heap_[i] = heap_.back();
+            heap_.pop_back();
+            std::make_heap(heap_.begin(), heap_.end(), Later);
+            return;
         }
     }
 }

@@ -43,6 +43,8 @@ private:
     };
     static bool Later(const Entry& a, const Entry& b) { return a.due > b.due || (a.due == b.due && a.seq > b.seq); }
     void Push(double due, std::uint32_t slot);
+    void SiftDownTop();
+    void RemoveEntry(std::uint64_t seq);
     void Free(std::uint32_t slot);
 
     std::vector<Timer> slots_;

@@ -1,0 +1,30 @@
+#pragma once
+// Counts heap allocations made by the program, so benchmarks can show that a steady frame
+// allocates nothing. Include in exactly one source file of a benchmark program that defines
+// OT_COUNT_ALLOCATIONS before including it.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace ot::bench {
+inline std::atomic<std::size_t> g_allocations{0};
+inline std::size_t Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+}  // namespace ot::bench
+
+#ifdef OT_COUNT_ALLOCATIONS
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    ot::bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+#endif

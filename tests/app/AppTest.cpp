@@ -1,0 +1,90 @@
+// The executable end to end: exit codes, the saved data it creates, the prefs commands, quitting.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "support/EngineTest.h"
+
+namespace ot::test {
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the game with arguments (shell-quoted by the caller), capturing stdout; stderr is dropped.
+Result RunGame(const std::string& args) {
+    const std::string cmd = std::string(OT_APP_BINARY) + " " + args + " 2>/dev/null";
+    Result r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (p == nullptr) return r;
+    std::array<char, 4096> buf{};
+    std::size_t n = 0;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    const int st = ::pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+class AppTest : public ::testing::Test {
+protected:
+    std::string DataDir() const { return "--data-dir '" + dir_.path().string() + "'"; }
+    TempDir dir_;
+};
+
+TEST_F(AppTest, help_and_version_print_to_stdout_and_exit_zero) {
+    const Result help = RunGame("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: oldtown"), std::string::npos);
+    const Result version = RunGame("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("oldtown ", 0), 0u);
+}
+
+TEST_F(AppTest, an_unknown_option_exits_two_with_nothing_on_stdout) {
+    const Result r = RunGame("--no-such-option");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty());
+}
+
+TEST_F(AppTest, a_headless_second_creates_the_first_save) {
+    EXPECT_EQ(RunGame("--headless --seconds 1 " + DataDir()).status, 0);
+    const Result dump = RunGame("prefs dump " + DataDir());
+    EXPECT_EQ(dump.status, 0);
+    EXPECT_EQ(dump.out,
+              "{\"Init\":1,\"PlayerData\":\"{\\\"UnlockProps\\\":null,\\\"BagProps\\\":null,\\\"BagCount\\\":5,\\\"Coin\\\":5}\"}\n");
+}
+
+TEST_F(AppTest, prefs_set_and_reset_change_the_store) {
+    EXPECT_EQ(RunGame("prefs set rewardTimes --int 2 " + DataDir()).status, 0);
+    EXPECT_EQ(RunGame("prefs set lastTime --string 2026-12-23 " + DataDir()).status, 0);
+    EXPECT_EQ(RunGame("prefs dump " + DataDir()).out, "{\"lastTime\":\"2026-12-23\",\"rewardTimes\":2}\n");
+    EXPECT_EQ(RunGame("prefs reset " + DataDir()).status, 2) << "reset needs --yes";
+    EXPECT_EQ(RunGame("prefs reset --yes " + DataDir()).status, 0);
+    EXPECT_EQ(RunGame("prefs dump " + DataDir()).out, "{}\n");
+}
+
+TEST_F(AppTest, sigterm_quits_cleanly) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string dir = dir_.path().string();
+        ::execl(OT_APP_BINARY, OT_APP_BINARY, "--headless", "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::usleep(500 * 1000);
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace ot::test

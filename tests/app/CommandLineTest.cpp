@@ -1,0 +1,58 @@
+// Parsing the executable's options.
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace ot {
+namespace {
+
+CommandLine Parse(std::vector<std::string> args, bool expectOk = true) {
+    CommandLine cl;
+    std::string error;
+    EXPECT_EQ(cl.Parse(args, error), expectOk) << error;
+    return cl;
+}
+
+TEST(CommandLineTest, run_options_are_read) {
+    const CommandLine cl = Parse({"--headless", "--scene", "game", "--seconds", "2.5", "--seed", "7", "--data-dir", "/tmp/d"});
+    EXPECT_EQ(cl.command, CommandLine::Command::Run);
+    EXPECT_TRUE(cl.headless);
+    EXPECT_EQ(cl.scene, "game");
+    EXPECT_DOUBLE_EQ(*cl.seconds, 2.5);
+    EXPECT_EQ(*cl.seed, 7u);
+    EXPECT_EQ(cl.dataDir, "/tmp/d");
+    EXPECT_EQ(*Parse({"--frames", "10"}).frames, 10);
+}
+
+TEST(CommandLineTest, prefs_commands_are_read) {
+    const CommandLine set = Parse({"prefs", "set", "Coin", "--int", "-3", "--data-dir", "x"});
+    EXPECT_EQ(set.command, CommandLine::Command::PrefsSet);
+    EXPECT_EQ(set.prefsKey, "Coin");
+    EXPECT_EQ(*set.prefsInt, -3);
+    EXPECT_EQ(*Parse({"prefs", "set", "Name", "--string", "老人"}).prefsString, "老人");
+    EXPECT_EQ(Parse({"prefs", "dump"}).command, CommandLine::Command::PrefsDump);
+    EXPECT_TRUE(Parse({"prefs", "reset", "--yes"}).prefsYes);
+}
+
+TEST(CommandLineTest, malformed_command_lines_are_refused) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--bogus"},
+             {"--seconds"},
+             {"--seconds", "soon"},
+             {"--seconds", "-1"},
+             {"--frames", "1.5"},
+             {"--seed", "-1"},
+             {"prefs"},
+             {"prefs", "drop"},
+             {"prefs", "set", "K"},
+             {"prefs", "set", "K", "--int", "1", "--string", "x"},
+             {"prefs", "set", "K", "--int", "99999999999"},
+             {"prefs", "reset"},
+             {"prefs", "dump", "--headless"},
+         }) {
+        Parse(args, false);
+    }
+}
+
+}  // namespace
+}  // namespace ot
