@@ -11,6 +11,7 @@
 #include "app/PrefsCommand.h"
 #include "app/Registration.h"
 #include "game/data/GlobalConfig.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -58,7 +59,7 @@ int RunGame(const ot::CommandLine& cl) {
     if (cl.frames) frameLimit = *cl.frames;
     if (cl.seconds) frameLimit = static_cast<std::int64_t>(std::ceil(*cl.seconds / kHeadlessFrame - 1e-9));
     for (std::int64_t frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
-        if (g_quitRequested) break;
+        if (g_quitRequested || ot::Application::quitRequested()) break;
         engine.Frame(kHeadlessFrame);
     }
     // Quitting unloads the scene like a scene change, so every teardown hook (and save) runs.

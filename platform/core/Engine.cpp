@@ -4,6 +4,7 @@
 #include <cassert>
 #include <exception>
 
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/serialize/SceneLoader.h"
@@ -54,6 +55,7 @@ Engine::Engine(EngineOptions options) {
         Log::Warning("project settings not found at ", settingsFile.string(), "; using defaults");
     }
     clock_.fixedDeltaTime = settings_.fixedTimestep();
+    Application::ClearQuit();
 }
 
 Engine::~Engine() {
