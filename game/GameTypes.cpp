@@ -1,5 +1,30 @@
 #include "game/GameTypes.h"
 
+#include "game/flow/GameLogic.h"
+#include "game/props/BaseProp.h"
+#include "game/props/EffectRes.h"
+#include "game/props/ParticleEffect.h"
+#include "game/props/PropManager.h"
+#include "game/roles/ActionDoneBehaviour.h"
+#include "game/roles/AnimationState.h"
+#include "game/roles/BaseController.h"
+#include "game/roles/CDComponent.h"
+#include "game/roles/CameraFollower.h"
+#include "game/roles/Player.h"
+#include "game/roles/Role.h"
+#include "game/sound/PropSoundComponent.h"
+#include "game/sound/SoundAssets.h"
+#include "game/sound/SoundManager.h"
+#include "game/ui/BaseMsgBox.h"
+#include "game/ui/MsgBoxManager.h"
+#include "game/ui/UIBag.h"
+#include "game/ui/UIBagItem.h"
+#include "game/ui/UIMain.h"
+#include "game/ui/UIMissionPanel.h"
+#include "game/ui/UIOkMsgBox.h"
+#include "game/ui/UIRedText.h"
+#include "game/ui/UpdownAni.h"
+#include "platform/anim/StateBehaviourRegistry.h"
 #include "platform/render/Sprite.h"
 #include "platform/serialize/TypeRegistry.h"
 
@@ -7,6 +32,31 @@ namespace ot {
 
 void RegisterGameTypes() {
     Sprite::RegisterLoader();
+    TypeRegistry& r = TypeRegistry::Instance();
+    r.Register<GameLogic>("GameLogic");
+    r.Register<Role>("Role");
+    r.Register<Player>("Player");
+    r.Register<AnimationState>("AnimationState");
+    r.Register<BaseController>("BaseController");
+    r.Register<CameraFollower>("CameraFollower");
+    r.Register<CDComponent>("CDComponent");
+    r.Register<BaseProp>("BaseProp");
+    r.Register<PropManager>("PropManager");
+    r.Register<EffectRes>("EffectRes");
+    r.Register<ParticleEffect>("ParticleEffect");
+    r.Register<SoundAssets>("SoundAssets");
+    r.Register<SoundManager>("SoundManager");
+    r.Register<PropSoundComponent>("PropSoundComponent");
+    r.Register<BaseMsgBox>("BaseMsgBox");
+    r.Register<UIOkMsgBox>("UIOkMsgBox");
+    r.Register<MsgBoxManager>("MsgBoxManager");
+    r.Register<UIMain>("UIMain");
+    r.Register<UIBag>("UIBag");
+    r.Register<UIBagItem>("UIBagItem");
+    r.Register<UIRedText>("UIRedText");
+    r.Register<UpdownAni>("UpdownAni");
+    r.Register<UIMissionPanel>("UIMissionPanel");
+    StateBehaviourRegistry::Register<ActionDoneBehaviour>("ActionDoneBehaviour");
 }
 
 }  // namespace ot

@@ -13,6 +13,18 @@ struct BasePropData {
     std::int32_t Count = 0;
     const PropCfg* Cfg = nullptr;
     float PreUseTime = 0.0f;
+
+    /// An empty record, filled by BaseProp::GetData.
+    BasePropData() = default;
+    /// A record of a prop type with a fresh entity id from the scene's prop manager; Cfg is null
+    /// when the type has no table row.
+    BasePropData(std::int32_t propType, std::int32_t count);
+
+    /// 1 once the row's cooldown has passed since PreUseTime (exactly 1: ready), else the fraction.
+    float GetCooldownPrecent() const;
 };
+
+/// The cooldown fraction rule shared by props and records.
+float CooldownFraction(float cdTime, float lastUseTime, float now);
 
 }  // namespace ot

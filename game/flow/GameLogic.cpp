@@ -1,0 +1,125 @@
+#include "game/flow/GameLogic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "game/data/GlobalConfig.h"
+#include "game/props/EffectRes.h"
+#include "game/props/PropManager.h"
+#include "game/props/RolePropComponent.h"
+#include "game/roles/Player.h"
+#include "game/ui/MsgBoxManager.h"
+#include "game/ui/UIMain.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/serialize/TypeRegistry.h"
+
+namespace ot {
+
+Ref<GameLogic> GameLogic::instance_;
+std::uint32_t GameLogic::RoleLayerMask = 0;
+std::uint32_t GameLogic::EffectLayerMask = 0;
+std::uint32_t GameLogic::PropObstacleMask = 0;
+
+void GameLogic::Reflect(TypeBuilder<GameLogic>& t) {
+    t.Field("UIMain", &GameLogic::UIMain)
+        .Field("player", &GameLogic::player)
+        .Field("playerInitPoint", &GameLogic::playerInitPoint)
+        .Field("subtitleMng", &GameLogic::subtitleMng)
+        .Field("EffectResMng", &GameLogic::EffectResMng)
+        .Field("RoleRoot", &GameLogic::RoleRoot);
+}
+
+void GameLogic::Awake() {
+    instance_ = this;
+    auto mask = [](const char* name) {
+        const int layer = LayerMask::NameToLayer(name);
+        if (layer < 0) {
+            Log::Error("layer '", name, "' is missing from the project settings");
+            return 0u;
+        }
+        return 1u << (static_cast<unsigned>(layer) % 32u);
+    };
+    RoleLayerMask = mask("Role");
+    EffectLayerMask = mask("PropEffect");
+    PropObstacleMask = mask("PropObstacleMask");
+    propMng_ = GetComponent<PropManager>();
+    if (!RoleRoot) {
+        if (GameObject* root = GameObject::Find("RoleRoot")) RoleRoot = &root->transform();
+    }
+    gamePassTime = 0;
+}
+
+void GameLogic::Start() {
+    InitPlayer();
+    InvokeRepeating("LiveTimeCounter", 0.0f, kClockPeriod, [this] { LiveTimeCounter(); });
+}
+
+void GameLogic::InitPlayer() {
+    Player* p = player.get();
+    const Transform* init = playerInitPoint.get();
+    if (p != nullptr && init != nullptr) p->transform().SetPosition(init->position());
+}
+
+void GameLogic::LiveTimeCounter() {
+    if (gamePassTime < INT32_MAX) ++gamePassTime;
+    if (ot::UIMain* hud = UIMain.get()) hud->SetLiveTime(gamePassTime);
+}
+
+void GameLogic::OnPlayerDead() {
+    winGolds = CalcGoldFormLiveTime();
+    CancelInvoke("LiveTimeCounter");
+    InvokeRepeating("ClearLiveTimeAni", 0.0f, kCountDownPeriod, [this] { ClearLiveTimeAni(); });
+}
+
+void GameLogic::ClearLiveTimeAni() {
+    ot::UIMain* hud = UIMain.get();
+    if (gamePassTime >= 1) {
+        gamePassTime = std::max(0, gamePassTime - kCountDownStep);
+        if (hud != nullptr) hud->SetLiveTime(gamePassTime);
+        return;
+    }
+    if (hud != nullptr) hud->SetLiveTime(0);
+    CancelInvoke("ClearLiveTimeAni");
+    GlobalConfig::Instance().PlayerData.AddCoin(winGolds);
+    if (hud != nullptr) hud->RefreshGold();
+    ShowGameOverMsgBox();
+}
+
+void GameLogic::ShowGameOverMsgBox() {
+    MsgParam param;
+    param.Title = "游戏结束";
+    param.Content = "生存时间奖励 [" + std::to_string(winGolds) + "]金币";
+    Ref<ot::UIMain> hud = UIMain;
+    param.OkCallback = [hud] {
+        if (ot::UIMain* h = hud.get()) h->OnClickExitGame();
+    };
+    if (MsgBoxManager* boxes = MsgBoxManager::Instance()) {
+        boxes->ShowMsgBox(EMsgBox::Ok, param);
+    } else {
+        Log::Error("no message-box manager in the scene for the game-over box");
+    }
+}
+
+Vec3 GameLogic::GetPlayerRandomPoint(float mul) {
+    Player* p = player.get();
+    if (p == nullptr) return Vec3(0.0f);
+    const Vec3 here = p->transform().position();
+    for (int i = 0; i < kRandomPointTries; ++i) {
+        Vec3 point = here + Random::insideUnitSphere() * mul;
+        point.y = here.y;
+        NavMeshHit hit;
+        if (NavMesh::SamplePosition(point, hit, std::numeric_limits<float>::infinity())) return point;
+    }
+    return here;
+}
+
+void GameLogic::OnDestroy() {
+    Player* p = player.get();
+    if (p != nullptr && !p->IsDead() && p->PropComp) GlobalConfig::Instance().PlayerData.SaveBagProps(p->PropComp->AllProps());
+}
+
+}  // namespace ot

@@ -1,0 +1,67 @@
+#pragma once
+// The game scene's controller: publishes the scene-wide references, places the player, counts the
+// survival time and runs the end of a game.
+
+#include <cstdint>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+
+namespace ot {
+
+class EffectRes;
+class Player;
+class PropManager;
+class UIMain;
+
+/// One per game scene, reachable through Instance(). There is no victory: a game runs until the
+/// player dies (count-down, survival reward, game-over box) or the scene is left.
+class GameLogic : public Behaviour {
+public:
+    Ref<ot::UIMain> UIMain;
+    Ref<Player> player;
+    Ref<Transform> playerInitPoint;
+    Ref<Behaviour> subtitleMng;
+    Ref<EffectRes> EffectResMng;
+    Ref<Transform> RoleRoot;
+    std::int32_t gamePassTime = 0;
+    std::int32_t winGolds = 0;
+
+    static std::uint32_t RoleLayerMask;
+    static std::uint32_t EffectLayerMask;
+    static std::uint32_t PropObstacleMask;
+
+    /// The controller of the current game scene (null when none lives).
+    static GameLogic* Instance() { return instance_.get(); }
+    ot::Player* GetPlayer() const { return player.get(); }
+    PropManager* PropMng() const { return propMng_.get(); }
+
+    void OnPlayerDead();
+    /// A point near the player that lies on the navigation mesh (up to 30 tries, else the
+    /// player's own position), at the player's height.
+    Vec3 GetPlayerRandomPoint(float mul);
+    void InitPlayer();
+    std::int32_t CalcGoldFormLiveTime() const { return gamePassTime / 10; }
+    void LiveTimeCounter();
+    void ClearLiveTimeAni();
+    void ShowGameOverMsgBox();
+
+    static void Reflect(TypeBuilder<GameLogic>& t);
+
+    /// Seconds between clock steps while counting up, and while counting the clock down at death.
+    static constexpr float kClockPeriod = 1.0f;
+    static constexpr float kCountDownPeriod = 0.1f;
+    static constexpr std::int32_t kCountDownStep = 10;
+    static constexpr int kRandomPointTries = 30;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    static Ref<GameLogic> instance_;
+    Ref<PropManager> propMng_;
+};
+
+}  // namespace ot

@@ -1,0 +1,31 @@
+#include "game/props/ParticleEffect.h"
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/serialize/TypeRegistry.h"
+
+namespace ot {
+
+void ParticleEffect::Reflect(TypeBuilder<ParticleEffect>& t) {
+    t.Field("dontDestroy", &ParticleEffect::dontDestroy).Field("soundList", &ParticleEffect::soundList);
+}
+
+void ParticleEffect::Play() {
+    if (!particle) {
+        particle = GetComponent<ParticleSystem>();
+        if (!particle) particle = GetComponentInChildren<ParticleSystem>();
+    }
+    ParticleSystem* ps = particle.get();
+    if (ps != nullptr) ps->Play();
+    if (soundList.empty()) {
+        if (AudioSource* own = GetComponent<AudioSource>()) own->Play();
+    } else {
+        for (const AudioWithDelay& s : soundList) {
+            if (AudioSource* src = s.ASource.get()) src->PlayDelayed(s.DelayTime);
+        }
+    }
+    if (ps != nullptr && !ps->loop() && !dontDestroy) Destroy(&gameObject(), ps->duration());
+}
+
+}  // namespace ot

@@ -1,0 +1,27 @@
+#pragma once
+// The component of an effect object: plays its particles and sounds, and removes a one-shot
+// effect when it has finished.
+
+#include <vector>
+
+#include "game/sound/AudioWithDelay.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+
+namespace ot {
+
+class ParticleSystem;
+
+/// A looping effect, or one marked dontDestroy, stays until its owner removes it.
+class ParticleEffect : public Behaviour {
+public:
+    bool dontDestroy = false;
+    std::vector<AudioWithDelay> soundList;
+    Ref<ParticleSystem> particle;
+
+    virtual void Play();
+
+    static void Reflect(TypeBuilder<ParticleEffect>& t);
+};
+
+}  // namespace ot

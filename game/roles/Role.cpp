@@ -1,0 +1,290 @@
+#include "game/roles/Role.h"
+
+#include <algorithm>
+
+#include "game/data/GlobalConfig.h"
+#include "game/flow/GameLogic.h"
+#include "game/props/BaseProp.h"
+#include "game/props/EffectRes.h"
+#include "game/props/ParticleEffect.h"
+#include "game/props/PropManager.h"
+#include "game/props/RolePropComponent.h"
+#include "game/roles/AnimationState.h"
+#include "game/roles/Player.h"
+#include "game/sound/SoundManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/bt/BehaviorTreeRunner.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/serialize/TypeRegistry.h"
+
+namespace ot {
+
+namespace {
+constexpr float kAgentAcceleration = 20.0f;     // AI roles reach their speed quickly
+constexpr float kExplosionUpwardsModifier = 1000.0f;  // blasts throw roles up as well as out
+constexpr float kRestSpeed = 0.01f;             // below this a thrown body counts as at rest
+}  // namespace
+
+Role::Role() = default;
+Role::~Role() = default;
+
+void Role::Reflect(TypeBuilder<Role>& t) { t.Field("RoleID", &Role::RoleID).Field("Camp", &Role::Camp); }
+
+void Role::Start() {
+    rigidBody = GetComponent<Rigidbody>();
+    Action = std::make_unique<RoleAction>(this);
+}
+
+void Role::AssignRoleId() {
+    if (RoleID != 0) return;  // a layout value stays
+    static std::int32_t next = 1;
+    const std::vector<Role*> roles = FindObjectsOfType<Role>(true);
+    for (;;) {
+        const std::int32_t id = next++;
+        if (next <= 0) next = 1;
+        const bool taken = std::any_of(roles.begin(), roles.end(), [&](const Role* r) { return r != this && r->RoleID == id; });
+        if (!taken) {
+            RoleID = id;
+            return;
+        }
+    }
+}
+
+void Role::Init(const RoleCfg& cfg, bool bPlayer) {
+    GameObject& go = gameObject();
+    AssignRoleId();
+    if (!bPlayer) {
+        NavMeshAgent& agent = go.AddComponent<NavMeshAgent>();
+        navMeshAgent = &agent;
+        roleCollider = GetComponent<BoxCollider>();
+        agent.SetAcceleration(kAgentAcceleration);
+        agent.SetEnabled(false);
+        BehaviorTreeRunner& runner = go.AddComponent<BehaviorTreeRunner>();
+        runner.restartWhenComplete = true;
+        runner.pauseWhenDisabled = true;
+        runner.startWhenEnabled = false;
+        runner.SetEnabled(false);
+        behaviorTree = &runner;
+    }
+    aniState = GetComponent<AnimationState>();
+    if (AnimationState* a = aniState.get()) {
+        a->Init(this);
+        a->SetEnabled(false);
+    } else {
+        Log::Error("role '", go.name(), "' has no AnimationState; it will not animate");
+    }
+    property_ = cfg.Clone();
+    DynamicAlertRange = property_.AlertRange;
+
+    PropComp = std::make_unique<RolePropComponent>(this);
+    if (property_.DefalutProp > 0) {
+        GameLogic* logic = GameLogic::Instance();
+        PropManager* pm = logic != nullptr ? logic->PropMng() : nullptr;
+        BaseProp* prop = pm != nullptr ? pm->SpawnProp(property_.DefalutProp, transform().position(), 0) : nullptr;
+        if (prop != nullptr) {
+            PropComp->TakeProp(prop, false);
+            PropComp->ChangeProp(property_.DefalutProp);
+        }
+    }
+
+    const BoxCollider* box = GetComponent<BoxCollider>();
+    const Vec3 c = box != nullptr ? box->center() : Vec3(0.0f);
+    const Vec3 s = box != nullptr ? box->size() : Vec3(0.0f);
+    GameObject& forward = GameObject::Create("ForwardMiddlePoint", &transform());
+    GameObject& back = GameObject::Create("BackMiddlePoint", &transform());
+    back.transform().SetLocalPosition(c);
+    forward.transform().SetLocalPosition({c.x, c.y, c.z + 0.5f * s.z});
+    forwardMiddlePoint = &forward.transform();
+    backMiddlePoint = &back.transform();
+}
+
+void Role::SetBehavior(std::shared_ptr<BehaviorTree> exBehavior) {
+    if (BehaviorTreeRunner* r = behaviorTree.get()) r->SetTree(std::move(exBehavior));
+}
+
+void Role::SetActive(bool b) {
+    if (BehaviorTreeRunner* r = behaviorTree.get()) {
+        r->startWhenEnabled = true;
+        r->SetEnabled(b);
+    }
+    if (NavMeshAgent* a = navMeshAgent.get()) a->SetEnabled(b);
+    if (AnimationState* s = aniState.get()) s->SetEnabled(true);
+}
+
+bool Role::IsMove() const {
+    const NavMeshAgent* a = navMeshAgent.get();
+    return a != nullptr && !a->isStopped();
+}
+
+bool Role::CanControl() const {
+    const AnimationState* s = aniState.get();
+    return !(s != nullptr && s->InBeHit) && !isDead_;
+}
+
+float Role::GetAttackDistance() const {
+    const BaseProp* hand = PropComp ? PropComp->CurHandProp() : nullptr;
+    if (hand == nullptr || hand->Cfg == nullptr) {
+        Log::Error("attack distance is 0");
+        return 0.0f;
+    }
+    return hand->Cfg->EffectDist;
+}
+
+BaseProp* Role::GetUsableProp(Role& target, bool bChangeProp) {
+    if (!PropComp) return nullptr;
+    const float d = glm::distance(transform().position(), target.transform().position());
+    BaseProp* hand = PropComp->CurHandProp();
+    if (hand != nullptr && hand->GetCooldownPrecent() == BaseProp::CDCompleted && !bChangeProp &&
+        BaseProp::IsInEffectRange(*hand->Cfg, d)) {
+        return hand;
+    }
+    if (hand != nullptr && PropComp->PropCount() == 1) return hand;
+    for (const auto& data : PropComp->GetCanUseProps()) {
+        if (data->Cfg == nullptr) continue;
+        if (hand != nullptr && hand->Cfg != nullptr && data->Cfg->PropType == hand->Cfg->PropType) continue;
+        if (!BaseProp::IsInEffectRange(*data->Cfg, d)) continue;
+        return PropComp->ChangeProp(data->Cfg->PropType);
+    }
+    return nullptr;
+}
+
+std::vector<Role*> Role::GetRangeRoles(float radius) const {
+    std::vector<Role*> roles;
+    std::vector<Collider*> hits;
+    Physics::OverlapSphere(transform().position(), radius, GameLogic::RoleLayerMask, hits);
+    for (Collider* c : hits) {
+        if (Role* r = c->GetComponent<Role>()) roles.push_back(r);
+    }
+    return roles;
+}
+
+Role* Role::GetNearestRole(float radius) const {
+    const Vec3 here = transform().position();
+    Role* best = nullptr;
+    float bestDist = 0.0f;
+    for (Role* r : GetRangeRoles(radius)) {
+        if (r == this) continue;
+        const float d = glm::distance(here, r->transform().position());
+        if (best == nullptr || d < bestDist) {
+            best = r;
+            bestDist = d;
+        }
+    }
+    return best;
+}
+
+Vec3 Role::GetForwardMiddlePoint() const {
+    const Transform* f = forwardMiddlePoint.get();
+    const Transform* b = backMiddlePoint.get();
+    if (f == nullptr || b == nullptr) return transform().position();
+    const Vec3 F = f->position();
+    return F + math::SafeNormalize(F - b->position());
+}
+
+BaseProp* Role::GetColliderProp(Collider& col) const {
+    if (Transform* parent = col.transform().parent()) {
+        if (BaseProp* p = parent->gameObject().GetComponent<BaseProp>()) return p;
+    }
+    return col.GetComponent<BaseProp>();
+}
+
+bool Role::UseProp() {
+    BaseProp* hand = PropComp ? PropComp->CurHandProp() : nullptr;
+    if (hand == nullptr) return false;
+    if (!hand->Use()) return false;
+    PropComp->ClearEmptyProp();
+    return true;
+}
+
+void Role::StopUseProp() {
+    BaseProp* hand = PropComp ? PropComp->CurHandProp() : nullptr;
+    if (hand == nullptr) return;
+    hand->Stop();
+    PropComp->ClearEmptyProp();
+}
+
+void Role::PickProp(BaseProp* prop) {
+    if (prop == nullptr) {
+        Log::Error("prop is null");
+        return;
+    }
+    PropComp->TakeProp(prop, false);
+}
+
+void Role::PickProp() {
+    if (BaseProp* p = inRangeProp.get()) {
+        PropComp->TakeProp(p, false);
+        inRangeProp = nullptr;
+    }
+}
+
+void Role::BeHit(Role* attacker, const PropCfg& propData) {
+    if (isDead_ || IsInvincible) return;
+    const float damage = static_cast<float>(propData.Damage) - property_.Defense;
+    property_.Blood -= damage;
+    UnderAttackSign = true;
+    CancelInvoke("ClearUnderAttackSign");
+    Invoke("ClearUnderAttackSign", kUnderAttackSeconds, [this] { UnderAttackSign = false; });
+    if (AnimationState* s = aniState.get()) s->BeHitAni();
+
+    GameLogic* logic = GameLogic::Instance();
+    if (EffectRes* effects = logic != nullptr ? logic->EffectResMng.get() : nullptr) {
+        if (GameObject* blood = effects->SpawnEffect(EffectType::Blood, &transform())) {
+            if (ParticleEffect* pe = blood->GetComponent<ParticleEffect>()) pe->Play();
+        }
+    }
+    if (AudioSource* src = beHitSound.get()) {
+        if (!src->isPlaying()) src->Play();
+    } else if (SoundManager* sm = SoundManager::Instance()) {
+        beHitSound = sm->PlayBeHit(&transform());
+    }
+    if (property_.Blood <= 0.0f) DeadEvent(attacker);
+}
+
+void Role::BeBombed(const Vec3& explosionPoint, float power, float radius) {
+    if (AnimationState* s = aniState.get()) s->StopAni();
+    if (Rigidbody* body = rigidBody.get()) {
+        body->SetUseGravity(true);
+        body->AddExplosionForce(power, explosionPoint, radius, kExplosionUpwardsModifier);
+    }
+    InvokeRepeating("CheckBeBombedEffectEnd", 2.0f, 0.5f, [this] { CheckBeBombedEffectEnd(); });
+}
+
+void Role::CheckBeBombedEffectEnd() {
+    const Rigidbody* body = rigidBody.get();
+    const float speed = body != nullptr ? glm::length(body->velocity()) : 0.0f;
+    if (speed >= kRestSpeed) return;
+    CancelInvoke("CheckBeBombedEffectEnd");
+    BeBombedEffectEnd();
+}
+
+void Role::BeBombedEffectEnd() {
+    const Vec3 p = transform().position();
+    transform().SetPosition({p.x, 0.0f, p.z});
+    transform().SetEulerAngles({0.0f, 0.0f, 0.0f});
+    if (Rigidbody* body = rigidBody.get()) {
+        body->SetVelocity(Vec3(0.0f));
+        body->SetAngularVelocity(Vec3(0.0f));
+    }
+    if (AnimationState* s = aniState.get()) s->StartAni();
+}
+
+void Role::DeadEvent(Role* attacker) {
+    if (AnimationState* s = aniState.get()) s->Dead();
+    isDead_ = true;
+    GameLogic* logic = GameLogic::Instance();
+    if (Camp == ECampType::Enemy && logic != nullptr) {
+        if (attacker != nullptr && dynamic_cast<Player*>(attacker) != nullptr) {
+            if (Player* p = logic->GetPlayer()) p->AddCoin(Random::Range(0, 5));
+        }
+        if (PropManager* pm = logic->PropMng()) pm->DropProp(property_.RoleType, transform().position());
+    }
+    if (Camp == ECampType::Player && dynamic_cast<Player*>(this) != nullptr && logic != nullptr) logic->OnPlayerDead();
+}
+
+}  // namespace ot

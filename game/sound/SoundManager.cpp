@@ -1,0 +1,137 @@
+#include "game/sound/SoundManager.h"
+
+#include "game/sound/AudioPool.h"
+#include "game/sound/SoundAssets.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/serialize/TypeRegistry.h"
+
+namespace ot {
+
+namespace {
+constexpr float kFirstWaitMin = 5.0f;   // the music starts 5..12 s after it is asked for
+constexpr float kFirstWaitMax = 12.0f;
+constexpr float kNextWaitMin = 5.0f;    // and comes back 5..15 s after a track ends
+constexpr float kNextWaitMax = 15.0f;
+}  // namespace
+
+Ref<SoundManager> SoundManager::instance_;
+
+SoundManager::SoundManager() = default;
+SoundManager::~SoundManager() = default;
+
+void SoundManager::Reflect(TypeBuilder<SoundManager>& t) {
+    t.Field("zombieSound", &SoundManager::zombieSound)
+        .Field("As3dOneShotPrefab", &SoundManager::As3dOneShotPrefab)
+        .Field("beHitAudioPrefab", &SoundManager::beHitAudioPrefab)
+        .Field("soundAssets", &SoundManager::soundAssets);
+}
+
+SoundManager* SoundManager::Instance() {
+    if (!instance_) instance_ = FindObjectOfType<SoundManager>();
+    return instance_.get();
+}
+
+void SoundManager::Awake() {
+    instance_ = this;
+    beHitPool = std::make_unique<AudioPool>(beHitAudioPrefab.get(), nullptr, 1);
+    bgAudioSource = GetComponent<AudioSource>();
+    AudioSource& ui = gameObject().AddComponent<AudioSource>();
+    ui.SetSpatialBlend(0.0f);
+    ui.SetPlayOnAwake(false);
+    uiAs = &ui;
+}
+
+void SoundManager::UIPlay(const std::string& clipName) {
+    AudioSource* ui = uiAs.get();
+    if (ui == nullptr) return;
+    std::shared_ptr<AudioClip> clip = soundAssets ? soundAssets->GetClip(clipName) : nullptr;
+    if (!clip) Log::Error("sound ", clipName, " is null");
+    ui->SetClip(clip);
+    ui->Play();
+}
+
+void SoundManager::PlayZombieSound(const Vec3& pos) {
+    const GameObject* tpl = zombieSound.get();
+    if (tpl == nullptr) return;
+    GameObject* go = Instantiate(*tpl, pos, math::Identity());
+    AudioSource* src = go != nullptr ? go->GetComponent<AudioSource>() : nullptr;
+    if (src == nullptr) {
+        Destroy(go);
+        return;
+    }
+    src->Play();
+    Destroy(go, src->clip() ? src->clip()->length() : 0.0f);
+}
+
+void SoundManager::Play(const std::string& clipName, const Vec3& pos) {
+    if (!soundAssets) return;
+    if (std::shared_ptr<AudioClip> clip = soundAssets->GetClip(clipName)) PlaySound(clip, pos);
+}
+
+void SoundManager::PlaySound(const std::shared_ptr<AudioClip>& ac, const Vec3& pos) {
+    const GameObject* tpl = As3dOneShotPrefab.get();
+    if (tpl == nullptr) return;
+    GameObject* go = Instantiate(*tpl, pos, math::Identity());
+    AudioSource* src = go != nullptr ? go->GetComponent<AudioSource>() : nullptr;
+    if (src == nullptr) {
+        Destroy(go);
+        return;
+    }
+    src->SetClip(ac);
+    src->Play();
+    Destroy(go, ac->length());
+}
+
+AudioSource* SoundManager::PlayBeHit(Transform* parent) {
+    AudioSource* src = beHitPool ? beHitPool->GetSource(parent) : nullptr;
+    if (src != nullptr) src->Play();
+    return src;
+}
+
+AudioSource* SoundManager::CreateAudioSource(GameObject* audioTemplate, Transform* parent) {
+    if (audioTemplate == nullptr) return nullptr;
+    GameObject* go = Instantiate(*audioTemplate, parent);
+    if (go == nullptr) return nullptr;
+    go->transform().SetLocalPosition(Vec3(0.0f));
+    return go->GetComponent<AudioSource>();
+}
+
+AudioSource* SoundManager::CreateAudioSource(GameObject* audioTemplate) {
+    if (audioTemplate == nullptr) return nullptr;
+    GameObject* go = Instantiate(*audioTemplate);
+    return go != nullptr ? go->GetComponent<AudioSource>() : nullptr;
+}
+
+void SoundManager::PlayBgm() {
+    AudioSource* bg = bgAudioSource.get();
+    std::shared_ptr<AudioClip> clip = soundAssets ? soundAssets->GetClip("bgm") : nullptr;
+    if (bg == nullptr || !clip) return;
+    bg->SetClip(clip);
+    bPlayBgSound = true;
+    CancelInvoke("MusicCheck");
+    MusicCheck(Random::Range(kFirstWaitMin, kFirstWaitMax));
+}
+
+void SoundManager::MusicCheck(float waitTime) {
+    if (!bPlayBgSound) return;
+    Invoke("MusicCheck", waitTime, [this, waitTime] {
+        float next = waitTime;
+        AudioSource* bg = bgAudioSource.get();
+        if (bg != nullptr && !bg->isPlaying() && bPlayBgSound) {
+            bg->Play();
+            next = Random::Range(kNextWaitMin, kNextWaitMax);
+        }
+        MusicCheck(next);
+    });
+}
+
+void SoundManager::StopBg() {
+    bPlayBgSound = false;
+    if (AudioSource* bg = bgAudioSource.get()) bg->Stop();
+}
+
+}  // namespace ot

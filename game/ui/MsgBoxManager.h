@@ -1,0 +1,45 @@
+#pragma once
+// Shows the scene's modal message boxes over a dimming mask, and the floating red messages.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/ui/MsgParam.h"
+#include "platform/core/Behaviour.h"
+
+namespace ot {
+
+class BaseMsgBox;
+class RedMessageComp;
+
+/// One per scene with an interface. Boxes are objects already placed (hidden) in the scene.
+class MsgBoxManager : public Behaviour {
+public:
+    MsgBoxManager();
+    ~MsgBoxManager() override;
+
+    static MsgBoxManager* Instance() { return instance_.get(); }
+
+    Ref<GameObject> mask;
+    std::vector<MsgBoxData> msgPrefabList;
+    std::map<EMsgBox, Ref<GameObject>> msgBoxPrefabDict;
+    Ref<BaseMsgBox> curMsgBox;
+    std::unique_ptr<RedMessageComp> redMsgComp;
+
+    void ShowMsgBox(EMsgBox msgType, const MsgParam& param);
+    void ShowRedMsg(const std::string& msg);
+    void OnClickClose();
+
+    static void Reflect(TypeBuilder<MsgBoxManager>& t);
+
+protected:
+    void Awake() override;
+
+private:
+    BaseMsgBox* GetMsgBoxData(EMsgBox msgType) const;
+    static Ref<MsgBoxManager> instance_;
+};
+
+}  // namespace ot
