@@ -1,0 +1,308 @@
+#!/usr/bin/env python3
+"""Builds the town of the game scene: streets, a square, houses, fences, trees, lamp posts, cars,
+the town wall and the barriers between the three areas. Writes assets/Prefabs/Town/town.json, a
+template the game scene places. Deterministic (fixed seed); run it again after changing it.
+
+The town is 120 x 120 m, x from -60 to 60, z from -60 (south, the start) to 60 (north). Three
+areas follow each other northwards, split by barrier lines at z = -20 and z = 20; the road gap
+of each line is closed by a barrier object ("Barrier-1", "Barrier-2") that a level opens.
+"""
+import json
+import math
+import os
+import random
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+OUT = os.path.join(ROOT, "assets", "Prefabs", "Town", "town.json")
+
+rng = random.Random(20261223)
+
+WALL_COLORS = ["#F2E6C9", "#C9DFF2", "#F2C9D4", "#E8D2B0", "#CFE8C4", "#F0D9A8", "#D9D0E8", "#E8C4A8"]
+ROOF_COLORS = ["#8E3B2E", "#5A5F66", "#2F6F6A", "#7A4A2A", "#A0522D", "#4B5A7A"]
+CAR_COLORS = ["#C0392B", "#2E86C1", "#F1C40F", "#27AE60", "#ECF0F1", "#34495E", "#E67E22"]
+
+
+def r2(v):
+    return round(v, 3)
+
+
+def vec(*v):
+    return [r2(x) for x in v]
+
+
+def mesh(name, kind, color, pos, scale, rot=None, shadows=True):
+    o = {"name": name, "position": vec(*pos), "scale": vec(*scale),
+         "components": [{"type": "MeshRenderer", "mesh": kind, "color": color}]}
+    if rot:
+        o["rotation"] = vec(*rot)
+    if not shadows:
+        o["components"][0]["castShadows"] = False
+    return o
+
+
+def solid(name, pos, size, children, layer="Obstacle", rot=None, center=None):
+    """An object with one box collider of `size` (local units) and visual children."""
+    o = {"name": name, "layer": layer, "position": vec(*pos),
+         "components": [{"type": "BoxCollider", "size": vec(*size),
+                         "center": vec(*(center or (0, size[1] / 2, 0)))}],
+         "children": children}
+    if rot:
+        o["rotation"] = vec(*rot)
+    return o
+
+
+def house(name, x, z, w, d, h, facing):
+    """A house whose door faces +z (facing = 1) or -z (facing = -1)."""
+    wall = rng.choice(WALL_COLORS)
+    roof = rng.choice(ROOF_COLORS)
+    f = 1 if facing > 0 else -1
+    parts = [mesh("walls", "box", wall, (0, h / 2, 0), (w, h, d))]
+    s = d / math.sqrt(2) + 0.3
+    parts.append(mesh("roof", "box", roof, (0, h, 0), (w + 0.6, s, s), rot=(45, 0, 0)))
+    parts.append(mesh("door", "box", "#5B3A1E", (rng.uniform(-w / 4, w / 4), 1.05, f * (d / 2 + 0.03)), (1.1, 2.1, 0.08)))
+    floors = max(1, int(h // 3))
+    for fl in range(floors):
+        y = 1.6 + fl * 2.8
+        if y + 0.6 > h:
+            break
+        n = max(1, int(w // 3))
+        for i in range(n):
+            wx = -w / 2 + (i + 0.5) * w / n
+            if fl == 0 and abs(wx - parts[2]["position"][0]) < 1.2:
+                continue
+            parts.append(mesh("window", "box", "#9FD3F0", (wx, y, f * (d / 2 + 0.03)), (1.0, 1.1, 0.06), shadows=False))
+        parts.append(mesh("window", "box", "#9FD3F0", (w / 2 + 0.03, y, 0), (0.06, 1.1, 1.0), shadows=False))
+        parts.append(mesh("window", "box", "#9FD3F0", (-w / 2 - 0.03, y, 0), (0.06, 1.1, 1.0), shadows=False))
+    if rng.random() < 0.6:
+        parts.append(mesh("chimney", "box", "#7B6F66", (w / 3, h + d / 3, -f * d / 6), (0.6, 1.6, 0.6)))
+    return solid(name, (x, 0, z), (w, h + d / 2, d), parts)
+
+
+def tree(name, x, z):
+    size = rng.uniform(1.8, 2.6)
+    trunk = rng.uniform(1.0, 1.4)
+    green = rng.choice(["#3E8E41", "#2F7D32", "#4CAF50", "#558B2F"])
+    parts = [mesh("trunk", "cylinder", "#6D4C41", (0, trunk, 0), (0.35, trunk, 0.35)),
+             mesh("leaves", "sphere", green, (0, trunk * 2 + size * 0.35, 0), (size, size, size)),
+             mesh("leaves_top", "sphere", green, (0.2, trunk * 2 + size * 0.85, 0.1), (size * 0.6,) * 3)]
+    return solid(name, (x, 0, z), (0.6, 2.4, 0.6), parts)
+
+
+def lamp(name, x, z):
+    parts = [mesh("pole", "cylinder", "#37474F", (0, 2, 0), (0.16, 2, 0.16)),
+             mesh("arm", "box", "#37474F", (0.35, 3.95, 0), (0.8, 0.08, 0.08)),
+             mesh("lamp", "sphere", "#FFF3B0", (0.7, 3.8, 0), (0.45, 0.45, 0.45), shadows=False)]
+    return solid(name, (x, 0, z), (0.3, 4.0, 0.3), parts)
+
+
+def car(name, x, z, yaw):
+    color = rng.choice(CAR_COLORS)
+    parts = [mesh("body", "box", color, (0, 0.75, 0), (1.9, 0.8, 4.2)),
+             mesh("cabin", "box", color, (0, 1.5, -0.2), (1.7, 0.7, 2.3)),
+             mesh("glass", "box", "#AED6F1", (0, 1.5, -0.2), (1.72, 0.45, 2.0), shadows=False)]
+    for i, (wx, wz) in enumerate([(-0.95, 1.35), (0.95, 1.35), (-0.95, -1.35), (0.95, -1.35)]):
+        parts.append(mesh("wheel", "cylinder", "#212121", (wx, 0.38, wz), (0.72, 0.14, 0.72), rot=(0, 0, 90)))
+    return solid(name, (x, 0, z), (1.9, 1.9, 4.2), parts, rot=(0, yaw, 0))
+
+
+def fence(name, x0, z0, x1, z1):
+    length = math.hypot(x1 - x0, z1 - z0)
+    yaw = math.degrees(math.atan2(x1 - x0, z1 - z0))
+    parts = []
+    posts = max(2, int(length // 2) + 1)
+    for i in range(posts):
+        t = -length / 2 + i * length / (posts - 1)
+        parts.append(mesh("post", "box", "#8D6E63", (0, 0.55, t), (0.14, 1.1, 0.14)))
+    for y in (0.4, 0.85):
+        parts.append(mesh("rail", "box", "#A1887F", (0, y, 0), (0.06, 0.12, length)))
+    return solid(name, ((x0 + x1) / 2, 0, (z0 + z1) / 2), (0.2, 1.1, length), parts, rot=(0, yaw, 0))
+
+
+def ground():
+    return {"name": "Ground", "layer": "Ground",
+            "components": [{"type": "BoxCollider", "size": [130, 1, 130], "center": [0, -0.5, 0]}],
+            "children": [
+                {"name": "grass", "position": [0, 0, 0], "scale": [13, 1, 13],
+                 "components": [{"type": "MeshRenderer", "mesh": "plane", "color": "#7FB069", "castShadows": False}]}]}
+
+
+def flat(name, color, x, z, w, d, y=0.01):
+    return mesh(name, "box", color, (x, y, z), (w, 0.02, d), shadows=False)
+
+
+def streets():
+    parts = [flat("main_street", "#55585C", 0, 0, 8, 120)]
+    parts += [flat("sidewalk", "#B0ADA6", s * 5.0, 0, 2, 120, 0.02) for s in (-1, 1)]
+    for z in (-40, 40):
+        parts.append(flat("cross_street", "#55585C", 0, z, 120, 7))
+        parts += [flat("sidewalk", "#B0ADA6", 0, z + s * 4.5, 120, 2, 0.02) for s in (-1, 1)]
+    for i in range(-7, 8):
+        parts.append(flat("lane_mark", "#F4F1DE", 0, i * 8, 0.25, 3, 0.03))
+    parts.append(flat("square", "#C8B99A", 0, 0, 26, 26, 0.02))
+    for x in range(-12, 13, 4):
+        parts.append(flat("square_tile", "#B5A584", x, 0, 0.2, 26, 0.03))
+    return {"name": "Streets", "children": parts}
+
+
+def fountain():
+    parts = [mesh("basin", "cylinder", "#9E9E9E", (0, 0.35, 0), (5, 0.35, 5)),
+             mesh("water", "cylinder", "#4FC3F7", (0, 0.6, 0), (4.4, 0.06, 4.4), shadows=False),
+             mesh("column", "cylinder", "#BDBDBD", (0, 1.4, 0), (0.7, 1.2, 0.7)),
+             mesh("bowl", "sphere", "#BDBDBD", (0, 2.7, 0), (1.6, 0.5, 1.6)),
+             mesh("spray", "sphere", "#B3E5FC", (0, 3.2, 0), (0.5, 0.8, 0.5), shadows=False)]
+    return solid("Fountain", (0, 0, 0), (5, 1.2, 5), parts, rot=None)
+
+
+def town_wall():
+    parts = []
+    for name, pos, size in [("wall_south", (0, 0, -61), (124, 3, 2)), ("wall_north", (0, 0, 61), (124, 3, 2)),
+                            ("wall_west", (-61, 0, 0), (2, 3, 124)), ("wall_east", (61, 0, 0), (2, 3, 124))]:
+        parts.append(solid(name, pos, size, [mesh("stones", "box", "#8D8A84", (0, size[1] / 2, 0), size)]))
+    return {"name": "TownWall", "children": parts}
+
+
+def barrier_line(index, z):
+    """Walls across the town at z, with the main street's gap closed by the level's barrier."""
+    parts = []
+    for side in (-1, 1):
+        cx = side * (5 + 55 / 2)
+        parts.append(solid("line_wall", (cx, 0, z), (55, 2.2, 1.2),
+                           [mesh("bricks", "box", "#A1887F", (0, 1.1, 0), (55, 2.2, 1.2))]))
+    stripes = []
+    for i in range(5):
+        color = "#E53935" if i % 2 == 0 else "#FAFAFA"
+        stripes.append(mesh("stripe", "box", color, (-4 + 0.8 + i * 1.6, 1.0, 0), (1.6, 0.5, 0.5)))
+    stripes += [mesh("leg", "box", "#424242", (x, 0.5, 0), (0.25, 1.0, 0.8)) for x in (-3.5, 0, 3.5)]
+    stripes.append(mesh("sign", "cylinder", "#FFB300", (0, 1.7, 0), (0.6, 0.04, 0.6), rot=(90, 0, 0)))
+    parts.append(solid("Barrier-%d" % index, (0, 0, z), (10, 2.0, 1.0), stripes))
+    return {"name": "BarrierLine-%d" % index, "children": parts}
+
+
+def block_houses(x0, x1, z_street, depth_dir, count_hint):
+    """Houses along a street edge at z_street, extending away from it (depth_dir = +1 north, -1 south)."""
+    out = []
+    x = x0
+    i = 0
+    while x < x1 - 6:
+        w = rng.choice([7, 8, 9, 10, 12])
+        if x + w > x1:
+            break
+        d = rng.choice([6, 7, 8])
+        h = rng.choice([3.5, 4, 5, 6, 7.5, 9])
+        cz = z_street + depth_dir * (1.5 + d / 2)
+        out.append(house("House", x + w / 2, cz, w, d, h, -depth_dir))
+        yard = z_street + depth_dir * (1.5 + d + 2.5)
+        if rng.random() < 0.8:
+            out.append(tree("Tree", x + rng.uniform(1, w - 1), yard))
+        gap = rng.choice([3, 4, 5])
+        if rng.random() < 0.5:
+            out.append(fence("Fence", x + w + 0.3, z_street + depth_dir * 1.2, x + w + 0.3, z_street + depth_dir * (d + 1.0)))
+        x += w + gap
+        i += 1
+    return out
+
+
+def area(index, z0, z1):
+    items = []
+    mid = (z0 + z1) / 2
+    # Houses face the cross street (or the square in the middle area) from both sides.
+    for sx in (-1, 1):
+        xa, xb = (-58, -7) if sx < 0 else (7, 58)
+        if index == 2:
+            items += block_houses(xa if sx < 0 else 15, xb if sx > 0 else -15, -14, -1, 4)
+            items += block_houses(xa if sx < 0 else 15, xb if sx > 0 else -15, 14, 1, 4)
+            continue
+        items += block_houses(xa, xb, mid - 4.5, -1, 4)
+        items += block_houses(xa, xb, mid + 4.5, 1, 4)
+    # Houses along the main street's sides in the middle of the blocks.
+    for sx in (-1, 1):
+        for zz in ((z0 + mid) / 2, (mid + z1) / 2):
+            if index == 2 and abs(zz) < 15:
+                continue
+            w, d, h = 8, rng.choice([7, 9]), rng.choice([4, 6, 8])
+            items.append(house("CornerHouse", sx * (6.5 + d / 2 + 8), zz, w, d, h, 1))
+    # Street furniture.
+    for zz in range(int(z0) + 4, int(z1), 10):
+        items.append(lamp("LampPost", 5.8, zz))
+        items.append(lamp("LampPost", -5.8, zz + 5))
+    for _ in range(3):
+        side = rng.choice([-1, 1])
+        zz = rng.uniform(z0 + 6, z1 - 6)
+        if index == 2 and abs(zz) < 16:
+            zz = z1 - 4
+        items.append(car("Car", side * 2.4, zz, 0 if side > 0 else 180))
+    for _ in range(2):
+        xx = rng.choice([-40, -25, 25, 40])
+        items.append(car("Car", xx, mid + rng.choice([-2, 2]), 90))
+    for _ in range(6):
+        items.append(tree("Tree", rng.choice([-1, 1]) * rng.uniform(9, 56), rng.uniform(z0 + 3, z1 - 3)))
+    return {"name": "Area-%d" % index, "children": items}
+
+
+def square_decor():
+    items = [fountain()]
+    for x, z in [(-11, -11), (11, -11), (-11, 11), (11, 11)]:
+        items.append(tree("SquareTree", x, z))
+    for x, z in [(-6, 9), (6, 9), (-6, -9), (6, -9)]:
+        items.append(solid("Bench", (x, 0, z), (2.0, 0.9, 0.6),
+                           [mesh("seat", "box", "#795548", (0, 0.45, 0), (2.0, 0.1, 0.6)),
+                            mesh("back", "box", "#795548", (0, 0.8, 0.27), (2.0, 0.5, 0.08)),
+                            mesh("legs", "box", "#424242", (0, 0.22, 0), (1.8, 0.44, 0.4))]))
+    return {"name": "Square", "children": items}
+
+
+def remove_overlaps(objs):
+    """Drops solid objects whose footprint overlaps the streets, the square or an earlier solid."""
+    kept = []
+    boxes = [(-4.6, -60, 4.6, 60), (-60, -43.8, 60, -36.2), (-60, 36.2, 60, 43.8), (-13.5, -13.5, 13.5, 13.5),
+             (-60, -21.5, 60, -18.5), (-60, 18.5, 60, 21.5), (-3, -56, 3, -44)]
+
+    def footprint(o):
+        size = o["components"][0]["size"]
+        x, _, z = o["position"]
+        yaw = o.get("rotation", [0, 0, 0])[1]
+        w, d = (size[2], size[0]) if int(round(yaw)) % 180 == 90 else (size[0], size[2])
+        return (x - w / 2, z - d / 2, x + w / 2, z + d / 2)
+
+    def hit(a, b):
+        return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+    for o in objs:
+        fp = footprint(o)
+        grown = (fp[0] - 0.8, fp[1] - 0.8, fp[2] + 0.8, fp[3] + 0.8)
+        if o["name"] == "Car" and abs(o["position"][0]) < 4:
+            if not any(hit(grown, b) for b in boxes[3:]):  # cars may park on the main street
+                kept.append(o)
+                boxes.append(fp)
+            continue
+        if any(hit(grown, b) for b in boxes):
+            continue
+        kept.append(o)
+        boxes.append(fp)
+    return kept
+
+
+def main():
+    areas = [area(1, -60, -20), area(2, -20, 20), area(3, 20, 60)]
+    for a in areas:
+        a["children"] = remove_overlaps(a["children"])
+    town = {"name": "Town", "children": [ground(), streets(), town_wall(), barrier_line(1, -20), barrier_line(2, 20),
+                                         square_decor()] + areas}
+    os.makedirs(os.path.dirname(OUT), exist_ok=True)
+    with open(OUT, "w", encoding="utf-8") as f:
+        json.dump(town, f, ensure_ascii=False, separators=(",", ":"))
+        f.write("\n")
+    count = 0
+
+    def walk(o):
+        nonlocal count
+        count += 1
+        for c in o.get("children", []):
+            walk(c)
+
+    walk(town)
+    print("wrote %s (%d objects)" % (os.path.relpath(OUT, ROOT), count))
+
+
+if __name__ == "__main__":
+    main()
