@@ -76,8 +76,8 @@ struct Font::Impl {
     }
 
     bool Rasterise(GlyphInfo& g, char32_t c, int px, bool bold) {
-        if (face == nullptr || !SetSize(px)) return MakeBox(g, c, px);
-        const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
+        const bool usable = face != nullptr && SetSize(px);
+        const FT_UInt index = usable ? FT_Get_Char_Index(face, static_cast<FT_ULong>(c)) : 0;
         if (index == 0) {
             if (IsBlank(c)) {
                 g.advance = std::round(static_cast<float>(px) * (IsWide(c) ? 1.0f : 0.3f));
