@@ -41,7 +41,7 @@ void Image::Reflect(TypeBuilder<Image>& t) {
     t.Base<Graphic>()
         .Field("sprite", &Image::sprite_)
         .Field("overrideSprite", &Image::overrideSprite_)
-        .Field("type", &Image::type_)
+        .Field("imageType", &Image::type_)  // "type" names the component in a data file
         .Field("fillMethod", &Image::fillMethod_)
         .Field("fillOrigin", &Image::fillOrigin_)
         .Field("fillClockwise", &Image::fillClockwise_)

@@ -15,7 +15,8 @@ enum class ImageType : std::uint8_t { Simple, Sliced, Filled };
 enum class FillMethod : std::uint8_t { Horizontal, Vertical, Radial360 };
 
 /// Draws the override sprite if there is one, else the sprite, else plain colour, tinted by the
-/// colour. Sliced: "border" (left, bottom, right, top in sprite pixels, one pixel per canvas
+/// colour. In a data file the kind is "imageType" ("simple", "sliced", "filled"), since "type"
+/// names the component. Sliced: "border" (left, bottom, right, top in sprite pixels, one pixel per canvas
 /// unit) keeps the corners unscaled. Filled: fillAmount (always within [0, 1]) of the rectangle
 /// from fillOrigin — horizontal 0 left / 1 right, vertical 0 bottom / 1 top, radial360 0 bottom /
 /// 1 right / 2 top / 3 left — clockwise or not. Hit tests cover the whole rectangle.
