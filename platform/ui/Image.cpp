@@ -151,7 +151,9 @@ void Image::DrawRadialFill(UiDrawList& out, const Mat4& m, const Rect& r, std::u
         const float along = Wrap(dir * (c - start));
         if (along > 0.0f && along < sweep) passed[k++] = along;
     }
-    std::sort(passed.begin(), passed.begin() + static_cast<std::ptrdiff_t>(k));
+    for (std::size_t i = 1; i < k; ++i) {  // at most four: insertion sort
+        for (std::size_t j = i; j > 0 && passed[j] < passed[j - 1]; --j) std::swap(passed[j], passed[j - 1]);
+    }
     for (std::size_t i = 0; i < k; ++i) steps[n++] = passed[i];
     steps[n++] = sweep;
 
