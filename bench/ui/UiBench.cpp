@@ -40,8 +40,10 @@ namespace ot {
 namespace {
 
 // Two sets of 250 strings of 8 characters drawn from the game's own texts.
-const char32_t kChars[] = U"游戏结束生存时间奖励金币提示是否丢弃该道具获取失败每天最多奖励次成功获得背包已满无法购买不足"
-                          U"手枪霰弹枪火箭筒加特林激光飞镖手雷火符雷符土符僵尸首领幸存者关卡任务击杀存活救援商店";
+const char32_t kChars[] = U"游戏结束生存时间奖励金币提示是否丢弃该道具获取失败"
+                          U"每天最多奖励次成功获得背包已满无法购买不足"
+                          U"手枪霰弹枪火箭筒加特林激光飞镖手雷火符雷符土符"
+                          U"僵尸首领幸存者关卡任务击杀存活救援商店";
 
 std::string Utf8(char32_t c) {
     std::string s;
@@ -54,7 +56,7 @@ std::string Utf8(char32_t c) {
 std::string Line(int seed) {
     const std::size_t n = std::size(kChars) - 1;
     std::string s;
-    for (int k = 0; k < 8; ++k) s += Utf8(kChars[(static_cast<std::size_t>(seed) * 7 + static_cast<std::size_t>(k) * 13) % n]);
+    for (std::size_t k = 0; k < 8; ++k) s += Utf8(kChars[(static_cast<std::size_t>(seed) * 7 + k * 13) % n]);
     return s;
 }
 

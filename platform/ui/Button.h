@@ -22,7 +22,10 @@ class Image;
 /// order they were added; changes made by a listener take effect from the next event.
 /// The target graphic (its own Image unless set) is shaded while pressed and greyed while not
 /// interactable; its colour() stays as set.
-class Button final : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class Button final : public Behaviour,
+                     public IPointerDownHandler,
+                     public IPointerUpHandler,
+                     public IPointerClickHandler {
 public:
     using Listener = std::function<void()>;
 

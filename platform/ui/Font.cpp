@@ -102,7 +102,8 @@ struct Font::Impl {
         }
         if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.buffer == nullptr) return MakeBox(g, c, px);
         // A negative pitch stores rows bottom-up from the buffer start.
-        const std::uint8_t* top = bm.pitch >= 0 ? bm.buffer : bm.buffer + static_cast<std::ptrdiff_t>(g.height - 1) * -bm.pitch;
+        const std::ptrdiff_t lastRow = static_cast<std::ptrdiff_t>(g.height - 1) * -bm.pitch;
+        const std::uint8_t* top = bm.pitch >= 0 ? bm.buffer : bm.buffer + lastRow;
         return Place(g, top, bm.pitch);
     }
 };

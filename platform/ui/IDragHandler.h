@@ -1,5 +1,6 @@
 #pragma once
-// Pointer handler interface for components on widgets: each move of a pointer that went down over the widget, also outside it.
+// Pointer handler interface for components on widgets: each move of a pointer that went down
+// over the widget, also outside it.
 
 #include "platform/ui/PointerEventData.h"
 

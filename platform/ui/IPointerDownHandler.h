@@ -1,5 +1,6 @@
 #pragma once
-// Pointer handler interface for components on widgets: a pointer going down over the widget (or a child without a handler of its own).
+// Pointer handler interface for components on widgets: a pointer going down over the widget (or
+// over a child without a handler of its own).
 
 #include "platform/ui/PointerEventData.h"
 

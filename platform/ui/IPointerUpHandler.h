@@ -1,5 +1,6 @@
 #pragma once
-// Pointer handler interface for components on widgets: the release of a pointer that went down over the widget, wherever it is released.
+// Pointer handler interface for components on widgets: the release of a pointer that went down
+// over the widget, wherever it is released.
 
 #include "platform/ui/PointerEventData.h"
 

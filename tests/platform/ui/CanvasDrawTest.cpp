@@ -132,7 +132,8 @@ TEST_F(CanvasDrawTest, fill_amount_is_clamped_and_shapes_the_filled_part) {
         {FillMethod::Radial360, 0, true, 0.0f, 0, {1e9f, 1e9f}, {-1e9f, -1e9f}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(c.method) << " origin " << c.origin << " amount " << c.amount);
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.method) << " origin " << c.origin << " amount "
+                                        << c.amount);
         img.SetFillMethod(c.method);
         img.SetFillOrigin(c.origin);
         img.SetFillClockwise(c.clockwise);

@@ -48,7 +48,9 @@ TEST_F(RectTransformTest, messages_raised_by_local_position_stand_one_band_apart
     std::vector<RectTransform*> shown;
     for (int i = 0; i < 3; ++i) {
         // What the message manager does: raise the earlier ones, then place the new one.
-        for (RectTransform* r : shown) r->transform().SetLocalPosition(r->transform().localPosition() + Vec3(0, part, 0));
+        for (RectTransform* r : shown) {
+            r->transform().SetLocalPosition(r->transform().localPosition() + Vec3(0, part, 0));
+        }
         RectTransform& r = Widget("msg" + std::to_string(i), canvas, Vec2(0.0f), Vec2(1.0f));
         r.SetOffsetMax({0, -5 * part});
         r.SetOffsetMin({0, 5 * part});

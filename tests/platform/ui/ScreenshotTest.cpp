@@ -48,11 +48,16 @@ Picture Rasterise(const UiDrawList& list, const SizedBackend& textures, int w, i
             const float area = (b.position.x - a.position.x) * (c.position.y - a.position.y) -
                                (c.position.x - a.position.x) * (b.position.y - a.position.y);
             if (std::abs(area) < 1e-6f) continue;
-            const Vec2 lo = glm::max(glm::min(a.position, glm::min(b.position, c.position)), Vec2(cmd.clip.x, cmd.clip.y));
-            const Vec2 hi = glm::min(glm::max(a.position, glm::max(b.position, c.position)),
-                                     Vec2(cmd.clip.x + cmd.clip.z, cmd.clip.y + cmd.clip.w));
-            for (int y = std::max(0, static_cast<int>(lo.y)); y < std::min(h, static_cast<int>(std::ceil(hi.y))); ++y) {
-                for (int x = std::max(0, static_cast<int>(lo.x)); x < std::min(w, static_cast<int>(std::ceil(hi.x))); ++x) {
+            const Vec2 clipLo(cmd.clip.x, cmd.clip.y);
+            const Vec2 clipHi = clipLo + Vec2(cmd.clip.z, cmd.clip.w);
+            const Vec2 lo = glm::max(glm::min(a.position, glm::min(b.position, c.position)), clipLo);
+            const Vec2 hi = glm::min(glm::max(a.position, glm::max(b.position, c.position)), clipHi);
+            const int y0 = std::max(0, static_cast<int>(lo.y));
+            const int y1 = std::min(h, static_cast<int>(std::ceil(hi.y)));
+            const int x0 = std::max(0, static_cast<int>(lo.x));
+            const int x1 = std::min(w, static_cast<int>(std::ceil(hi.x)));
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
                     const Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
                     auto edge = [](const Vec2& u, const Vec2& v, const Vec2& q) {
                         return (v.x - u.x) * (q.y - u.y) - (q.x - u.x) * (v.y - u.y);
@@ -65,14 +70,15 @@ Picture Rasterise(const UiDrawList& list, const SizedBackend& textures, int w, i
                     for (int ch = 0; ch < 4; ++ch) src[ch] = static_cast<float>((a.rgba >> (8 * ch)) & 0xFF) / 255.0f;
                     if (tex != nullptr) {
                         const Vec2 uv = a.uv * wa + b.uv * wb + c.uv * wc;
-                        const int tx = std::clamp(static_cast<int>(uv.x * static_cast<float>(tex->width)), 0, tex->width - 1);
-                        const int ty = std::clamp(static_cast<int>(uv.y * static_cast<float>(tex->height)), 0, tex->height - 1);
+                        const int tx = std::clamp(static_cast<int>(uv.x * tex->width), 0, tex->width - 1);
+                        const int ty = std::clamp(static_cast<int>(uv.y * tex->height), 0, tex->height - 1);
                         const std::uint8_t* t = &tex->rgba[(static_cast<std::size_t>(ty) * tex->width + tx) * 4];
                         for (int ch = 0; ch < 4; ++ch) src[ch] *= static_cast<float>(t[ch]) / 255.0f;
                     }
                     std::uint8_t* d = &pic.rgba[(static_cast<std::size_t>(h - 1 - y) * w + x) * 4];
                     for (int ch = 0; ch < 3; ++ch) {
-                        d[ch] = static_cast<std::uint8_t>(std::lround(src[ch] * 255.0f * src[3] + d[ch] * (1.0f - src[3])));
+                        const float blended = src[ch] * 255.0f * src[3] + d[ch] * (1.0f - src[3]);
+                        d[ch] = static_cast<std::uint8_t>(std::lround(blended));
                     }
                 }
             }
@@ -89,11 +95,13 @@ protected:
         Canvas& canvas = MakeCanvas();
         RectTransform& panel = Widget("panel", canvas, Vec2(0.5f), Vec2(0.5f), {0, 0}, {600, 400});
         panel.gameObject().AddComponent<Image>().SetColor({0.15f, 0.15f, 0.2f, 1.0f});
-        title_ = &Widget("title", panel, {0, 1}, {1, 1}, {0, -20}, {0, 80}, {0.5f, 1}).gameObject().AddComponent<Text>();
+        RectTransform& title = Widget("title", panel, {0, 1}, {1, 1}, {0, -20}, {0, 80}, {0.5f, 1});
+        title_ = &title.gameObject().AddComponent<Text>();
         title_->SetText("游戏结束");
         title_->SetFontSize(56);
         title_->SetAlignment(TextAnchor::MiddleCenter);
-        fill_ = &Widget("cooldown", panel, Vec2(0.5f), Vec2(0.5f), {0, 0}, {120, 120}).gameObject().AddComponent<Image>();
+        RectTransform& cooldown = Widget("cooldown", panel, Vec2(0.5f), Vec2(0.5f), {0, 0}, {120, 120});
+        fill_ = &cooldown.gameObject().AddComponent<Image>();
         fill_->SetColor({0, 1, 0, 1});
         fill_->SetType(ImageType::Filled);
         fill_->SetFillMethod(FillMethod::Radial360);
@@ -126,8 +134,9 @@ protected:
                     if (f.x > 0.3f && f.x < 0.7f && f.y > 0.3f && f.y < 0.7f) ++middle;
                 }
             }
-            EXPECT_GT(ink, static_cast<int>(size.x * size.y * 0.08f)) << "glyph " << static_cast<std::uint32_t>(g.character);
-            EXPECT_GT(middle, 0) << "glyph " << static_cast<std::uint32_t>(g.character);
+            const auto code = static_cast<std::uint32_t>(g.character);
+            EXPECT_GT(ink, static_cast<int>(size.x * size.y * 0.08f)) << "glyph " << code;
+            EXPECT_GT(middle, 0) << "glyph " << code;
         }
         // The ring (centred at 640, 360, radius 60) is filled clockwise from the top for three
         // quarters: the upper-right, lower-right and lower-left quarters, not the upper-left.

@@ -129,7 +129,8 @@ TEST_F(TextTest, the_atlas_grows_and_keeps_what_it_holds) {
     ASSERT_FALSE(first.layout().glyphs().empty());
     EXPECT_NEAR(first.layout().glyphs()[0].uv.x * static_cast<float>(font().atlas().width()),
                 static_cast<float>(before.x), 1e-2f);
-    EXPECT_NEAR(list.vertices[3].uv.x * static_cast<float>(font().atlas().width()), static_cast<float>(before.x), 1e-2f);
+    const auto atlasWidth = static_cast<float>(font().atlas().width());
+    EXPECT_NEAR(list.vertices[3].uv.x * atlasWidth, static_cast<float>(before.x), 1e-2f);
     EXPECT_EQ(backend_.textures.at(list.commands.back().texture).width, font().atlas().width());
 }
 
