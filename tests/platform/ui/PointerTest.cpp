@@ -88,6 +88,11 @@ TEST_F(PointerTest, the_topmost_raycast_target_under_the_pointer_takes_the_press
     Recorder& mask = Target("mask", {0, 0}, {1280, 720}, &popup);
     Pointer({Down({250, 250}), Up({250, 250})});
     EXPECT_EQ(Events(), (V{"mask:down", "mask:up", "mask:click"}));
+    // A dimming mask without any handler still keeps the tap from the widgets below and the game.
+    mask.SetEnabled(false);
+    Pointer({Down({250, 250}), Up({250, 250})});
+    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(consumed(), (std::vector<bool>{true, true}));
     mask.gameObject().SetActive(false);
     canvas_->transform().Find("back")->SetAsLastSibling();
     Pointer({Down({250, 250}), Up({250, 250})});
