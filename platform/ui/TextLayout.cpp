@@ -103,7 +103,9 @@ void TextLayout::Build(std::string_view text, const TextStyle& style, const Rect
 bool TextLayout::Pass(std::string_view text, const TextStyle& style, const Rect& rect, Font& font) {
     const std::uint32_t startClears = font.atlas().clearCount();
     const float scale = style.pixelScale > 1e-4f ? style.pixelScale : 1.0f;
-    const int px = Font::ClampPixelSize(static_cast<int>(std::lround(static_cast<float>(style.fontSize) * scale)));
+    // Clamped as a float first: a huge size from a data file must not overflow the conversion.
+    const float wanted = std::clamp(static_cast<float>(style.fontSize) * scale, 1.0f, 4096.0f);
+    const int px = Font::ClampPixelSize(static_cast<int>(std::lround(wanted)));
     glyphs_.clear();
     lines_.clear();
     colorStack_.clear();
