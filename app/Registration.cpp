@@ -1,6 +1,7 @@
 #include "app/Registration.h"
 
 #include "game/GameTypes.h"
+#include "platform/ui/UiTypes.h"
 
 namespace ot {
 
@@ -8,6 +9,7 @@ void RegisterAllTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterUiTypes();
     RegisterGameTypes();
 }
 

@@ -104,9 +104,10 @@ private:
     void EndOfFrame();
     void DestroyBatch();
     void UnloadCurrent(bool includeKept);
+    /// By index: a hook may install a system (GetOrAddSystem) while the list is being walked.
     template <class F>
     void ForEachSystem(F&& f) {
-        for (auto& s : systems_) f(*s);
+        for (std::size_t i = 0; i < systems_.size(); ++i) f(*systems_[i]);
     }
 
     static Engine* instance_;

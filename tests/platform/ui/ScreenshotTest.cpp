@@ -1,0 +1,196 @@
+// A panel with a Chinese title, a radial cooldown fill and a button, rendered to pixels: once by
+// a small software rasteriser of the draw list (always), once by the offscreen GL backend (when
+// the build has it). Both check that the title's glyphs are real glyphs, not empty boxes.
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "UiFixture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+#if __has_include("platform/render/GlRenderBackend.h")
+#include "platform/render/GlRenderBackend.h"
+#define OT_UI_HAVE_GL_BACKEND 1
+#endif
+
+namespace ot::test {
+namespace {
+
+/// An RGBA picture, top row first, read with the screen's lower-left origin.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    const std::uint8_t* At(int x, int y) const {
+        return &rgba[(static_cast<std::size_t>(height - 1 - y) * width + x) * 4];
+    }
+    bool Differs(int x, int y, const std::uint8_t* background) const {
+        const std::uint8_t* p = At(x, y);
+        return std::abs(p[0] - background[0]) + std::abs(p[1] - background[1]) + std::abs(p[2] - background[2]) > 60;
+    }
+};
+
+/// Draws a draw list the way the GL backend does (alpha blending, nearest texels, scissor clip),
+/// with the textures the test backend keeps.
+Picture Rasterise(const UiDrawList& list, const SizedBackend& textures, int w, int h) {
+    Picture pic{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 0)};
+    for (std::size_t i = 3; i < pic.rgba.size(); i += 4) pic.rgba[i] = 255;
+    for (const UiDrawCommand& cmd : list.commands) {
+        const SizedBackend::Texture* tex = nullptr;
+        if (cmd.texture != 0) tex = &textures.textures.at(cmd.texture);
+        for (std::uint32_t k = cmd.firstIndex; k + 2 < cmd.firstIndex + cmd.indexCount; k += 3) {
+            const UiVertex& a = list.vertices[list.indices[k]];
+            const UiVertex& b = list.vertices[list.indices[k + 1]];
+            const UiVertex& c = list.vertices[list.indices[k + 2]];
+            const float area = (b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                               (c.position.x - a.position.x) * (b.position.y - a.position.y);
+            if (std::abs(area) < 1e-6f) continue;
+            const Vec2 clipLo(cmd.clip.x, cmd.clip.y);
+            const Vec2 clipHi = clipLo + Vec2(cmd.clip.z, cmd.clip.w);
+            const Vec2 lo = glm::max(glm::min(a.position, glm::min(b.position, c.position)), clipLo);
+            const Vec2 hi = glm::min(glm::max(a.position, glm::max(b.position, c.position)), clipHi);
+            const int y0 = std::max(0, static_cast<int>(lo.y));
+            const int y1 = std::min(h, static_cast<int>(std::ceil(hi.y)));
+            const int x0 = std::max(0, static_cast<int>(lo.x));
+            const int x1 = std::min(w, static_cast<int>(std::ceil(hi.x)));
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    const Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                    auto edge = [](const Vec2& u, const Vec2& v, const Vec2& q) {
+                        return (v.x - u.x) * (q.y - u.y) - (q.x - u.x) * (v.y - u.y);
+                    };
+                    const float wa = edge(b.position, c.position, p) / area;
+                    const float wb = edge(c.position, a.position, p) / area;
+                    const float wc = 1.0f - wa - wb;
+                    if (wa < 0 || wb < 0 || wc < 0) continue;
+                    float src[4];
+                    for (int ch = 0; ch < 4; ++ch) src[ch] = static_cast<float>((a.rgba >> (8 * ch)) & 0xFF) / 255.0f;
+                    if (tex != nullptr) {
+                        const Vec2 uv = a.uv * wa + b.uv * wb + c.uv * wc;
+                        const int tx = std::clamp(static_cast<int>(uv.x * tex->width), 0, tex->width - 1);
+                        const int ty = std::clamp(static_cast<int>(uv.y * tex->height), 0, tex->height - 1);
+                        const std::uint8_t* t = &tex->rgba[(static_cast<std::size_t>(ty) * tex->width + tx) * 4];
+                        for (int ch = 0; ch < 4; ++ch) src[ch] *= static_cast<float>(t[ch]) / 255.0f;
+                    }
+                    std::uint8_t* d = &pic.rgba[(static_cast<std::size_t>(h - 1 - y) * w + x) * 4];
+                    for (int ch = 0; ch < 3; ++ch) {
+                        const float blended = src[ch] * 255.0f * src[3] + d[ch] * (1.0f - src[3]);
+                        d[ch] = static_cast<std::uint8_t>(std::lround(blended));
+                    }
+                }
+            }
+        }
+    }
+    return pic;
+}
+
+class ScreenshotTest : public UiTest {
+protected:
+    /// The panel: a dark box, a white Chinese title, a green cooldown ring filled to three quarters
+    /// from the top (clockwise), and a blue button.
+    void BuildPanel() {
+        Canvas& canvas = MakeCanvas();
+        RectTransform& panel = Widget("panel", canvas, Vec2(0.5f), Vec2(0.5f), {0, 0}, {600, 400});
+        panel.gameObject().AddComponent<Image>().SetColor({0.15f, 0.15f, 0.2f, 1.0f});
+        RectTransform& title = Widget("title", panel, {0, 1}, {1, 1}, {0, -20}, {0, 80}, {0.5f, 1});
+        title_ = &title.gameObject().AddComponent<Text>();
+        title_->SetText("游戏结束");
+        title_->SetFontSize(56);
+        title_->SetAlignment(TextAnchor::MiddleCenter);
+        RectTransform& cooldown = Widget("cooldown", panel, Vec2(0.5f), Vec2(0.5f), {0, 0}, {120, 120});
+        fill_ = &cooldown.gameObject().AddComponent<Image>();
+        fill_->SetColor({0, 1, 0, 1});
+        fill_->SetType(ImageType::Filled);
+        fill_->SetFillMethod(FillMethod::Radial360);
+        fill_->SetFillOrigin(2);
+        fill_->SetFillAmount(0.75f);
+        RectTransform& ok = Widget("ok", panel, {0.5f, 0}, {0.5f, 0}, {0, 20}, {200, 60}, {0.5f, 0});
+        ok.gameObject().AddComponent<Image>().SetColor({0.1f, 0.3f, 1.0f, 1.0f});
+        ok.gameObject().AddComponent<Button>();
+    }
+
+    /// The checks on any rendering of the panel.
+    void CheckPicture(const Picture& pic) {
+        const std::uint8_t* background = pic.At(5, 5);
+        // Four glyphs, each with ink in its middle: real strokes, not a hollow box.
+        const auto& glyphs = title_->layout().glyphs();
+        ASSERT_EQ(glyphs.size(), 4u);
+        const Mat4& m = title_->transform().localToWorldMatrix();
+        for (const LaidGlyph& g : glyphs) {
+            EXPECT_FALSE(g.box);
+            const Vec2 lo(m * Vec4(g.min, 0, 1));
+            const Vec2 hi(m * Vec4(g.max, 0, 1));
+            const Vec2 size = hi - lo;
+            int ink = 0;
+            int middle = 0;
+            for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y) {
+                for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x) {
+                    if (!pic.Differs(x, y, pic.At(static_cast<int>(lo.x) - 2, y))) continue;
+                    ++ink;
+                    const Vec2 f = (Vec2(static_cast<float>(x), static_cast<float>(y)) - lo) / size;
+                    if (f.x > 0.3f && f.x < 0.7f && f.y > 0.3f && f.y < 0.7f) ++middle;
+                }
+            }
+            const auto code = static_cast<std::uint32_t>(g.character);
+            EXPECT_GT(ink, static_cast<int>(size.x * size.y * 0.08f)) << "glyph " << code;
+            EXPECT_GT(middle, 0) << "glyph " << code;
+        }
+        // The ring (centred at 640, 360, radius 60) is filled clockwise from the top for three
+        // quarters: the upper-right, lower-right and lower-left quarters, not the upper-left.
+        auto green = [&](int x, int y) { return pic.At(x, y)[1] > 200 && pic.At(x, y)[0] < 60; };
+        EXPECT_TRUE(green(640 + 30, 360 + 30));
+        EXPECT_TRUE(green(640 + 30, 360 - 30));
+        EXPECT_TRUE(green(640 - 30, 360 - 30));
+        EXPECT_FALSE(green(640 - 30, 360 + 30));
+        // The button, and the panel around it.
+        EXPECT_GT(pic.At(640, 160 + 30)[2], 200);
+        EXPECT_TRUE(pic.Differs(640 - 250, 360, background));
+        EXPECT_FALSE(pic.Differs(10, 700, background));
+    }
+
+    Text* title_ = nullptr;
+    Image* fill_ = nullptr;
+};
+
+TEST_F(ScreenshotTest, the_software_picture_of_a_panel_shows_real_glyphs) {
+    ASSERT_TRUE(UiSystem::Get().font().loaded()) << "the font file " << OT_FONT_FILE << " is needed";
+    BuildPanel();
+    UiDrawList list;
+    Graphics::BuildOverlays(list);
+    CheckPicture(Rasterise(list, backend_, 1280, 720));
+}
+
+#ifdef OT_UI_HAVE_GL_BACKEND
+// The only code that knows the GL backend's API: an offscreen target of the given size, one frame
+// of the overlays drawn into it, and its pixels read back (RGBA, top row first).
+std::unique_ptr<GlRenderBackend> MakeOffscreen(int w, int h) { return GlRenderBackend::CreateOffscreen(w, h); }
+Picture DrawAndRead(GlRenderBackend& gl) {
+    gl.RenderFrame();
+    Picture pic{gl.screenWidth(), gl.screenHeight(), {}};
+    pic.rgba = gl.ReadPixels();
+    return pic;
+}
+#endif
+
+TEST_F(ScreenshotTest, the_offscreen_gl_frame_of_a_panel_shows_real_glyphs) {
+#ifndef OT_UI_HAVE_GL_BACKEND
+    GTEST_SKIP() << "no GL render backend in this build yet (platform/render/GlRenderBackend.h): "
+                    "the offscreen screenshot runs once the renderer is merged";
+#else
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::unique_ptr<GlRenderBackend> gl = MakeOffscreen(1280, 720);
+    if (gl == nullptr) GTEST_SKIP() << "no offscreen GL context on this machine";
+    Graphics::SetBackend(gl.get());
+    BuildPanel();
+    const Picture pic = DrawAndRead(*gl);
+    CheckPicture(pic);
+    engine_.reset();  // textures go while their backend is still installed
+    Graphics::SetBackend(&backend_);
+#endif
+}
+
+}  // namespace
+}  // namespace ot::test
