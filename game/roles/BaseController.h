@@ -4,7 +4,9 @@
 #include "game/roles/IBeController.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
-#include "platform/ui/PointerHandlers.h"
+#include "platform/ui/IDragHandler.h"
+#include "platform/ui/IPointerDownHandler.h"
+#include "platform/ui/IPointerUpHandler.h"
 
 namespace ot {
 
