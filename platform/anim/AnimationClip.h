@@ -1,0 +1,52 @@
+#pragma once
+// A clip: keyframed local position, rotation and scale of named parts of a model.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace ot {
+
+/// A keyframe of a position or a scale.
+struct Vec3Key {
+    float time = 0.0f;
+    Vec3 value{0.0f};
+};
+
+/// A keyframe of a rotation (written as Euler degrees in the file).
+struct QuatKey {
+    float time = 0.0f;
+    Quat value{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+/// The local pose of one part.
+struct PartPose {
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 scale{1.0f};
+};
+
+/// The keys of one part; an empty channel leaves that channel of the part at its rest pose.
+struct ClipCurve {
+    int part = 0;  // index into the controller's part list
+    std::vector<Vec3Key> position;
+    std::vector<QuatKey> rotation;
+    std::vector<Vec3Key> scale;
+};
+
+/// Values between keys are linear (rotations: the shortest arc); before the first key and after
+/// the last one the nearest key holds.
+class AnimationClip {
+public:
+    std::string name;
+    float length = 1.0f;  // seconds, > 0
+    bool loop = false;
+    std::vector<ClipCurve> curves;
+
+    /// Writes the keyed channels at `time` (seconds, within [0, length]) into poses[curve.part].
+    void Sample(float time, PartPose* poses) const;
+};
+
+}  // namespace ot
