@@ -1,6 +1,7 @@
 #include "platform/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ot {
 
@@ -26,13 +27,34 @@ Vec3 SampleVec3(const std::vector<Vec3Key>& keys, float time) {
     return keys[i].value + (keys[i + 1].value - keys[i].value) * f;
 }
 
+constexpr float kTinyArc = 1e-4f;  // below this the keys coincide for the eye: blend linearly
+
 Quat SampleQuat(const std::vector<QuatKey>& keys, float time) {
     const std::size_t i = KeyBefore(keys, time);
     if (i + 1 >= keys.size() || time <= keys[i].time) return keys[i].value;
-    return math::Slerp(keys[i].value, keys[i + 1].value, Fraction(keys[i], keys[i + 1], time));
+    const QuatKey& a = keys[i];
+    const QuatKey& b = keys[i + 1];
+    const float f = Fraction(a, b, time);
+    if (a.inverseSin == 0.0f) return glm::normalize(a.value * (1.0f - f) + b.value * f);
+    const float wa = std::sin((1.0f - f) * a.arc) * a.inverseSin;
+    const float wb = std::sin(f * a.arc) * a.inverseSin;
+    return a.value * wa + b.value * wb;
 }
 
 }  // namespace
+
+void AnimationClip::PrepareRotations(std::vector<QuatKey>& keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        keys[i].value = glm::normalize(keys[i].value);
+        if (i > 0 && glm::dot(keys[i - 1].value, keys[i].value) < 0.0f) keys[i].value = -keys[i].value;
+    }
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+        const float c = std::clamp(glm::dot(keys[i].value, keys[i + 1].value), -1.0f, 1.0f);
+        const float arc = std::acos(c);
+        keys[i].arc = arc;
+        keys[i].inverseSin = arc > kTinyArc ? 1.0f / std::sin(arc) : 0.0f;
+    }
+}
 
 void AnimationClip::Sample(float time, PartPose* poses) const {
     for (const ClipCurve& c : curves) {

@@ -15,10 +15,13 @@ struct Vec3Key {
     Vec3 value{0.0f};
 };
 
-/// A keyframe of a rotation (written as Euler degrees in the file).
+/// A keyframe of a rotation (written as Euler degrees in the file), with the arc to the next key
+/// worked out once (AnimationClip::PrepareRotations) so sampling needs two sines, not a slerp.
 struct QuatKey {
     float time = 0.0f;
     Quat value{1.0f, 0.0f, 0.0f, 0.0f};
+    float arc = 0.0f;        // angle to the next key, radians
+    float inverseSin = 0.0f;  // 1 / sin(arc), 0 when the keys (nearly) coincide
 };
 
 /// The local pose of one part.
@@ -47,6 +50,9 @@ public:
 
     /// Writes the keyed channels at `time` (seconds, within [0, length]) into poses[curve.part].
     void Sample(float time, PartPose* poses) const;
+    /// Flips each key to the hemisphere of the one before (so every segment takes the short way)
+    /// and stores the arcs between neighbours.
+    static void PrepareRotations(std::vector<QuatKey>& keys);
 };
 
 }  // namespace ot

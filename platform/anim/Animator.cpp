@@ -316,8 +316,9 @@ bool Animator::Play(std::string_view stateName) {
 
 void Animator::RunUpdateHooks() {
     const int state = state_;
-    const AnimatorStateInfo info = InfoOf(state);
     auto& list = behaviours_[static_cast<std::size_t>(state)];
+    if (list.empty()) return;
+    const AnimatorStateInfo info = InfoOf(state);
     inHooks_ = true;
     for (std::size_t i = 0; i < list.size(); ++i) {
         Guard(*this, "OnStateUpdate", [&] { list[i]->OnStateUpdate(*this, info); });

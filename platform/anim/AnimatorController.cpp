@@ -184,7 +184,7 @@ bool AnimatorController::Parse(const DataNode& root, LoadContext& ctx) {
                     ClipCurve curve;
                     curve.part = index;
                     auto vec = [](const float* k) { return Vec3Key{k[0], Vec3(k[1], k[2], k[3])}; };
-                    auto rot = [](const float* k) { return QuatKey{k[0], math::FromEuler({k[1], k[2], k[3]})}; };
+                    auto rot = [](const float* k) { return QuatKey{k[0], math::FromEuler({k[1], k[2], k[3]}), 0.0f, 0.0f}; };
                     AnimatedPart& part = parts[static_cast<std::size_t>(index)];
                     if (keys["position"].exists()) {
                         if (!ReadKeys(keys["position"], clip.length, curve.position, vec, ctx)) return;
@@ -192,6 +192,7 @@ bool AnimatorController::Parse(const DataNode& root, LoadContext& ctx) {
                     }
                     if (keys["rotation"].exists()) {
                         if (!ReadKeys(keys["rotation"], clip.length, curve.rotation, rot, ctx)) return;
+                        AnimationClip::PrepareRotations(curve.rotation);
                         part.rotation = true;
                     }
                     if (keys["scale"].exists()) {

@@ -24,8 +24,10 @@ public:
     int textWrites = 0;
 };
 
+// The angle of the rotation from a to b, in degrees (atan2 stays exact for tiny angles).
 float AngleBetween(const Quat& a, const Quat& b) {
-    return 2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(glm::normalize(a), glm::normalize(b))))) * math::kRad2Deg;
+    const Quat d = glm::inverse(glm::normalize(a)) * glm::normalize(b);
+    return 2.0f * std::atan2(glm::length(Vec3(d.x, d.y, d.z)), std::abs(d.w)) * math::kRad2Deg;
 }
 
 class TweenTest : public EngineTest {
