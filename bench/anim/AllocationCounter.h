@@ -12,6 +12,7 @@ inline std::size_t AllocationCount() { return g_allocations; }
 }  // namespace ot::bench
 
 // GCC cannot see that new and delete both go through malloc here and warns at every delete.
+// clang-format off
 #define OT_COUNTING_OPERATOR_NEW()                                                   \
     _Pragma("GCC diagnostic ignored \"-Wmismatched-new-delete\"")                   \
     void* operator new(std::size_t size) {                                           \
@@ -22,5 +23,6 @@ inline std::size_t AllocationCount() { return g_allocations; }
     void* operator new[](std::size_t size) { return operator new(size); }            \
     void operator delete(void* p) noexcept { std::free(p); }                         \
     void operator delete[](void* p) noexcept { std::free(p); }                       \
-    void operator delete(void* p, std::size_t) noexcept { std::free(p); }           \
+    void operator delete(void* p, std::size_t) noexcept { std::free(p); }            \
     void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// clang-format on

@@ -20,7 +20,7 @@ struct Vec3Key {
 struct QuatKey {
     float time = 0.0f;
     Quat value{1.0f, 0.0f, 0.0f, 0.0f};
-    float arc = 0.0f;        // angle to the next key, radians
+    float arc = 0.0f;         // angle to the next key, radians
     float inverseSin = 0.0f;  // 1 / sin(arc), 0 when the keys (nearly) coincide
 };
 

@@ -51,7 +51,10 @@ std::int32_t Animator::StringToHash(std::string_view name) {
 
 // --- life ---------------------------------------------------------------------------------------
 
-void Animator::Awake() { Bind(); }
+void Animator::Awake() {
+    SetSpeed(speed_);  // a data file may hold any number
+    Bind();
+}
 
 void Animator::OnEnable() {
     if (AnimatorSystem* s = AnimatorSystem::Get()) s->Add(*this);
@@ -94,6 +97,7 @@ void Animator::Unbind() {
 
 void Animator::Bind() {
     Unbind();
+    attempted_ = controller.get();
     if (!controller) return;
     const AnimatorController& c = *controller;
     std::vector<Ref<Transform>> parts;
@@ -162,8 +166,8 @@ int Animator::Resolve(std::int32_t id, AnimatorParameterType type, const char* w
     if (!bound_) return -1;
     const int i = boundController_->FindParameter(id);
     if (i < 0 || boundController_->parameters[static_cast<std::size_t>(i)].type != type) {
-        Log::Warning("animator on '", gameObject().name(), "': ", what, " id ", id, ": no ",
-                     TypeName(type), " parameter with that id in '", boundController_->path, "'");
+        Log::Warning("animator on '", gameObject().name(), "': ", what, " id ", id, ": no ", TypeName(type),
+                     " parameter with that id in '", boundController_->path, "'");
         return -1;
     }
     return i;
@@ -183,14 +187,24 @@ bool Animator::SetBool(std::string_view name, bool v) {
 bool Animator::SetBool(std::int32_t id, bool v) {
     return Set(Resolve(id, AnimatorParameterType::Bool, "SetBool"), v ? 1.0f : 0.0f);
 }
-bool Animator::GetBool(std::string_view name) const { return Get(Resolve(name, AnimatorParameterType::Bool, "GetBool")) != 0.0f; }
-bool Animator::GetBool(std::int32_t id) const { return Get(Resolve(id, AnimatorParameterType::Bool, "GetBool")) != 0.0f; }
-bool Animator::SetTrigger(std::string_view name) { return Set(Resolve(name, AnimatorParameterType::Trigger, "SetTrigger"), 1.0f); }
-bool Animator::SetTrigger(std::int32_t id) { return Set(Resolve(id, AnimatorParameterType::Trigger, "SetTrigger"), 1.0f); }
+bool Animator::GetBool(std::string_view name) const {
+    return Get(Resolve(name, AnimatorParameterType::Bool, "GetBool")) != 0.0f;
+}
+bool Animator::GetBool(std::int32_t id) const {
+    return Get(Resolve(id, AnimatorParameterType::Bool, "GetBool")) != 0.0f;
+}
+bool Animator::SetTrigger(std::string_view name) {
+    return Set(Resolve(name, AnimatorParameterType::Trigger, "SetTrigger"), 1.0f);
+}
+bool Animator::SetTrigger(std::int32_t id) {
+    return Set(Resolve(id, AnimatorParameterType::Trigger, "SetTrigger"), 1.0f);
+}
 bool Animator::ResetTrigger(std::string_view name) {
     return Set(Resolve(name, AnimatorParameterType::Trigger, "ResetTrigger"), 0.0f);
 }
-bool Animator::ResetTrigger(std::int32_t id) { return Set(Resolve(id, AnimatorParameterType::Trigger, "ResetTrigger"), 0.0f); }
+bool Animator::ResetTrigger(std::int32_t id) {
+    return Set(Resolve(id, AnimatorParameterType::Trigger, "ResetTrigger"), 0.0f);
+}
 
 bool Animator::SetFloat(std::string_view name, float v) {
     if (!std::isfinite(v)) return false;
@@ -200,7 +214,9 @@ bool Animator::SetFloat(std::int32_t id, float v) {
     if (!std::isfinite(v)) return false;
     return Set(Resolve(id, AnimatorParameterType::Float, "SetFloat"), v);
 }
-float Animator::GetFloat(std::string_view name) const { return Get(Resolve(name, AnimatorParameterType::Float, "GetFloat")); }
+float Animator::GetFloat(std::string_view name) const {
+    return Get(Resolve(name, AnimatorParameterType::Float, "GetFloat"));
+}
 float Animator::GetFloat(std::int32_t id) const { return Get(Resolve(id, AnimatorParameterType::Float, "GetFloat")); }
 
 bool Animator::HasParameter(std::string_view name) const {
@@ -327,6 +343,7 @@ void Animator::RunUpdateHooks() {
 }
 
 void Animator::Advance(float deltaTime) {
+    if (controller.get() != attempted_) Bind();
     if (!bound_) return;
     const AnimatorController& c = *boundController_;
     const float rate = deltaTime * speed_;

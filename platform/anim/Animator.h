@@ -30,6 +30,8 @@ namespace ot {
 /// transitions first, then the state's own, in file order; at most one per step), consuming the
 /// triggers it tested; then the state's behaviours get OnStateUpdate; then the pose is written.
 /// Parameters keep responding while frozen, and a transition taken then waits to blend.
+/// Assigning the public `controller` field directly is noticed at the next step; SetController
+/// binds at once.
 /// Triggers stay set until a transition uses them or ResetTrigger. Parameter names may be passed
 /// as names or as StringToHash ids; unknown names log a warning and change nothing.
 class Animator final : public Behaviour {
@@ -106,6 +108,7 @@ private:
     int pendingPlay_ = -1;
     int systemIndex_ = -1;
     std::shared_ptr<AnimatorController> boundController_;  // the controller the runtime state below belongs to
+    const AnimatorController* attempted_ = nullptr;        // last controller a bind was tried with
 
     std::vector<float> values_;
     int state_ = 0;

@@ -118,8 +118,10 @@ bool AnimatorController::Parse(const DataNode& root, LoadContext& ctx) {
             AnimatorParameter param;
             if (!ReadName(p["name"], param.name, ctx)) return false;
             param.hash = Animator::StringToHash(param.name);
-            if (FindParameter(param.name) >= 0) return ctx.Fail(p["name"], "parameter '" + param.name + "' is declared twice");
-            if (FindParameter(param.hash) >= 0) return ctx.Fail(p["name"], "parameter '" + param.name + "' hashes like another; rename it");
+            if (FindParameter(param.name) >= 0)
+                return ctx.Fail(p["name"], "parameter '" + param.name + "' is declared twice");
+            if (FindParameter(param.hash) >= 0)
+                return ctx.Fail(p["name"], "parameter '" + param.name + "' hashes like another; rename it");
             const DataNode type = p["type"];
             const std::string_view t = type.isString() ? type.AsString() : std::string_view();
             const DataNode def = p["default"];
@@ -184,7 +186,9 @@ bool AnimatorController::Parse(const DataNode& root, LoadContext& ctx) {
                     ClipCurve curve;
                     curve.part = index;
                     auto vec = [](const float* k) { return Vec3Key{k[0], Vec3(k[1], k[2], k[3])}; };
-                    auto rot = [](const float* k) { return QuatKey{k[0], math::FromEuler({k[1], k[2], k[3]}), 0.0f, 0.0f}; };
+                    auto rot = [](const float* k) {
+                        return QuatKey{k[0], math::FromEuler({k[1], k[2], k[3]}), 0.0f, 0.0f};
+                    };
                     AnimatedPart& part = parts[static_cast<std::size_t>(index)];
                     if (keys["position"].exists()) {
                         if (!ReadKeys(keys["position"], clip.length, curve.position, vec, ctx)) return;
@@ -211,7 +215,8 @@ bool AnimatorController::Parse(const DataNode& root, LoadContext& ctx) {
     }
 
     const DataNode stateList = root["states"];
-    if (!stateList.isArray() || stateList.size() == 0) return ctx.Fail(stateList, "expected a non-empty array of states");
+    if (!stateList.isArray() || stateList.size() == 0)
+        return ctx.Fail(stateList, "expected a non-empty array of states");
     for (std::size_t i = 0; i < stateList.size(); ++i) {
         const DataNode s = stateList[i];
         if (!CheckKeys(s, {"name", "clip", "speed", "loop", "behaviours"}, ctx)) return false;
@@ -253,7 +258,8 @@ bool AnimatorController::Parse(const DataNode& root, LoadContext& ctx) {
         if (!list.isArray()) return ctx.Fail(list, "expected an array of transitions");
         for (std::size_t i = 0; i < list.size(); ++i) {
             const DataNode t = list[i];
-            if (!CheckKeys(t, {"from", "to", "conditions", "hasExitTime", "exitTime", "duration", "canTransitionToSelf"},
+            if (!CheckKeys(t,
+                           {"from", "to", "conditions", "hasExitTime", "exitTime", "duration", "canTransitionToSelf"},
                            ctx)) {
                 return false;
             }
@@ -278,19 +284,23 @@ bool AnimatorController::Parse(const DataNode& root, LoadContext& ctx) {
                     const DataNode param = c["param"];
                     if (!param.isString()) return ctx.Fail(param, "expected a parameter name");
                     cond.parameter = FindParameter(param.AsString());
-                    if (cond.parameter < 0) return ctx.Fail(param, "no parameter named '" + std::string(param.AsString()) + "'");
+                    if (cond.parameter < 0)
+                        return ctx.Fail(param, "no parameter named '" + std::string(param.AsString()) + "'");
                     const AnimatorParameterType type = parameters[static_cast<std::size_t>(cond.parameter)].type;
-                    const std::size_t tests = (c.Has("equals") ? 1 : 0) + (c.Has("greater") ? 1 : 0) + (c.Has("less") ? 1 : 0);
+                    const std::size_t tests =
+                        (c.Has("equals") ? 1 : 0) + (c.Has("greater") ? 1 : 0) + (c.Has("less") ? 1 : 0);
                     if (type == AnimatorParameterType::Trigger) {
                         if (tests != 0) return ctx.Fail(c, "a trigger condition takes no test");
                         cond.mode = AnimatorConditionMode::Trigger;
                     } else if (type == AnimatorParameterType::Bool) {
                         bool v = false;
-                        if (tests != 1 || !c.Has("equals")) return ctx.Fail(c, "a bool condition needs \"equals\": true or false");
+                        if (tests != 1 || !c.Has("equals"))
+                            return ctx.Fail(c, "a bool condition needs \"equals\": true or false");
                         if (!ReadBool(c["equals"], v, ctx)) return false;
                         cond.mode = v ? AnimatorConditionMode::IsTrue : AnimatorConditionMode::IsFalse;
                     } else {
-                        if (tests != 1 || c.Has("equals")) return ctx.Fail(c, "a float condition needs \"greater\" or \"less\"");
+                        if (tests != 1 || c.Has("equals"))
+                            return ctx.Fail(c, "a float condition needs \"greater\" or \"less\"");
                         const bool greater = c.Has("greater");
                         cond.mode = greater ? AnimatorConditionMode::Greater : AnimatorConditionMode::Less;
                         if (!ReadNumber(c[greater ? "greater" : "less"], cond.threshold,

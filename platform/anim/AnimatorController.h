@@ -42,8 +42,8 @@ struct AnimatorTransition {
     int to = 0;
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1.0f;  // normalized time of the source state
-    float duration = 0.1f;  // cross-fade, seconds
+    float exitTime = 1.0f;            // normalized time of the source state
+    float duration = 0.1f;            // cross-fade, seconds
     bool canTransitionToSelf = true;  // any-state transitions only
 };
 

@@ -24,7 +24,8 @@ void AnimatorSystem::Add(Animator& a) {
 
 void AnimatorSystem::Remove(Animator& a) {
     const int i = a.systemIndex_;
-    if (i < 0 || static_cast<std::size_t>(i) >= animators_.size() || animators_[static_cast<std::size_t>(i)] != &a) return;
+    if (i < 0 || static_cast<std::size_t>(i) >= animators_.size() || animators_[static_cast<std::size_t>(i)] != &a)
+        return;
     animators_[static_cast<std::size_t>(i)] = nullptr;
     a.systemIndex_ = -1;
     --live_;

@@ -29,7 +29,9 @@ float OutBounce(float t) {
     return n * t * t + 0.984375f;
 }
 
-float InOut(float (*in)(float), float t) { return t < 0.5f ? in(t * 2.0f) * 0.5f : 1.0f - in((1.0f - t) * 2.0f) * 0.5f; }
+float InOut(float (*in)(float), float t) {
+    return t < 0.5f ? in(t * 2.0f) * 0.5f : 1.0f - in((1.0f - t) * 2.0f) * 0.5f;
+}
 
 float InSine(float t) { return 1.0f - std::cos(t * kHalfPi); }
 float InQuad(float t) { return t * t; }
@@ -52,16 +54,21 @@ float Out(float t) {
 }
 
 constexpr std::pair<const char*, Ease> kNames[] = {
-    {"Linear", Ease::Linear},         {"InSine", Ease::InSine},         {"OutSine", Ease::OutSine},
-    {"InOutSine", Ease::InOutSine},   {"InQuad", Ease::InQuad},         {"OutQuad", Ease::OutQuad},
-    {"InOutQuad", Ease::InOutQuad},   {"InCubic", Ease::InCubic},       {"OutCubic", Ease::OutCubic},
-    {"InOutCubic", Ease::InOutCubic}, {"InQuart", Ease::InQuart},       {"OutQuart", Ease::OutQuart},
-    {"InOutQuart", Ease::InOutQuart}, {"InQuint", Ease::InQuint},       {"OutQuint", Ease::OutQuint},
-    {"InOutQuint", Ease::InOutQuint}, {"InExpo", Ease::InExpo},         {"OutExpo", Ease::OutExpo},
-    {"InOutExpo", Ease::InOutExpo},   {"InCirc", Ease::InCirc},         {"OutCirc", Ease::OutCirc},
-    {"InOutCirc", Ease::InOutCirc},   {"InBack", Ease::InBack},         {"OutBack", Ease::OutBack},
-    {"InOutBack", Ease::InOutBack},   {"InElastic", Ease::InElastic},   {"OutElastic", Ease::OutElastic},
-    {"InOutElastic", Ease::InOutElastic}, {"InBounce", Ease::InBounce}, {"OutBounce", Ease::OutBounce},
+    {"Linear", Ease::Linear},           {"InSine", Ease::InSine},
+    {"OutSine", Ease::OutSine},         {"InOutSine", Ease::InOutSine},
+    {"InQuad", Ease::InQuad},           {"OutQuad", Ease::OutQuad},
+    {"InOutQuad", Ease::InOutQuad},     {"InCubic", Ease::InCubic},
+    {"OutCubic", Ease::OutCubic},       {"InOutCubic", Ease::InOutCubic},
+    {"InQuart", Ease::InQuart},         {"OutQuart", Ease::OutQuart},
+    {"InOutQuart", Ease::InOutQuart},   {"InQuint", Ease::InQuint},
+    {"OutQuint", Ease::OutQuint},       {"InOutQuint", Ease::InOutQuint},
+    {"InExpo", Ease::InExpo},           {"OutExpo", Ease::OutExpo},
+    {"InOutExpo", Ease::InOutExpo},     {"InCirc", Ease::InCirc},
+    {"OutCirc", Ease::OutCirc},         {"InOutCirc", Ease::InOutCirc},
+    {"InBack", Ease::InBack},           {"OutBack", Ease::OutBack},
+    {"InOutBack", Ease::InOutBack},     {"InElastic", Ease::InElastic},
+    {"OutElastic", Ease::OutElastic},   {"InOutElastic", Ease::InOutElastic},
+    {"InBounce", Ease::InBounce},       {"OutBounce", Ease::OutBounce},
     {"InOutBounce", Ease::InOutBounce},
 };
 

@@ -11,7 +11,9 @@ std::map<std::string, StateBehaviourRegistry::Factory, std::less<>>& Factories()
 }
 }  // namespace
 
-void StateBehaviourRegistry::Add(std::string name, Factory factory) { Factories()[std::move(name)] = std::move(factory); }
+void StateBehaviourRegistry::Add(std::string name, Factory factory) {
+    Factories()[std::move(name)] = std::move(factory);
+}
 
 bool StateBehaviourRegistry::Has(std::string_view name) { return Factories().find(name) != Factories().end(); }
 

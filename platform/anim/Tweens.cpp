@@ -80,8 +80,8 @@ Tween Tweens::Fade(const Object* target, std::function<Color()> getter, std::fun
 
 Tween Tweens::Typing(const Object* target, std::function<void(std::string_view)> setter, std::string fullText,
                      float duration, bool richText) {
-    Tween t = Start(target, std::make_unique<TextTypingDriver>(std::move(setter), std::move(fullText), richText),
-                    duration);
+    Tween t =
+        Start(target, std::make_unique<TextTypingDriver>(std::move(setter), std::move(fullText), richText), duration);
     return t.SetEase(anim::kTypingEase);
 }
 

@@ -51,7 +51,8 @@ public:
     template <class T>
     static Tween To(const Object* target, std::function<T()> getter, std::function<void(T)> setter,
                     const std::type_identity_t<T>& end, float duration) {
-        return Start(target, std::make_unique<ValueTweenDriver<T>>(std::move(getter), std::move(setter), end), duration);
+        return Start(target, std::make_unique<ValueTweenDriver<T>>(std::move(getter), std::move(setter), end),
+                     duration);
     }
     /// A colour to a target colour.
     static Tween ToColor(const Object* target, std::function<Color()> getter, std::function<void(Color)> setter,

@@ -57,12 +57,14 @@ bool BehaviorTree::Parse(const DataNode& root, LoadContext& ctx) {
             const DataNode kindNode = v["kind"];
             if (!kindNode.isString()) return ctx.Fail(kindNode, "a variable needs a kind (\"SharedFloat\", ...)");
             const VariableKind* kind = VariableKindRegistry::Find(kindNode.AsString());
-            if (kind == nullptr) return ctx.Fail(kindNode, "unknown variable kind '" + std::string(kindNode.AsString()) + "'");
+            if (kind == nullptr)
+                return ctx.Fail(kindNode, "unknown variable kind '" + std::string(kindNode.AsString()) + "'");
             BehaviorTreeVariable var;
             var.name.assign(name.AsString());
             var.kind = kind;
             var.initial = kind->create();
-            if (const DataNode value = v["value"]; value.exists() && !kind->read(*var.initial, value, ctx)) return false;
+            if (const DataNode value = v["value"]; value.exists() && !kind->read(*var.initial, value, ctx))
+                return false;
             variables.push_back(std::move(var));
         }
     }

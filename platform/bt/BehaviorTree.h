@@ -48,7 +48,8 @@ struct BehaviorTreeNode {
 ///       "type": "Selector", "abortType": "LowerPriority",
 ///       "children": [
 ///         {"type": "Sequence", "name": "fight", "abortType": "LowerPriority", "children": [
-///           {"type": "CompareSharedFloat", "variable": {"var": "lastRequestTime"}, "operation": "GreaterThan", "compareTo": 3},
+///           {"type": "CompareSharedFloat", "variable": {"var": "lastRequestTime"}, "operation": "GreaterThan",
+///           "compareTo": 3},
 ///           {"type": "SetAnimatorTrigger", "paramName": "Attack"}
 ///         ]},
 ///         {"type": "Inverter", "child": {"type": "Wait", "waitTime": 2}}

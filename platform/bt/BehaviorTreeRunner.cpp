@@ -1,5 +1,7 @@
 #include "platform/bt/BehaviorTreeRunner.h"
 
+#include <exception>
+
 #include "platform/bt/ParentTask.h"
 #include "platform/core/Log.h"
 
@@ -49,7 +51,14 @@ void BehaviorTreeRunner::LoadTasks() {
         for (int c : t.nodes[i].children) parent.children_.push_back(tasks_[static_cast<std::size_t>(c)].get());
         parent.OnChildrenSet();
     }
-    for (auto& task : tasks_) task->OnAwake();
+    for (auto& task : tasks_) {
+        try {
+            task->OnAwake();
+        } catch (const std::exception& ex) {
+            Log::Error("OnAwake of task '", task->label(), "' in tree '", t.path, "' on '", gameObject().name(),
+                       "' threw: ", ex.what());
+        }
+    }
 }
 
 // --- life -----------------------------------------------------------------------------------------
@@ -161,7 +170,18 @@ void BehaviorTreeRunner::Pause(bool paused) {
 void BehaviorTreeRunner::Tick() {
     if (!running_ || paused_ || tasks_.empty()) return;
     ticking_ = true;
-    const TaskStatus s = tasks_.front()->Tick();
+    TaskStatus s = TaskStatus::Running;
+    try {
+        s = tasks_.front()->Tick();
+    } catch (const std::exception& ex) {
+        // A task is game code; one that throws stops its tree instead of the frame.
+        ticking_ = false;
+        running_ = false;
+        paused_ = false;
+        Log::Error("a task of tree '", loaded_->path, "' on '", gameObject().name(), "' threw: ", ex.what(),
+                   "; the tree stops");
+        return;
+    }
     ticking_ = false;
     if (s != TaskStatus::Running && running_) {
         lastResult_ = s;

@@ -41,7 +41,7 @@ struct TreeValueOf<double> {
     using type = float;
 };
 template <class U>
-    requires std::is_base_of_v<Object, U>
+requires std::is_base_of_v<Object, U>
 struct TreeValueOf<U*> {
     using type = Ref<U>;
 };

@@ -5,7 +5,8 @@
 
 namespace ot {
 
-/// Runs children left to right: a Success ends it with Success, Failure moves on, Running resumes there on the next tick.
+/// Runs children left to right: a Success ends it with Success, Failure moves on, Running resumes there on the next
+/// tick.
 class Selector : public Composite {
 public:
     Selector() = default;

@@ -5,7 +5,8 @@
 
 namespace ot {
 
-/// Runs children left to right: a Failure ends it with Failure, Success moves on, Running resumes there on the next tick.
+/// Runs children left to right: a Failure ends it with Failure, Success moves on, Running resumes there on the next
+/// tick.
 class Sequence : public Composite {
 public:
     Sequence() = default;

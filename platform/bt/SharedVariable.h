@@ -28,8 +28,9 @@ public:
     SharedVariable() = default;
     SharedVariable(const T& value) : local_(value) {}
     template <class U>
-        requires(std::is_convertible_v<U, T> && !std::is_base_of_v<SharedVariable, std::decay_t<U>>)
-    SharedVariable(U&& value) : local_(std::forward<U>(value)) {}
+    requires(std::is_convertible_v<U, T> && !std::is_base_of_v<SharedVariable, std::decay_t<U>>)
+        SharedVariable(U&& value)
+        : local_(std::forward<U>(value)) {}
 
     const T& Value() const { return bound_ != nullptr ? *bound_ : local_; }
     T& Value() { return bound_ != nullptr ? *bound_ : local_; }

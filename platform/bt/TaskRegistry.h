@@ -36,8 +36,10 @@ struct TaskTypeInfo {
 };
 
 template <class F>
-concept SharedInputField = requires { typename F::ValueType; } &&
-                           std::is_base_of_v<SharedVariable<typename F::ValueType>, F>;
+concept SharedInputField = requires {
+    typename F::ValueType;
+}
+&&std::is_base_of_v<SharedVariable<typename F::ValueType>, F>;
 
 /// Declares the inputs of a task inside its `static void Reflect(TaskBuilder& t)`:
 ///   static void Reflect(TaskBuilder& t) {
@@ -65,9 +67,7 @@ public:
                 (static_cast<C&>(t).*member).SetConstant(v);
                 return true;
             };
-            in.bind = [member](Task& t, void* storage) {
-                (static_cast<C&>(t).*member).Bind(static_cast<V*>(storage));
-            };
+            in.bind = [member](Task& t, void* storage) { (static_cast<C&>(t).*member).Bind(static_cast<V*>(storage)); };
         } else {
             in.valueType = typeid(F);
             in.read = [member](Task& t, const DataNode& n, LoadContext& ctx) {

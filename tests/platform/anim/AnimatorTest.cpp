@@ -33,7 +33,9 @@ public:
             g_events.push_back("done " + std::string(s.name) + " " + std::to_string(Time::frameCount()));
         }
     }
-    void OnStateExit(Animator&, const AnimatorStateInfo& s) override { g_events.push_back("exit " + std::string(s.name)); }
+    void OnStateExit(Animator&, const AnimatorStateInfo& s) override {
+        g_events.push_back("exit " + std::string(s.name));
+    }
 
 private:
     bool done_ = false;
@@ -132,7 +134,7 @@ TEST_F(AnimatorTest, action_done_is_reported_at_the_first_update_past_ninety_per
     Animator& a = Spawn();
     a.SetTrigger("BeHit");
     const std::uint64_t entered = Time::frameCount();
-    Step(1, kStep);  // enters Hit at normalized time 0
+    Step(1, kStep);   // enters Hit at normalized time 0
     Step(14, kStep);  // 0.875
     EXPECT_EQ(CountOf("done Hit"), 0);
     Step(1, kStep);  // 0.9375: the first update past 0.9
@@ -236,6 +238,16 @@ TEST_F(AnimatorTest, copies_have_their_own_parameters_and_unknown_names_change_n
     EXPECT_EQ(State(a), "Hit");
 }
 
+TEST_F(AnimatorTest, a_controller_put_straight_into_the_field_is_bound_at_the_next_step) {
+    Animator& a = Make("bare").AddComponent<Animator>();
+    EXPECT_FALSE(a.isBound());
+    a.controller = AnimatorController::LoadText(R"({"states": [{"name": "Only"}]})", "inline.json");
+    Step(1, kStep);
+    EXPECT_TRUE(a.isBound());
+    EXPECT_TRUE(a.GetCurrentStateInfo().IsName("Only"));
+    EXPECT_FLOAT_EQ(a.GetCurrentStateInfo().length, 1.0f);  // a state without a clip still has a length
+}
+
 TEST_F(AnimatorTest, a_model_without_a_named_part_is_refused_with_the_model_and_path) {
     Animator& a = Spawn("Prefabs/AnimTest/armless");
     EXPECT_FALSE(a.isBound());
@@ -254,8 +266,8 @@ TEST_F(AnimatorTest, an_animator_destroyed_by_its_own_state_behaviour_is_dropped
         void OnStateUpdate(Animator& a, const AnimatorStateInfo&) override { Destroy(&a.gameObject()); }
     };
     StateBehaviourRegistry::Register<Destroyer>("Destroyer");
-    auto ctrl = AnimatorController::LoadText(
-        R"({"states": [{"name": "S", "behaviours": ["Destroyer"]}]})", "inline.json");
+    auto ctrl =
+        AnimatorController::LoadText(R"({"states": [{"name": "S", "behaviours": ["Destroyer"]}]})", "inline.json");
     ASSERT_NE(ctrl, nullptr);
     GameObject& go = Make("doomed");
     Animator& a = go.AddComponent<Animator>();
@@ -276,7 +288,8 @@ TEST_F(AnimatorTest, a_wrong_controller_file_is_rejected_with_the_place_and_prob
         {R"({"states": []})", "/states", "non-empty array of states"},
         {R"({"states": [{"name": "A", "clip": "missing"}]})", "/states/0/clip", "no clip named 'missing'"},
         {R"({"states": [{"name": "A"}, {"name": "A"}]})", "/states/1/name", "declared twice"},
-        {R"({"states": [{"name": "A", "behaviours": ["Nope"]}]})", "/states/0/behaviours/0", "unknown state behaviour 'Nope'"},
+        {R"({"states": [{"name": "A", "behaviours": ["Nope"]}]})", "/states/0/behaviours/0",
+         "unknown state behaviour 'Nope'"},
         {R"({"states": [{"name": "A"}], "defaultState": "B"})", "/defaultState", "no state named 'B'"},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "Z", "hasExitTime": true}]})",
          "/transitions/0/to", "no state named 'Z'"},
@@ -294,7 +307,8 @@ TEST_F(AnimatorTest, a_wrong_controller_file_is_rejected_with_the_place_and_prob
          "must be"},
         {R"({"clips": {"c": {"loop": true}}, "states": [{"name": "A"}]})", "/clips/c/length", "needs a length"},
         {R"({"clips": {"c": {"length": 1, "parts": {"p": {"position": [[0.5, 0, 0, 0], [0.2, 0, 0, 0]]}}}},
-             "states": [{"name": "A"}]})", "/clips/c/parts/p/position/1/0", "must rise"},
+             "states": [{"name": "A"}]})",
+         "/clips/c/parts/p/position/1/0", "must rise"},
         {R"({"clips": {"c": {"length": 1, "parts": {"p": {"rotation": [[2, 0, 0, 0]]}}}}, "states": [{"name": "A"}]})",
          "/clips/c/parts/p/rotation/0/0", "outside the clip's length"},
         {R"({"clips": {"c": {"length": 1, "parts": {"p": {"position": [[0, 1, 2]]}}}}, "states": [{"name": "A"}]})",

@@ -34,13 +34,17 @@ class TweenTest : public EngineTest {
 protected:
     Widget& MakeWidget() { return Make("widget").AddComponent<Widget>(); }
     static Tween Fill(Widget& w, float to, float duration) {
-        return Tweens::To<float>(&w, [&w] { return w.fill; }, [&w](float v) { w.fill = v; }, to, duration);
+        return Tweens::To<float>(
+            &w, [&w] { return w.fill; }, [&w](float v) { w.fill = v; }, to, duration);
     }
     static Tween Type(Widget& w, std::string text, float duration) {
-        return Tweens::Typing(&w, [&w](std::string_view s) {
-            w.text.assign(s);
-            ++w.textWrites;
-        }, std::move(text), duration);
+        return Tweens::Typing(
+            &w,
+            [&w](std::string_view s) {
+                w.text.assign(s);
+                ++w.textWrites;
+            },
+            std::move(text), duration);
     }
 };
 
@@ -126,14 +130,17 @@ TEST_F(TweenTest, colour_fade_and_fill_run_through_getters_and_setters) {
     Widget& w = MakeWidget();
     const Color target{1.0f, 1.0f, 220.0f / 255.0f, 1.0f};
     int colourDone = 0;
-    Tweens::ToColor(&w, [&] { return w.color; }, [&](Color c) { w.color = c; }, target, 1.0f)
+    Tweens::ToColor(
+        &w, [&] { return w.color; }, [&](Color c) { w.color = c; }, target, 1.0f)
         .SetEase(Ease::Linear)
         .OnComplete([&] { ++colourDone; });
     Widget& f = MakeWidget();
     Fill(f, 0.0f, 1.0f);  // default ease
     Widget& g = MakeWidget();
     g.color = Color{0.2f, 0.4f, 0.6f, 1.0f};
-    Tweens::Fade(&g, [&] { return g.color; }, [&](Color c) { g.color = c; }, 0.0f, 1.0f).SetEase(Ease::Linear);
+    Tweens::Fade(
+        &g, [&] { return g.color; }, [&](Color c) { g.color = c; }, 0.0f, 1.0f)
+        .SetEase(Ease::Linear);
 
     RunFor(0.5f, 0.05f);
     EXPECT_NEAR(w.color.b, (1.0f + target.b) / 2.0f, 1e-4f);
@@ -201,9 +208,9 @@ TEST_F(TweenTest, typing_cuts_keep_tags_whole_and_count_unicode_characters) {
         {"ab", true, {0, 1, 2}},
         {"<b>a</b>c", true, {0, 8, 9}},
         {"<b>a</b>c", false, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        {"a < b", true, {0, 1, 2, 3, 4, 5}},        // not a tag
-        {"<size=30></size>", true, {16}},          // tags only: shown whole at once
-        {"\xE4\xBD\xA0\xE5", true, {0, 3, 4}},      // a cut-off character counts byte by byte
+        {"a < b", true, {0, 1, 2, 3, 4, 5}},    // not a tag
+        {"<size=30></size>", true, {16}},       // tags only: shown whole at once
+        {"\xE4\xBD\xA0\xE5", true, {0, 3, 4}},  // a cut-off character counts byte by byte
         {"x\xFF", true, {0, 1, 2}},
         {"a<color=red", true, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},  // unclosed: plain text
     };

@@ -75,9 +75,10 @@ TEST_F(BehaviorTreeLoadTest, assets_load_by_resource_path_and_a_broken_one_names
 
     EXPECT_EQ(Resources::LoadAsset<BehaviorTree>("Trees/t_broken"), nullptr);
     EXPECT_TRUE(Log::Contains("behaviour tree 'Trees/t_broken' rejected", LogLevel::Error));
-    EXPECT_TRUE(Log::Contains("t_broken.json: /root/children/0/variable/var: input 'variable' of 'CompareSharedFloat' "
-                              "takes SharedFloat, but variable 'alert' is SharedBool",
-                              LogLevel::Error));
+    EXPECT_TRUE(
+        Log::Contains("t_broken.json: /root/children/0/variable/var: input 'variable' of 'CompareSharedFloat' "
+                      "takes SharedFloat, but variable 'alert' is SharedBool",
+                      LogLevel::Error));
 
     // A runner told to play a tree that failed to load keeps still.
     auto& r = Make("npc").AddComponent<BehaviorTreeRunner>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "BtTestSupport.h"
 #include "platform/anim/Animator.h"
@@ -13,8 +14,10 @@ namespace ot {
 enum class TestCamp { Unset = 0, Player = 1, Member = 2, Enemy = 3 };
 template <>
 struct EnumNames<TestCamp> {
-    static constexpr std::pair<const char*, TestCamp> kNames[] = {
-        {"Unset", TestCamp::Unset}, {"Player", TestCamp::Player}, {"Member", TestCamp::Member}, {"Enemy", TestCamp::Enemy}};
+    static constexpr std::pair<const char*, TestCamp> kNames[] = {{"Unset", TestCamp::Unset},
+                                                                  {"Player", TestCamp::Player},
+                                                                  {"Member", TestCamp::Member},
+                                                                  {"Enemy", TestCamp::Enemy}};
 };
 }  // namespace ot
 
@@ -83,6 +86,12 @@ protected:
     void OnEnd() override { Record(*this, "end"); }
 };
 
+/// Game code with a bug.
+class Thrower : public Action {
+protected:
+    TaskStatus OnUpdate() override { throw std::runtime_error("index out of range"); }
+};
+
 class BehaviorTreeRunnerTest : public BtTest {
 protected:
     void RegisterTypes() override {
@@ -92,6 +101,7 @@ protected:
         VariableKindRegistry::Register<SharedCampList>("SharedCampList");
         TaskRegistry::Register<FindBadge>("FindBadge");
         TaskRegistry::Register<Meddler>("Meddler");
+        TaskRegistry::Register<Thrower>("Thrower");
     }
     static constexpr const char* kLongTask = R"({"root": {"type": "Sequence", "children": [
         {"type": "Probe", "name": "walk", "runFor": 1000}]}})";
@@ -199,6 +209,16 @@ TEST_F(BehaviorTreeRunnerTest, a_completed_tree_restarts_at_the_next_tick_when_a
     Step(2);
     EXPECT_EQ(Take(), (Hooks{"meddle Meddler", "end Meddler"}));
     EXPECT_FALSE(s->isRunning());
+}
+
+TEST_F(BehaviorTreeRunnerTest, a_task_that_throws_stops_its_tree_and_the_frame_goes_on) {
+    BehaviorTreeRunner* bad = Run(R"({"root": {"type": "Sequence", "children": [{"type": "Thrower"}]}})", true);
+    BehaviorTreeRunner* good = Run(kLongTask);
+    Step(3);
+    EXPECT_FALSE(bad->isRunning());
+    EXPECT_TRUE(good->isRunning());
+    EXPECT_EQ(Log::CountContaining("index out of range"), 1u);
+    EXPECT_TRUE(Log::Contains("tree 'inline.json' on 'npc' threw", LogLevel::Error));
 }
 
 TEST_F(BehaviorTreeRunnerTest, variables_are_shared_by_the_tasks_of_one_runner_and_kept_apart_between_runners) {
@@ -309,7 +329,7 @@ TEST_F(BehaviorTreeRunnerTest, animator_setters_fail_without_an_animator_or_para
     Step();
     EXPECT_TRUE(a.GetBool("IsMove"));
     EXPECT_FLOAT_EQ(a.GetFloat("Speed"), 0.7f);
-    EXPECT_EQ(r->lastResult(), TaskStatus::Failure);  // the last one names no parameter
+    EXPECT_EQ(r->lastResult(), TaskStatus::Failure);      // the last one names no parameter
     EXPECT_TRUE(a.GetCurrentStateInfo().IsName("Walk"));  // the reset trigger did not fire
 }
 

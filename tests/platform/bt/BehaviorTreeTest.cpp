@@ -59,7 +59,8 @@ TEST_F(BehaviorTreeTest, decorators_change_or_repeat_their_childs_answer) {
     };
     const Case cases[] = {
         {R"({"type": "Inverter", "child": {"type": "Probe"}})", 1, TaskStatus::Failure, 1},
-        {R"({"type": "Inverter", "child": {"type": "Probe", "succeed": false, "runFor": 1}})", 2, TaskStatus::Success, 1},
+        {R"({"type": "Inverter", "child": {"type": "Probe", "succeed": false, "runFor": 1}})", 2, TaskStatus::Success,
+         1},
         {R"({"type": "Inverter", "child": {"type": "Probe", "runFor": 5}})", 3, TaskStatus::Running, 1},
         {R"({"type": "ReturnSuccess", "child": {"type": "Probe", "succeed": false}})", 1, TaskStatus::Success, 1},
         {R"({"type": "ReturnFailure", "child": {"type": "Probe"}})", 1, TaskStatus::Failure, 1},
@@ -69,7 +70,8 @@ TEST_F(BehaviorTreeTest, decorators_change_or_repeat_their_childs_answer) {
         {R"({"type": "Repeater", "repeatForever": true, "child": {"type": "Probe"}})", 6, TaskStatus::Running, 6},
         {R"({"type": "Repeater", "count": 5, "endOnFailure": true, "child": {"type": "Probe", "succeed": false}})", 1,
          TaskStatus::Failure, 1},
-        {R"({"type": "Repeater", "count": 2, "child": {"type": "Probe", "succeed": false}})", 2, TaskStatus::Success, 2},
+        {R"({"type": "Repeater", "count": 2, "child": {"type": "Probe", "succeed": false}})", 2, TaskStatus::Success,
+         2},
         {R"({"type": "UntilFailure", "child": {"type": "Probe"}})", 4, TaskStatus::Running, 4},
         {R"({"type": "UntilFailure", "child": {"type": "Probe", "succeed": false}})", 1, TaskStatus::Failure, 1},
         {R"({"type": "UntilSuccess", "child": {"type": "Probe", "succeed": false}})", 4, TaskStatus::Running, 4},

@@ -19,7 +19,9 @@ namespace ot::test {
 
 inline std::vector<std::string> g_hooks;
 
-inline void Record(const Task& t, const char* hook) { g_hooks.push_back(std::string(hook) + " " + std::string(t.label())); }
+inline void Record(const Task& t, const char* hook) {
+    g_hooks.push_back(std::string(hook) + " " + std::string(t.label()));
+}
 
 /// Answers Running for `runFor` updates, then Success (or Failure when `succeed` is false);
 /// adds one to `counter` on every update.
