@@ -11,6 +11,8 @@ inline constexpr Ease kDefaultEase = Ease::OutQuad;
 inline constexpr Ease kTypingEase = Ease::Linear;
 /// Overshoot of the Back eases (the customary 10 % overshoot).
 inline constexpr float kBackOvershoot = 1.70158f;
+/// Shortest clip a file may declare: shorter ones only make normalized times race off.
+inline constexpr float kMinClipLength = 0.001f;
 /// A state without a clip still needs a length so that its normalized time and exit times work.
 inline constexpr float kEmptyStateLength = 1.0f;
 /// Cross-fade of a transition that does not say, in seconds: short enough not to feel late.

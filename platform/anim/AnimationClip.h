@@ -44,7 +44,7 @@ struct ClipCurve {
 class AnimationClip {
 public:
     std::string name;
-    float length = 1.0f;  // seconds, > 0
+    float length = 1.0f;  // seconds, at least anim::kMinClipLength
     bool loop = false;
     std::vector<ClipCurve> curves;
 

@@ -13,6 +13,8 @@ namespace ot {
 
 namespace {
 
+constexpr double kLargestTime = 1e30;  // keeps a very long visit inside the float range of the report
+
 const char* TypeName(AnimatorParameterType t) {
     switch (t) {
         case AnimatorParameterType::Bool: return "bool";
@@ -233,7 +235,7 @@ AnimatorStateInfo Animator::InfoOf(int state) const {
     const AnimatorState& s = boundController_->states[static_cast<std::size_t>(state)];
     info.name = s.name;
     info.nameHash = s.hash;
-    info.normalizedTime = state == state_ ? static_cast<float>(normalized_) : 0.0f;
+    info.normalizedTime = state == state_ ? static_cast<float>(std::min(normalized_, kLargestTime)) : 0.0f;
     info.length = boundController_->StateLength(state);
     info.loop = s.loop;
     info.speed = s.speed;

@@ -159,8 +159,8 @@ bool AnimatorController::Parse(const DataNode& root, LoadContext& ctx) {
                 return;
             }
             if (!ReadNumber(c["length"], clip.length, 0.0f, ctx)) return;
-            if (!(clip.length > 0.0f)) {
-                ctx.Fail(c["length"], "a clip's length must be above 0");
+            if (clip.length < anim::kMinClipLength) {
+                ctx.Fail(c["length"], "a clip must last at least " + std::to_string(anim::kMinClipLength) + " s");
                 return;
             }
             if (c["loop"].exists() && !ReadBool(c["loop"], clip.loop, ctx)) return;

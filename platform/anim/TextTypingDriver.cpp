@@ -92,7 +92,7 @@ void TextTypingDriver::Start() {
 void TextTypingDriver::Apply(float eased) {
     const std::size_t n = characterCount();
     const double exact = std::floor(static_cast<double>(eased) * static_cast<double>(n) + anim::kTypingEpsilon);
-    const std::size_t k = exact <= 0.0 ? 0 : std::min(n, static_cast<std::size_t>(exact));
+    const std::size_t k = exact <= 0.0 ? 0 : exact >= static_cast<double>(n) ? n : static_cast<std::size_t>(exact);
     Show(k);
 }
 

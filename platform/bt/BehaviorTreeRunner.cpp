@@ -76,6 +76,7 @@ void BehaviorTreeRunner::OnEnable() {
 }
 
 void BehaviorTreeRunner::OnDisable() {
+    if (isDestroying()) return;  // OnDestroy ends the running tasks; being destroyed is not completing
     if (!running_ || paused_) return;
     if (pauseWhenDisabled) {
         Pause(true);

@@ -306,6 +306,7 @@ TEST_F(AnimatorTest, a_wrong_controller_file_is_rejected_with_the_place_and_prob
         {R"({"parameters": [{"name": "X", "type": "int"}], "states": [{"name": "A"}]})", "/parameters/0/type",
          "must be"},
         {R"({"clips": {"c": {"loop": true}}, "states": [{"name": "A"}]})", "/clips/c/length", "needs a length"},
+        {R"({"clips": {"c": {"length": 0}}, "states": [{"name": "A"}]})", "/clips/c/length", "must last at least"},
         {R"({"clips": {"c": {"length": 1, "parts": {"p": {"position": [[0.5, 0, 0, 0], [0.2, 0, 0, 0]]}}}},
              "states": [{"name": "A"}]})",
          "/clips/c/parts/p/position/1/0", "must rise"},

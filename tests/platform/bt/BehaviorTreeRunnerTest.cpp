@@ -156,6 +156,11 @@ TEST_F(BehaviorTreeRunnerTest, disabling_without_pause_stops_and_enabling_starts
     r->EnableBehavior();
     Step();
     EXPECT_EQ(Take(), (Hooks{"start walk", "update walk"}));
+
+    // Destroying a running tree ends its task at the end of the frame; it did not complete.
+    Destroy(&r->gameObject());
+    Step();
+    EXPECT_EQ(Take(), (Hooks{"update walk", "end walk"}));
 }
 
 TEST_F(BehaviorTreeRunnerTest, the_game_flow_of_an_ai_role_disabled_start_then_knock_back_then_death) {
