@@ -410,9 +410,11 @@ void Animator::ApplyPose() {
         if (t == nullptr) continue;
         const AnimatedPart& part = c.parts[i];
         const PartPose& p = pose_[i];
-        if (part.position) t->SetLocalPosition(p.position);
-        if (part.rotation) t->SetLocalRotation(p.rotation);
-        if (part.scale) t->SetLocalScale(p.scale);
+        // Channels that hold still (a rest pose, a frozen key) are not written again, which spares
+        // the transform and its children a dirty walk.
+        if (part.position && t->localPosition() != p.position) t->SetLocalPosition(p.position);
+        if (part.rotation && t->localRotation() != p.rotation) t->SetLocalRotation(p.rotation);
+        if (part.scale && t->localScale() != p.scale) t->SetLocalScale(p.scale);
     }
 }
 
