@@ -61,8 +61,8 @@ struct BehaviorTreeNode {
 ///   kind's zero value otherwise; object kinds only null).
 /// - A node has a registered task "type", an optional "name" (its label in messages), "children"
 ///   (composites: an array, may be empty), "child" (decorators: exactly one node) and its inputs by
-///   name (so "type", "name", "children" and "child" cannot name inputs): a constant of the input's type, or {"var": "name"} for an input declared as a shared
-///   variable, naming a declared variable of the same value type.
+///   name (so "type", "name", "children" and "child" cannot name inputs): a constant of the input's type, or {"var":
+///   "name"} for an input declared as a shared variable, naming a declared variable of the same value type.
 /// Unknown task types, inputs, variables or kinds, mismatched kinds, malformed values and nesting
 /// deeper than bt::kMaxTreeDepth reject the file with its path, the place in it and the problem.
 class BehaviorTree {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,91 @@ TEST_F(TweenTest, typing_shows_n_characters_over_n_tenths_on_unscaled_time_and_c
     Step(10, kStep);
     EXPECT_EQ(early, 1);
     EXPECT_FALSE(next.isActive());
+}
+
+TEST_F(TweenTest, every_kind_ping_pongs_completes_once_rewinds_to_its_start_and_stops_where_killed) {
+    // Each kind starts a linear 0.2 s tween on a fresh target and reports its progress from 0 (start) to 1 (end).
+    struct Kind {
+        const char* name;
+        std::function<Tween(GameObject&, Widget&)> start;
+        std::function<float(GameObject&, Widget&)> progress;
+    };
+    const float kTurn = 90.0f;
+    const Kind kinds[] = {
+        {"move",
+         [](GameObject& g, Widget&) {
+             return Tweens::Move(g.transform(), {0, 0, 4}, 0.2f);
+         },
+         [](GameObject& g, Widget&) { return g.transform().position().z / 4.0f; }},
+        {"world height", [](GameObject& g, Widget&) { return Tweens::MoveY(g.transform(), 2, 0.2f); },
+         [](GameObject& g, Widget&) { return g.transform().position().y / 2.0f; }},
+        {"local x", [](GameObject& g, Widget&) { return Tweens::LocalMoveX(g.transform(), -1, 0.2f); },
+         [](GameObject& g, Widget&) { return -g.transform().localPosition().x; }},
+        {"rotate",
+         [&](GameObject& g, Widget&) {
+             return Tweens::Rotate(g.transform(), {0, kTurn, 0}, 0.2f);
+         },
+         [&](GameObject& g, Widget&) { return AngleBetween(math::Identity(), g.transform().rotation()) / kTurn; }},
+        {"scale", [](GameObject& g, Widget&) { return Tweens::Scale(g.transform(), 3.0f, 0.2f); },
+         [](GameObject& g, Widget&) { return (g.transform().localScale().z - 1.0f) / 2.0f; }},
+        {"scale z", [](GameObject& g, Widget&) { return Tweens::ScaleZ(g.transform(), 3.0f, 0.2f); },
+         [](GameObject& g, Widget&) { return (g.transform().localScale().z - 1.0f) / 2.0f; }},
+        {"colour",
+         [](GameObject&, Widget& w) {
+             return Tweens::ToColor(
+                 &w, [&w] { return w.color; }, [&w](Color c) { w.color = c; }, Color::Black(), 0.2f);
+         },
+         [](GameObject&, Widget& w) { return 1.0f - w.color.g; }},
+        {"fade",
+         [](GameObject&, Widget& w) {
+             return Tweens::Fade(
+                 &w, [&w] { return w.color; }, [&w](Color c) { w.color = c; }, 0.0f, 0.2f);
+         },
+         [](GameObject&, Widget& w) { return 1.0f - w.color.a; }},
+        {"fill", [](GameObject&, Widget& w) { return Fill(w, 0.0f, 0.2f); },
+         [](GameObject&, Widget& w) { return 1.0f - w.fill; }},
+        {"typing", [](GameObject&, Widget& w) { return Type(w, "一二三四", 0.2f); },
+         [](GameObject&, Widget& w) { return static_cast<float>(w.text.size()) / 12.0f; }},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        for (int round = 0; round < 3; ++round) {
+            GameObject& g = Make("target");
+            Widget& w = g.AddComponent<Widget>();
+            int done = 0;
+            Tween t = k.start(g, w).SetEase(Ease::Linear).OnComplete([&] { ++done; });
+            if (round == 0) {  // there and back: completes once, at the start
+                t.SetLoops(2, LoopType::Yoyo);
+                RunFor(0.2f, kStep);
+                EXPECT_NEAR(k.progress(g, w), 1.0f, 1e-3f);
+                RunFor(0.1f, kStep);
+                EXPECT_NEAR(k.progress(g, w), 0.5f, 1e-3f);
+                RunFor(0.1f, kStep);
+                EXPECT_NEAR(k.progress(g, w), 0.0f, 1e-3f);
+                EXPECT_EQ(done, 1);
+                EXPECT_FALSE(t.isActive());
+            } else if (round == 1) {  // rewound half way: back at the start, waiting
+                RunFor(0.1f, kStep);
+                EXPECT_NEAR(k.progress(g, w), 0.5f, 1e-3f);
+                t.Rewind();
+                EXPECT_NEAR(k.progress(g, w), 0.0f, 1e-3f);
+                RunFor(0.3f, kStep);
+                EXPECT_NEAR(k.progress(g, w), 0.0f, 1e-3f);
+                t.Play();
+                RunFor(0.2f, kStep);
+                EXPECT_NEAR(k.progress(g, w), 1.0f, 1e-3f);
+                EXPECT_EQ(done, 1);
+            } else {  // killed half way: stays there, no callback
+                RunFor(0.1f, kStep);
+                t.Kill();
+                RunFor(0.3f, kStep);
+                EXPECT_NEAR(k.progress(g, w), 0.5f, 1e-3f);
+                EXPECT_EQ(done, 0);
+            }
+            Destroy(&g);
+            Step();
+        }
+    }
 }
 
 TEST_F(TweenTest, typing_cuts_keep_tags_whole_and_count_unicode_characters) {
