@@ -1,6 +1,8 @@
 #include "app/Registration.h"
 
 #include "game/GameTypes.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/bt/BtTypes.h"
 #include "platform/ui/UiTypes.h"
 
 namespace ot {
@@ -9,6 +11,8 @@ void RegisterAllTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterAnimTypes();
+    RegisterBtTypes();
     RegisterUiTypes();
     RegisterGameTypes();
 }
