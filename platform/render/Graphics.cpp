@@ -41,6 +41,7 @@ RenderBackend& Graphics::backend() { return *State().backend; }
 void Graphics::SetBackend(RenderBackend* backend) {
     GraphicsState& s = State();
     s.backend = backend != nullptr ? backend : &s.nullBackend;
+    s.backend->ApplySleepTimeout(s.sleepTimeout);
 }
 
 void Graphics::AddOverlay(ScreenOverlay* overlay) {
@@ -65,6 +66,10 @@ void Graphics::BuildOverlays(UiDrawList& out) {
 }
 
 int Screen::sleepTimeout() { return State().sleepTimeout; }
-void Screen::SetSleepTimeout(int seconds) { State().sleepTimeout = seconds; }
+void Screen::SetSleepTimeout(int seconds) {
+    GraphicsState& s = State();
+    s.sleepTimeout = seconds;
+    s.backend->ApplySleepTimeout(seconds);
+}
 
 }  // namespace ot
