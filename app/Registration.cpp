@@ -1,6 +1,8 @@
 #include "app/Registration.h"
 
 #include "game/GameTypes.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/render/RenderTypes.h"
 
 namespace ot {
 
@@ -8,6 +10,8 @@ void RegisterAllTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterRenderTypes();
+    RegisterAudioTypes();
     RegisterGameTypes();
 }
 

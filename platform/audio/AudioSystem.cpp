@@ -115,9 +115,10 @@ bool AudioSystem::IsPlaying(const AudioSource& source) const {
 }
 
 void AudioSystem::OnRender() {
-    if (AudioListener* l = listener()) {
-        listenerPosition_ = l->transform().position();
-        listenerRotation_ = l->transform().rotation();
+    const Transform* ears = listener() != nullptr ? &listener()->transform() : (fallback_ ? fallback_() : nullptr);
+    if (ears != nullptr) {
+        listenerPosition_ = ears->position();
+        listenerRotation_ = ears->rotation();
     } else {
         listenerPosition_ = Vec3(0.0f);
         listenerRotation_ = math::Identity();

@@ -2,6 +2,7 @@
 // The audio stage of the frame: starts delayed sounds, attenuates and places every playing
 // source relative to the listener, and drives the installed backend.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace ot {
 
 class AudioSource;
 class AudioListener;
+class Transform;
 
 /// Installed on first use with the null backend; the game installs it first with a device
 /// (OpenDevice). Updates run in OnRender, after the frame's movement.
@@ -29,6 +31,8 @@ public:
     AudioBackend& backend() { return *backend_; }
     const AudioBackend& backend() const { return *backend_; }
     AudioListener* listener() const { return listeners_.empty() ? nullptr : listeners_.front(); }
+    /// Where to listen from while no AudioListener is enabled (the game passes the main camera).
+    void SetListenerFallback(std::function<const Transform*()> fallback) { fallback_ = std::move(fallback); }
 
     void Add(AudioSource& source);
     void Remove(AudioSource& source);
@@ -52,6 +56,7 @@ private:
     Vec3 listenerPosition_{0.0f};
     Quat listenerRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     bool warnedListeners_ = false;
+    std::function<const Transform*()> fallback_;
 };
 
 }  // namespace ot

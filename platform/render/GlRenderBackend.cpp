@@ -301,6 +301,7 @@ struct GlRenderBackend::Impl {
 };
 
 bool GlRenderBackend::Impl::Init(const WindowSettings& s, std::string& error) {
+    if (s.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video cannot start: ") + SDL_GetError();
         return false;

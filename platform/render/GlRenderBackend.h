@@ -21,7 +21,8 @@ struct WindowSettings {
     bool resizable = true;
     bool vsync = true;
     bool highDpi = true;
-    bool hidden = false;  // no visible window (offscreen rendering, benchmarks)
+    bool hidden = false;     // no visible window (offscreen rendering, benchmarks)
+    bool offscreen = false;  // use SDL's offscreen video driver (EGL), whatever display there is
 };
 
 /// Drawing counters of the last frame (benchmarks and tests read them).
