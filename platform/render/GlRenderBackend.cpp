@@ -26,90 +26,83 @@ std::string g_lastError;
 
 // --- shaders ----------------------------------------------------------------------------------
 
+// Lighting is worked out per vertex (one sun, no highlights: exact on flat faces, smooth enough on
+// round ones); only the shadow lookup and the texture are per pixel, which keeps software GL fast.
 constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iFlags;
+layout(location = 3) in vec4 iRow0;
+layout(location = 4) in vec4 iRow1;
+layout(location = 5) in vec4 iRow2;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iFlags;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform vec3 uCameraPosition;
-out vec3 vNormal;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uFog;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vDirect;
 out vec4 vShadow;
-out float vDistance;
-out float vReceive;
+out float vFogKeep;
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vec4 p = vec4(aPosition, 1.0);
+    vec4 world = vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
+    // Rotation times scale: dividing the normal by the squared scales gives the inverse transpose.
+    vec3 n = aNormal * iFlags.yzw;
+    n = normalize(vec3(dot(iRow0.xyz, n), dot(iRow1.xyz, n), dot(iRow2.xyz, n)));
+    vDirect = uLightColor * max(dot(n, -uLightDirection), 0.0);
     vUv = aUv;
     vColor = iColor;
-    vShadow = uShadowMatrix * world;
-    vDistance = length(world.xyz - uCameraPosition);
-    vReceive = iFlags.x;
+    // A receiver that takes no shadows looks it up outside the map, which reads as lit.
+    vShadow = iFlags.x > 0.5 ? uShadowMatrix * world : vec4(-1.0, -1.0, 0.0, 1.0);
+    float d = length(world.xyz - uCameraPosition);
+    vFogKeep = uFog.z > 0.5 ? clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0) : 1.0;
     gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vDirect;
 in vec4 vShadow;
-in float vDistance;
-in float vReceive;
+in float vFogKeep;
 uniform sampler2D uTexture;
+uniform float uTextured;
 uniform sampler2DShadow uShadowMap;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uShadowOn;
 uniform float uShadowStrength;
-uniform float uShadowTexel;
 uniform vec3 uFogColor;
-uniform vec3 uFog;
 out vec4 fragColor;
-float Shadow() {
-    if (uShadowOn < 0.5 || vReceive < 0.5) return 1.0;
-    vec3 p = vShadow.xyz / vShadow.w;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float t = uShadowTexel;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-t, -t), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(t, -t), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-t, t), p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(t, t), p.z));
-    return s * 0.25;
-}
 void main() {
-    vec4 albedo = texture(uTexture, vUv) * vColor;
-    vec3 n = normalize(vNormal);
-    float direct = max(dot(n, -uLightDirection), 0.0);
-    float lit = direct > 0.0 ? mix(1.0, Shadow(), uShadowStrength) : 1.0;
-    vec3 color = albedo.rgb * (uAmbient + uLightColor * direct * lit);
-    if (uFog.z > 0.5) {
-        float keep = clamp((uFog.y - vDistance) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
-        color = mix(uFogColor, color, keep);
+    vec3 albedo = uTextured > 0.5 ? texture(uTexture, vUv).rgb * vColor.rgb : vColor.rgb;
+    float lit = 1.0;
+    if (uShadowOn > 0.5 && vDirect != vec3(0.0)) {
+        vec3 p = vShadow.xyz / vShadow.w;
+        if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+            // One lookup: the depth compare with linear filtering blends the four nearest texels.
+            lit = mix(1.0, texture(uShadowMap, p), uShadowStrength);
+        }
     }
-    fragColor = vec4(color, 1.0);
+    vec3 color = albedo * (uAmbient + vDirect * lit);
+    fragColor = vec4(mix(uFogColor, color, vFogKeep), 1.0);
 }
 )";
 
 constexpr const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
+layout(location = 3) in vec4 iRow0;
+layout(location = 4) in vec4 iRow1;
+layout(location = 5) in vec4 iRow2;
 uniform mat4 uLightViewProjection;
 void main() {
-    gl_Position = uLightViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    vec4 p = vec4(aPosition, 1.0);
+    gl_Position = uLightViewProjection * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
 }
 )";
 
@@ -182,10 +175,12 @@ GLuint Link(const char* vs, const char* fs, std::string& error) {
 }
 
 /// Per-instance data of the mesh passes (matches attributes 3..8).
+/// Per-instance data of the mesh passes (attributes 3..7): few attributes, since software GL
+/// fetches every one of them for every vertex.
 struct InstanceData {
-    Mat4 model;
+    Vec4 rows[3];  // the world matrix's top three rows
     Vec4 color;
-    Vec4 flags;  // x: receives shadows
+    Vec4 flags;  // x: receives shadows; yzw: 1 / scale² per axis (for normals)
 };
 
 struct GpuMesh {
@@ -197,7 +192,7 @@ struct GpuMesh {
 
 /// One run of instances of the same mesh and texture.
 struct Batch {
-    PrimitiveMesh mesh;
+    std::uint32_t mesh;  // index into the GPU meshes: primitive × kDetailLevels + detail
     GLuint texture;
     std::uint32_t first;
     std::uint32_t count;
@@ -217,6 +212,17 @@ void ExtractFrustum(const Mat4& m, std::array<Vec4, 6>& planes) {
         const float len = glm::length(Vec3(p));
         if (len > 0.0f) p /= len;
     }
+}
+
+/// True when a sphere moved from c along `sweep` may touch the volume (shadow casters: the shadow
+/// runs from the caster along the light).
+bool SweptSphereVisible(const std::array<Vec4, 6>& planes, const Vec3& c, const Vec3& sweep, float r) {
+    for (const Vec4& p : planes) {
+        const float a = glm::dot(Vec3(p), c) + p.w;
+        const float b = a + glm::dot(Vec3(p), sweep);
+        if (a < -r && b < -r) return false;
+    }
+    return true;
 }
 
 bool SphereVisible(const std::array<Vec4, 6>& planes, const Vec3& c, float r) {
@@ -247,13 +253,13 @@ struct GlRenderBackend::Impl {
     GLuint unlitProgram = 0;
     struct {
         GLint viewProjection, shadowMatrix, cameraPosition, texture, shadowMap, lightDirection, lightColor, ambient,
-            shadowOn, shadowStrength, shadowTexel, fogColor, fog;
+            shadowOn, shadowStrength, fogColor, fog, textured;
     } lit{};
     GLint shadowLightViewProjection = -1;
     GLint unlitMatrix = -1;
     GLint unlitTexture = -1;
 
-    std::array<GpuMesh, static_cast<std::size_t>(PrimitiveMesh::Count)> meshes{};
+    std::array<GpuMesh, static_cast<std::size_t>(PrimitiveMesh::Count) * kDetailLevels> meshes{};
     std::array<float, static_cast<std::size_t>(PrimitiveMesh::Count)> meshRadius{};
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
@@ -294,7 +300,7 @@ struct GlRenderBackend::Impl {
     void BindInstances(std::uint32_t first) const;
     void DrawBatches(const std::vector<Batch>& batches, bool textured);
     void BuildBatches(const RenderFrame& frame, const std::array<Vec4, 6>* mainPlanes,
-                      const std::array<Vec4, 6>* shadowPlanes);
+                      const std::array<Vec4, 6>* shadowPlanes, float pixelsPerUnitAtOne, float shadowTexel);
     void DrawScene(const RenderFrame& frame, int w, int h);
     void DrawEffects(const RenderFrame& frame);
     void DrawOverlay(const UiDrawList& list, int w, int h);
@@ -341,16 +347,16 @@ bool GlRenderBackend::Impl::Init(const WindowSettings& s, std::string& error) {
     auto u = [&](const char* name) { return glGetUniformLocation(litProgram, name); };
     lit = {u("uViewProjection"), u("uShadowMatrix"), u("uCameraPosition"), u("uTexture"),      u("uShadowMap"),
            u("uLightDirection"), u("uLightColor"),  u("uAmbient"),        u("uShadowOn"),     u("uShadowStrength"),
-           u("uShadowTexel"),    u("uFogColor"),    u("uFog")};
+           u("uFogColor"),       u("uFog"),          u("uTextured")};
     shadowLightViewProjection = glGetUniformLocation(shadowProgram, "uLightViewProjection");
     unlitMatrix = glGetUniformLocation(unlitProgram, "uMatrix");
     unlitTexture = glGetUniformLocation(unlitProgram, "uTexture");
 
     glGenBuffers(1, &instanceBuffer);
     for (std::size_t i = 0; i < meshes.size(); ++i) {
-        const auto kind = static_cast<PrimitiveMesh>(i);
-        const MeshData data = PrimitiveMeshes::Build(kind);
-        meshRadius[i] = PrimitiveMeshes::BoundingRadius(kind);
+        const auto kind = static_cast<PrimitiveMesh>(i / kDetailLevels);
+        const MeshData data = PrimitiveMeshes::Build(kind, static_cast<int>(i % kDetailLevels));
+        meshRadius[i / kDetailLevels] = PrimitiveMeshes::BoundingRadius(kind);
         GpuMesh& m = meshes[i];
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
@@ -371,7 +377,7 @@ bool GlRenderBackend::Impl::Init(const WindowSettings& s, std::string& error) {
                               reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-        for (GLuint a = 3; a <= 8; ++a) {
+        for (GLuint a = 3; a <= 7; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -535,31 +541,63 @@ void GlRenderBackend::Impl::EnsureFrameTarget(int w, int h) {
 }
 
 void GlRenderBackend::Impl::BuildBatches(const RenderFrame& frame, const std::array<Vec4, 6>* mainPlanes,
-                                         const std::array<Vec4, 6>* shadowPlanes) {
+                                         const std::array<Vec4, 6>* shadowPlanes, float pixelsPerUnitAtOne,
+                                         float shadowTexel) {
     const auto n = static_cast<std::uint32_t>(frame.meshes.size());
-    // Textures are resolved (uploaded on first use) once per mesh, then meshes sorted by (mesh, texture).
+    // Textures are resolved (uploaded on first use) and the detail chosen once per mesh, then
+    // meshes are sorted by (mesh, detail, texture). Round parts small on screen use the coarse mesh.
     sortKeys.resize(n);
+    const Vec3 eye = frame.camera.position;
     for (std::uint32_t i = 0; i < n; ++i) {
         const MeshDraw& d = frame.meshes[i];
-        sortKeys[i] = {(static_cast<std::uint64_t>(d.mesh) << 32) | TextureFor(d.texture), i};
+        const bool round = d.mesh != PrimitiveMesh::Box && d.mesh != PrimitiveMesh::Plane;
+        const float r = meshRadius[static_cast<std::size_t>(d.mesh)] * MaxScale(d.model);
+        const float dist = std::max(glm::length(Vec3(d.model[3]) - eye), 1e-3f);
+        const bool coarse = round && r * pixelsPerUnitAtOne / dist < kCoarseBelowPixels;
+        const auto gpu = static_cast<std::uint64_t>(d.mesh) * kDetailLevels + (coarse ? 1 : 0);
+        sortKeys[i] = {(gpu << 32) | TextureFor(d.texture), i};
     }
     std::sort(sortKeys.begin(), sortKeys.end());
     instances.clear();
     mainBatches.clear();
     shadowBatches.clear();
+    // Shadows fall from a caster along the light, at most down to the lowest thing in the scene.
+    float floorY = 1e30f;
+    for (const MeshDraw& d : frame.meshes) {
+        const Vec3 e = PrimitiveMeshes::HalfExtents(d.mesh);
+        const float below = std::abs(d.model[0][1]) * e.x + std::abs(d.model[1][1]) * e.y + std::abs(d.model[2][1]) * e.z;
+        floorY = std::min(floorY, d.model[3].y - below);
+    }
+    const Vec3 ldir = math::SafeNormalize(frame.light.direction);
+    const float down = std::max(-ldir.y, 0.1f);
     auto emit = [&](std::vector<Batch>& batches, bool shadow) {
         for (const auto& [sortKey, i] : sortKeys) {
             const MeshDraw& d = frame.meshes[i];
             if (shadow && !d.castShadows) continue;
             const std::array<Vec4, 6>* planes = shadow ? shadowPlanes : mainPlanes;
             const float r = meshRadius[static_cast<std::size_t>(d.mesh)] * MaxScale(d.model);
-            if (planes != nullptr && !SphereVisible(*planes, Vec3(d.model[3]), r)) continue;
-            const GLuint tex = shadow ? 0 : static_cast<GLuint>(sortKey & 0xffffffffu);
-            if (batches.empty() || batches.back().mesh != d.mesh || batches.back().texture != tex) {
-                batches.push_back({d.mesh, tex, static_cast<std::uint32_t>(instances.size()), 0});
+            const Vec3 c(d.model[3]);
+            if (planes != nullptr && !SphereVisible(*planes, c, r)) continue;
+            if (shadow && r < shadowTexel * kSmallestCasterTexels) continue;
+            if (shadow && mainPlanes != nullptr) {
+                const float reach = std::min((c.y + r - floorY) / down, kShadowBackoff);
+                if (!SweptSphereVisible(*mainPlanes, c, ldir * std::max(reach, 0.0f), r)) continue;
             }
-            instances.push_back({d.model, Vec4(d.color.r, d.color.g, d.color.b, d.color.a),
-                                 Vec4(d.receiveShadows ? 1.0f : 0.0f, 0, 0, 0)});
+            const GLuint tex = shadow ? 0 : static_cast<GLuint>(sortKey & 0xffffffffu);
+            // The shadow map takes the silhouette mesh: its outline is all that shows.
+            const auto gpu = shadow ? static_cast<std::uint32_t>(d.mesh) * kDetailLevels + 2
+                                    : static_cast<std::uint32_t>(sortKey >> 32);
+            if (batches.empty() || batches.back().mesh != gpu || batches.back().texture != tex) {
+                batches.push_back({gpu, tex, static_cast<std::uint32_t>(instances.size()), 0});
+            }
+            const Mat4 rows = glm::transpose(d.model);
+            Vec3 inv2(1.0f);
+            for (int k = 0; k < 3; ++k) {
+                const float s2 = glm::dot(Vec3(d.model[k]), Vec3(d.model[k]));
+                inv2[k] = s2 > 1e-12f ? 1.0f / s2 : 0.0f;
+            }
+            instances.push_back({{rows[0], rows[1], rows[2]}, Vec4(d.color.r, d.color.g, d.color.b, d.color.a),
+                                 Vec4(d.receiveShadows ? 1.0f : 0.0f, inv2)});
             batches.back().count++;
         }
     };
@@ -587,27 +625,30 @@ void GlRenderBackend::Impl::UploadInstances() {
 void GlRenderBackend::Impl::BindInstances(std::uint32_t first) const {
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const std::size_t base = static_cast<std::size_t>(first) * sizeof(InstanceData);
-    for (GLuint c = 0; c < 4; ++c) {
-        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<void*>(base + offsetof(InstanceData, model) + c * sizeof(Vec4)));
+    for (GLuint r = 0; r < 3; ++r) {
+        glVertexAttribPointer(3 + r, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(base + offsetof(InstanceData, rows) + r * sizeof(Vec4)));
     }
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                           reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                           reinterpret_cast<void*>(base + offsetof(InstanceData, flags)));
 }
 
 void GlRenderBackend::Impl::DrawBatches(const std::vector<Batch>& batches, bool textured) {
     for (const Batch& b : batches) {
-        const GpuMesh& m = meshes[static_cast<std::size_t>(b.mesh)];
+        const GpuMesh& m = meshes[b.mesh];
         glBindVertexArray(m.vao);
         BindInstances(b.first);
         if (textured) {
+            // Plain colours skip the texture fetch: most of the town is untextured.
+            glUniform1f(lit.textured, b.texture != whiteTexture ? 1.0f : 0.0f);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, b.texture);
         }
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
         stats.drawCalls++;
+        stats.triangles += m.indexCount / 3 * static_cast<int>(b.count);
     }
 }
 
@@ -621,9 +662,9 @@ void GlRenderBackend::Impl::DrawScene(const RenderFrame& frame, int w, int h) {
     const bool shadows = light.present && light.shadows && light.shadowStrength > 0.0f;
     Mat4 lightViewProjection(1.0f);
     std::array<Vec4, 6> shadowPlanes{};
+    float shadowTexel = 0.0f;  // world units per shadow-map texel
     if (shadows) {
-        // Cover the part of the view frustum nearer than the shadow distance with a sphere, and
-        // look at it from the light.
+        // Shadows cover the part of the view frustum nearer than the shadow distance.
         const float nearD = cam.nearClip;
         const float farD = std::min(cam.farClip, kShadowDistance);
         const float t = std::tan(cam.fieldOfView * 0.5f * math::kDeg2Rad);
@@ -637,27 +678,33 @@ void GlRenderBackend::Impl::DrawScene(const RenderFrame& frame, int w, int h) {
                 }
             }
         }
-        Vec3 centre(0.0f);
-        for (const Vec3& c : corners) centre += c * 0.125f;
-        float radius = 0.0f;
-        for (const Vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
-        radius = std::ceil(radius);  // steady size from frame to frame: no shimmering while turning
+        // Fit a box around the slice in the light's axes. The light's view turns but never moves,
+        // and the box's size and position snap to whole texels, so edges stay still as the camera
+        // travels.
         const Vec3 dir = math::SafeNormalize(light.direction);
         const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-        const Mat4 lightView = glm::lookAt(centre - dir * (radius + kShadowBackoff), centre, up);
-        Mat4 lightProjection = glm::ortho(-radius, radius, -radius, radius, 0.0f, 2.0f * radius + kShadowBackoff);
-        // Snap to whole texels so a moving camera does not make shadow edges crawl.
-        Vec4 origin = lightProjection * lightView * Vec4(0, 0, 0, 1);
-        const float half = static_cast<float>(kShadowMapSize) * 0.5f;
-        const Vec2 scaled(origin.x * half, origin.y * half);
-        const Vec2 snap = (glm::round(scaled) - scaled) / half;
-        lightProjection[3][0] += snap.x;
-        lightProjection[3][1] += snap.y;
+        const Mat4 lightView = glm::lookAt(Vec3(0.0f), dir, up);
+        Vec3 lo(1e30f);
+        Vec3 hi(-1e30f);
+        for (const Vec3& c : corners) {
+            const Vec3 p(lightView * Vec4(c, 1.0f));
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        const float size = static_cast<float>(kShadowMapSize);
+        const Vec2 extent = glm::ceil(Vec2(hi.x - lo.x, hi.y - lo.y));
+        const Vec2 texel = extent / size;
+        shadowTexel = std::max(texel.x, texel.y);
+        const Vec2 mid = glm::floor(Vec2(lo.x + hi.x, lo.y + hi.y) * 0.5f / texel) * texel;
+        const Mat4 lightProjection = glm::ortho(mid.x - extent.x * 0.5f, mid.x + extent.x * 0.5f, mid.y - extent.y * 0.5f,
+                                                mid.y + extent.y * 0.5f, -hi.z - kShadowBackoff, -lo.z);
         lightViewProjection = lightProjection * lightView;
         ExtractFrustum(lightViewProjection, shadowPlanes);
     }
 
-    BuildBatches(frame, &mainPlanes, shadows ? &shadowPlanes : nullptr);
+    const float pixelsPerUnitAtOne =
+        static_cast<float>(h) * 0.5f / std::tan(std::clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad);
+    BuildBatches(frame, &mainPlanes, shadows ? &shadowPlanes : nullptr, pixelsPerUnitAtOne, shadowTexel);
     UploadInstances();
 
     GLint target = 0;
@@ -666,12 +713,19 @@ void GlRenderBackend::Impl::DrawScene(const RenderFrame& frame, int w, int h) {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, kShadowMapSize, kShadowMapSize);
         glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_CULL_FACE);  // thin walls and planes cast from both sides
+        // Only the faces turned away from the light go into the map: half the triangles, and the
+        // depth stored is the far side's, so lit faces do not shadow themselves.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        glFrontFace(GL_CW);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(kShadowOffsetFactor, kShadowOffsetUnits);
         glUseProgram(shadowProgram);
         glUniformMatrix4fv(shadowLightViewProjection, 1, GL_FALSE, &lightViewProjection[0][0]);
+        const int before = stats.triangles;
         DrawBatches(shadowBatches, false);
+        stats.shadowTriangles = stats.triangles - before;
+        stats.triangles = before;
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         glViewport(0, 0, w, h);
@@ -696,7 +750,6 @@ void GlRenderBackend::Impl::DrawScene(const RenderFrame& frame, int w, int h) {
     glUniform3f(lit.ambient, amb.r, amb.g, amb.b);
     glUniform1f(lit.shadowOn, shadows ? 1.0f : 0.0f);
     glUniform1f(lit.shadowStrength, light.shadowStrength);
-    glUniform1f(lit.shadowTexel, 0.5f / static_cast<float>(kShadowMapSize));
     const RenderEnvironment& env = frame.environment;
     glUniform3f(lit.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
     glUniform3f(lit.fog, env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f);

@@ -30,6 +30,8 @@ struct RenderStats {
     int drawCalls = 0;
     int meshInstances = 0;    // drawn in the main pass after culling
     int shadowInstances = 0;  // drawn into the shadow map
+    int triangles = 0;        // of meshes, main pass
+    int shadowTriangles = 0;  // of meshes, into the shadow map
     int effectBatches = 0;
     int overlayCommands = 0;
 };

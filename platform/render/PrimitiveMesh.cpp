@@ -8,8 +8,11 @@ namespace ot {
 
 namespace {
 
-using render_config::kRoundSegments;
-using render_config::kSphereRings;
+/// Segment and ring counts of one detail level.
+struct Detail {
+    int segments;
+    int rings;
+};
 
 void AddQuad(MeshData& m, const Vec3& origin, const Vec3& right, const Vec3& up, const Vec3& normal) {
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
@@ -51,39 +54,47 @@ struct ProfilePoint {
     float v;
 };
 
-void Revolve(MeshData& m, const std::vector<ProfilePoint>& profile) {
+void Revolve(MeshData& m, const std::vector<ProfilePoint>& profile, const Detail& d) {
     const auto base = static_cast<std::uint32_t>(m.vertices.size());
-    const int cols = kRoundSegments + 1;
+    const int cols = d.segments + 1;
     for (const ProfilePoint& p : profile) {
         for (int s = 0; s < cols; ++s) {
-            const float a = 2.0f * math::kPi * static_cast<float>(s) / kRoundSegments;
+            const float a = 2.0f * math::kPi * static_cast<float>(s) / d.segments;
             const float c = std::cos(a);
             const float sn = std::sin(a);
             m.vertices.push_back({{p.radius * c, p.y, p.radius * sn},
                                   glm::normalize(Vec3(p.normal.x * c, p.normal.y, p.normal.x * sn) + Vec3(1e-9f)),
-                                  {static_cast<float>(s) / kRoundSegments, p.v}});
+                                  {static_cast<float>(s) / d.segments, p.v}});
         }
     }
     for (std::size_t r = 0; r + 1 < profile.size(); ++r) {
-        for (int s = 0; s < kRoundSegments; ++s) {
+        // At a pole one triangle of each quad has no area; leave it out.
+        const bool topPole = profile[r].radius <= 1e-6f;
+        const bool bottomPole = profile[r + 1].radius <= 1e-6f;
+        for (int s = 0; s < d.segments; ++s) {
             const auto a = base + static_cast<std::uint32_t>(r * cols + s);
             const auto b = a + static_cast<std::uint32_t>(cols);
             // Profile runs top to bottom; this order faces outwards.
-            for (std::uint32_t i : {a, a + 1, b, a + 1, b + 1, b}) m.indices.push_back(i);
+            if (!topPole) {
+                for (std::uint32_t i : {a, a + 1, b}) m.indices.push_back(i);
+            }
+            if (!bottomPole) {
+                for (std::uint32_t i : {a + 1, b + 1, b}) m.indices.push_back(i);
+            }
         }
     }
 }
 
-void Disc(MeshData& m, float y, float radius, bool up) {
+void Disc(MeshData& m, float y, float radius, bool up, const Detail& d) {
     const auto centre = static_cast<std::uint32_t>(m.vertices.size());
     const Vec3 n(0, up ? 1.0f : -1.0f, 0);
     m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
-    for (int s = 0; s <= kRoundSegments; ++s) {
-        const float a = 2.0f * math::kPi * static_cast<float>(s) / kRoundSegments;
+    for (int s = 0; s <= d.segments; ++s) {
+        const float a = 2.0f * math::kPi * static_cast<float>(s) / d.segments;
         m.vertices.push_back({{radius * std::cos(a), y, radius * std::sin(a)}, n,
                               {0.5f + 0.5f * std::cos(a), 0.5f - 0.5f * std::sin(a)}});
     }
-    for (int s = 0; s < kRoundSegments; ++s) {
+    for (int s = 0; s < d.segments; ++s) {
         const std::uint32_t a = centre + 1 + static_cast<std::uint32_t>(s);
         if (up) {
             for (std::uint32_t i : {centre, a + 1, a}) m.indices.push_back(i);
@@ -93,44 +104,46 @@ void Disc(MeshData& m, float y, float radius, bool up) {
     }
 }
 
-void HemisphereRings(std::vector<ProfilePoint>& out, float centreY, float radius, bool top, float v0, float v1) {
-    const int rings = kSphereRings / 2;
+void HemisphereRings(std::vector<ProfilePoint>& out, float centreY, float radius, bool top, float v0, float v1,
+                     const Detail& d) {
+    const int rings = d.rings / 2;
     for (int r = 0; r <= rings; ++r) {
         const float t = static_cast<float>(r) / rings;
         // Top cap: from the pole (90°) down to the equator; bottom cap: equator to the pole.
         const float lat = top ? (math::kPi / 2) * (1.0f - t) : -(math::kPi / 2) * t;
-        out.push_back({radius * std::cos(lat), centreY + radius * std::sin(lat), {std::cos(lat), std::sin(lat)},
+        const bool pole = top ? r == 0 : r == rings;
+        out.push_back({pole ? 0.0f : radius * std::cos(lat), centreY + radius * std::sin(lat), {std::cos(lat), std::sin(lat)},
                        v0 + (v1 - v0) * t});
     }
 }
 
-MeshData Sphere() {
+MeshData Sphere(const Detail& d) {
     MeshData m;
     std::vector<ProfilePoint> p;
-    HemisphereRings(p, 0.0f, 0.5f, true, 0.0f, 0.5f);
+    HemisphereRings(p, 0.0f, 0.5f, true, 0.0f, 0.5f, d);
     std::vector<ProfilePoint> bottom;
-    HemisphereRings(bottom, 0.0f, 0.5f, false, 0.5f, 1.0f);
+    HemisphereRings(bottom, 0.0f, 0.5f, false, 0.5f, 1.0f, d);
     p.insert(p.end(), bottom.begin() + 1, bottom.end());
-    Revolve(m, p);
+    Revolve(m, p, d);
     return m;
 }
 
-MeshData Capsule() {
+MeshData Capsule(const Detail& d) {
     MeshData m;
     std::vector<ProfilePoint> p;
-    HemisphereRings(p, 0.5f, 0.5f, true, 0.0f, 0.25f);
+    HemisphereRings(p, 0.5f, 0.5f, true, 0.0f, 0.25f, d);
     std::vector<ProfilePoint> bottom;
-    HemisphereRings(bottom, -0.5f, 0.5f, false, 0.75f, 1.0f);
+    HemisphereRings(bottom, -0.5f, 0.5f, false, 0.75f, 1.0f, d);
     p.insert(p.end(), bottom.begin(), bottom.end());
-    Revolve(m, p);
+    Revolve(m, p, d);
     return m;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(const Detail& d) {
     MeshData m;
-    Revolve(m, {{0.5f, 1.0f, {1, 0}, 0.0f}, {0.5f, -1.0f, {1, 0}, 1.0f}});
-    Disc(m, 1.0f, 0.5f, true);
-    Disc(m, -1.0f, 0.5f, false);
+    Revolve(m, {{0.5f, 1.0f, {1, 0}, 0.0f}, {0.5f, -1.0f, {1, 0}, 1.0f}}, d);
+    Disc(m, 1.0f, 0.5f, true, d);
+    Disc(m, -1.0f, 0.5f, false, d);
     return m;
 }
 
@@ -156,14 +169,26 @@ MeshData Plane() {
 
 }  // namespace
 
-MeshData PrimitiveMeshes::Build(PrimitiveMesh mesh) {
+MeshData PrimitiveMeshes::Build(PrimitiveMesh mesh, int detail) {
+    const Detail d = detail <= 0   ? Detail{render_config::kRoundSegments, render_config::kSphereRings}
+                     : detail == 1 ? Detail{render_config::kCoarseRoundSegments, render_config::kCoarseSphereRings}
+                                   : Detail{render_config::kShadowRoundSegments, render_config::kShadowSphereRings};
     switch (mesh) {
         case PrimitiveMesh::Box: return Box();
-        case PrimitiveMesh::Sphere: return Sphere();
-        case PrimitiveMesh::Capsule: return Capsule();
-        case PrimitiveMesh::Cylinder: return Cylinder();
+        case PrimitiveMesh::Sphere: return Sphere(d);
+        case PrimitiveMesh::Capsule: return Capsule(d);
+        case PrimitiveMesh::Cylinder: return Cylinder(d);
         case PrimitiveMesh::Plane: return Plane();
         default: return Box();
+    }
+}
+
+Vec3 PrimitiveMeshes::HalfExtents(PrimitiveMesh mesh) {
+    switch (mesh) {
+        case PrimitiveMesh::Capsule:
+        case PrimitiveMesh::Cylinder: return {0.5f, 1.0f, 0.5f};
+        case PrimitiveMesh::Plane: return {5.0f, 0.0f, 5.0f};
+        default: return {0.5f, 0.5f, 0.5f};
     }
 }
 
