@@ -1,6 +1,8 @@
 #include "platform/render/GlRenderBackend.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
@@ -8,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
@@ -241,6 +244,21 @@ float MaxScale(const Mat4& m) {
 
 std::uint32_t g_nextTextureHandle = 1;  // process-wide, so a stale handle never names another texture
 
+/// Keeps the GL driver the context loaded (Mesa's *_dri.so) in memory for the rest of the
+/// process. The driver holds process-wide state it never frees; unloaded with the last context,
+/// that state would be lost (and reported as leaked), and the next window would load it afresh.
+void PinLoadedGlDriver() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const std::string_view name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+            if (name.size() > 7 && name.substr(name.size() - 7) == "_dri.so") {
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
 }  // namespace
 
 struct GlRenderBackend::Impl {
@@ -337,6 +355,7 @@ bool GlRenderBackend::Impl::Init(const WindowSettings& s, std::string& error) {
         error = "OpenGL 3.3 is needed, the driver offers " + std::to_string(epoxy_gl_version());
         return false;
     }
+    PinLoadedGlDriver();
     vsync = s.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!s.vsync) SDL_GL_SetSwapInterval(0);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/Engine.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/ScreenOverlay.h"
 
 namespace ot {
@@ -50,6 +52,8 @@ void Graphics::AddOverlay(ScreenOverlay* overlay) {
     auto at = std::upper_bound(list.begin(), list.end(), overlay->overlayOrder(),
                                [](int order, const ScreenOverlay* o) { return order < o->overlayOrder(); });
     list.insert(at, overlay);
+    // Overlays are built in the render stage, so a running engine gets one.
+    if (Engine* e = Engine::TryGet()) e->GetOrAddSystem<RenderSystem>();
 }
 
 void Graphics::RemoveOverlay(ScreenOverlay* overlay) {

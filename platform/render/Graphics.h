@@ -47,6 +47,8 @@ public:
     }
     static void DestroyTexture(TextureHandle t) { backend().DestroyTexture(t); }
 
+    /// Registers an overlay; inside a running engine this installs the render system, whose
+    /// render stage builds the overlays every frame (headless too).
     static void AddOverlay(ScreenOverlay* overlay);
     static void RemoveOverlay(ScreenOverlay* overlay);
     /// Registered overlays in ascending order (stable for equal orders).
