@@ -295,7 +295,12 @@ struct GlRenderBackend::Impl {
     GLuint softDiscTexture = 0;
     GLuint repeatSampler = 0;
     GLuint clampSampler = 0;
-    std::unordered_map<TextureHandle, GLuint> textures;
+    struct Texture {
+        GLuint id = 0;
+        int width = 0;
+        int height = 0;
+    };
+    std::unordered_map<TextureHandle, Texture> textures;
 
     // Reused every frame.
     std::vector<std::pair<std::uint64_t, std::uint32_t>> sortKeys;
@@ -311,7 +316,7 @@ struct GlRenderBackend::Impl {
     GLuint TextureFor(const Sprite* sprite);
     GLuint Resolve(TextureHandle h) const {
         auto it = textures.find(h);
-        return it != textures.end() ? it->second : whiteTexture;
+        return it != textures.end() ? it->second.id : whiteTexture;
     }
     void EnsureFrameTarget(int w, int h);
     void UploadInstances();
@@ -489,7 +494,7 @@ bool GlRenderBackend::Impl::Init(const WindowSettings& s, std::string& error) {
 
 void GlRenderBackend::Impl::Destroy() {
     if (context != nullptr) {
-        for (auto& [h, t] : textures) glDeleteTextures(1, &t);
+        for (auto& [h, t] : textures) glDeleteTextures(1, &t.id);
         textures.clear();
         for (GpuMesh& m : meshes) {
             glDeleteVertexArrays(1, &m.vao);
@@ -523,7 +528,7 @@ void GlRenderBackend::Impl::Destroy() {
 GLuint GlRenderBackend::Impl::TextureFor(const Sprite* sprite) {
     if (sprite == nullptr || sprite->width <= 0 || sprite->height <= 0) return whiteTexture;
     auto it = textures.find(sprite->textureId);
-    if (sprite->textureId != 0 && it != textures.end()) return it->second;
+    if (sprite->textureId != 0 && it != textures.end()) return it->second.id;
     const std::size_t need = static_cast<std::size_t>(sprite->width) * static_cast<std::size_t>(sprite->height) * 4;
     if (sprite->pixels.size() < need) return whiteTexture;
     GLuint t = 0;
@@ -533,7 +538,7 @@ GLuint GlRenderBackend::Impl::TextureFor(const Sprite* sprite) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite->width, sprite->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  sprite->pixels.data());
     const TextureHandle h = g_nextTextureHandle++;
-    textures[h] = t;
+    textures[h] = {t, sprite->width, sprite->height};
     sprite->textureId = h;
     return t;
 }
@@ -896,23 +901,21 @@ TextureHandle GlRenderBackend::CreateTexture(int width, int height, const std::u
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     const TextureHandle h = g_nextTextureHandle++;
-    impl_->textures[h] = t;
+    impl_->textures[h] = {t, width, height};
     return h;
 }
 
 void GlRenderBackend::UpdateTexture(TextureHandle texture, int x, int y, int width, int height, const std::uint8_t* rgba) {
     auto it = impl_->textures.find(texture);
     if (it == impl_->textures.end() || rgba == nullptr || width <= 0 || height <= 0) return;
-    glBindTexture(GL_TEXTURE_2D, it->second);
-    GLint tw = 0;
-    GLint th = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &tw);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &th);
+    const int tw = it->second.width;
+    const int th = it->second.height;
     if (x < 0 || y < 0 || x > tw - width || y > th - height) {
         Log::Error("renderer: texture update outside the texture (", x, ",", y, " ", width, "x", height, " in ", tw, "x", th,
                    "); ignored");
         return;
     }
+    glBindTexture(GL_TEXTURE_2D, it->second.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
@@ -920,7 +923,7 @@ void GlRenderBackend::UpdateTexture(TextureHandle texture, int x, int y, int wid
 void GlRenderBackend::DestroyTexture(TextureHandle texture) {
     auto it = impl_->textures.find(texture);
     if (it == impl_->textures.end()) return;
-    glDeleteTextures(1, &it->second);
+    glDeleteTextures(1, &it->second.id);
     impl_->textures.erase(it);
 }
 

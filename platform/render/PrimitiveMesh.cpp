@@ -63,7 +63,7 @@ void Revolve(MeshData& m, const std::vector<ProfilePoint>& profile, const Detail
             const float c = std::cos(a);
             const float sn = std::sin(a);
             m.vertices.push_back({{p.radius * c, p.y, p.radius * sn},
-                                  glm::normalize(Vec3(p.normal.x * c, p.normal.y, p.normal.x * sn) + Vec3(1e-9f)),
+                                  glm::normalize(Vec3(p.normal.x * c, p.normal.y, p.normal.x * sn)),
                                   {static_cast<float>(s) / d.segments, p.v}});
         }
     }

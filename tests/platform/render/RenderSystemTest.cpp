@@ -214,8 +214,7 @@ public:
 
 TEST_F(RenderSystemTest, overlays_are_laid_out_every_frame_without_a_renderer) {
     CountingOverlay overlay;
-    Graphics::AddOverlay(&overlay);
-    engine().GetOrAddSystem<RenderSystem>();
+    Graphics::AddOverlay(&overlay);  // installs the render system
     Step(3);
     Graphics::RemoveOverlay(&overlay);
     EXPECT_EQ(overlay.calls, 3);
