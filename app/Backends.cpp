@@ -62,7 +62,9 @@ std::unique_ptr<Backends> Backends::Install(Engine& engine, const CommandLine& c
 
     int fps = cl.maxFps;
     if (b->realTime_ && fps == 0 && !b->gl_->vsyncEnabled()) fps = kFallbackFps;
-    if (fps > 0) b->minFrame_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    if (fps > 0)
+        b->minFrame_ =
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
     return b;
 }
 
@@ -93,7 +95,9 @@ float Backends::NextFrameDelta() {
     return dt;
 }
 
-bool Backends::quitRequested() const { return input_ != nullptr && input_->quitRequested(); }
+bool Backends::quitRequested() const {
+    return input_ != nullptr && input_->quitRequested();
+}
 
 bool Backends::Finish() {
     if (cl_->screenshot.empty() || !gl_) return true;

@@ -9,8 +9,12 @@ namespace ot::tools {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
-float Len(P2 p) { return std::sqrt(p.x * p.x + p.y * p.y); }
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Len(P2 p) {
+    return std::sqrt(p.x * p.x + p.y * p.y);
+}
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 }  // namespace
 
 Shape Circle(P2 c, float r) {
@@ -60,7 +64,8 @@ Shape Polygon(std::vector<P2> v) {
             const P2 w{p.x - v[i].x, p.y - v[i].y};
             const float h = Clamp01((w.x * e.x + w.y * e.y) / std::max(e.x * e.x + e.y * e.y, 1e-6f));
             d = std::min(d, Len({w.x - e.x * h, w.y - e.y * h}));
-            if (((v[i].y > p.y) != (v[j].y > p.y)) && (p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)) {
+            if (((v[i].y > p.y) != (v[j].y > p.y)) &&
+                (p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)) {
                 inside = !inside;
             }
         }
@@ -110,8 +115,8 @@ Paint Linear(P2 p0, Rgba a, P2 p1, Rgba b) {
 Paint Radial(P2 c, float radius, Rgba inner, Rgba outer) {
     return [=](P2 p) {
         const float t = Clamp01(Len({p.x - c.x, p.y - c.y}) / std::max(radius, 1e-3f));
-        return Rgba{inner.r + (outer.r - inner.r) * t, inner.g + (outer.g - inner.g) * t, inner.b + (outer.b - inner.b) * t,
-                    inner.a + (outer.a - inner.a) * t};
+        return Rgba{inner.r + (outer.r - inner.r) * t, inner.g + (outer.g - inner.g) * t,
+                    inner.b + (outer.b - inner.b) * t, inner.a + (outer.a - inner.a) * t};
     };
 }
 
@@ -147,7 +152,8 @@ void IconCanvas::DropShadow(const Shape& shape, float offset, float blur, float 
 
 float IconCanvas::Coverage() const {
     std::size_t n = 0;
-    for (const Rgba& p : pixels_) n += p.a >= 0.5f ? 1 : 0;
+    for (const Rgba& p : pixels_)
+        n += p.a >= 0.5f ? 1 : 0;
     return static_cast<float>(n) / static_cast<float>(pixels_.size());
 }
 

@@ -23,13 +23,14 @@ Rgba Hex(unsigned rgb, float a = 1.0f) {
 }
 
 /// Top-lit shading across a part: light edge, base, dark edge.
-Paint Shade(P2 top, P2 bottom, unsigned light, unsigned dark) { return Linear(top, Hex(light), bottom, Hex(dark)); }
+Paint Shade(P2 top, P2 bottom, unsigned light, unsigned dark) {
+    return Linear(top, Hex(light), bottom, Hex(dark));
+}
 
 /// A part drawn with the shared outline, a top-lit gradient and a thin highlight line.
 void Part(IconCanvas& c, const Shape& s, P2 top, P2 bottom, unsigned light, unsigned dark) {
     c.FillOutlined(s, Shade(top, bottom, light, dark), kInk, kInkWidth);
 }
-
 
 // --- prop icons: each drawn level in local coordinates, then turned to a diagonal ------------
 
@@ -53,7 +54,8 @@ void Shotgun(IconCanvas& c) {
     Part(c, receiver, {0, 50}, {0, 80}, 0x7b828a, 0x2f3338);
     Part(c, stock, {0, 50}, {0, 90}, 0xc98a4b, 0x6b3f1d);
     Part(c, pump, {0, 55}, {0, 80}, 0xb5763d, 0x5e3517);
-    for (float x : {74.0f, 79.0f, 84.0f}) c.Fill(R(Box({x, 67}, 0.7f, 3.5f)), Hex(0x4a2a10, 0.8f));  // pump grooves
+    for (float x : {74.0f, 79.0f, 84.0f})
+        c.Fill(R(Box({x, 67}, 0.7f, 3.5f)), Hex(0x4a2a10, 0.8f));  // pump grooves
     const Shape shine = R(Segment({58, 56.5f}, {116, 56.5f}, 0.8f));
     c.Fill(shine, Rgba{1, 1, 1, 0.6f});
 }
@@ -77,7 +79,8 @@ void Rpg(IconCanvas& c) {
     Part(c, warhead, {0, 50}, {0, 80}, 0x7f8f3c, 0x34401a);
     c.Fill(R(Box({103, 64}, 1.5f, 10)), Hex(0x2a2e1c, 0.9f));
     c.Fill(R(Circle({119, 64}, 2.5f)), Hex(0xd0d0c0));
-    for (float x : {36.0f, 80.0f}) c.Fill(R(Box({x, 64}, 2, 7.5f)), Hex(0x2f3520, 0.9f));  // bands
+    for (float x : {36.0f, 80.0f})
+        c.Fill(R(Box({x, 64}, 2, 7.5f)), Hex(0x2f3520, 0.9f));  // bands
     c.Fill(R(Segment({22, 60}, {94, 60}, 1.0f)), Rgba{1, 1, 1, 0.45f});
 }
 
@@ -94,13 +97,15 @@ void Pistol(IconCanvas& c) {
     c.DropShadow(whole, 3, 4, 0.35f);
     Part(c, hammer, {0, 36}, {0, 48}, 0x5d636a, 0x25282c);
     Part(c, grip, {0, 56}, {0, 104}, 0x6f4a2c, 0x2e1c0e);
-    for (float y : {70.0f, 80.0f, 90.0f}) c.Fill(R(Segment({36, y}, {52, y}, 0.8f)), Hex(0x22140a, 0.7f));
+    for (float y : {70.0f, 80.0f, 90.0f})
+        c.Fill(R(Segment({36, y}, {52, y}, 0.8f)), Hex(0x22140a, 0.7f));
     Part(c, guard, {0, 60}, {0, 80}, 0x50555b, 0x1f2225);
     c.Fill(trigger, kInk);
     Part(c, frame, {0, 52}, {0, 64}, 0x4d5258, 0x1e2124);
     Part(c, slide, {0, 36}, {0, 56}, 0xc7ced6, 0x5a6169);
-    for (float x : {36.0f, 40.0f, 44.0f}) c.Fill(R(Box({x, 46}, 0.8f, 7)), Hex(0x40454b, 0.8f));  // serrations
-    c.Fill(R(Circle({106, 46}, 3)), kInk);  // muzzle
+    for (float x : {36.0f, 40.0f, 44.0f})
+        c.Fill(R(Box({x, 46}, 0.8f, 7)), Hex(0x40454b, 0.8f));  // serrations
+    c.Fill(R(Circle({106, 46}, 3)), kInk);                      // muzzle
     c.Fill(R(Segment({34, 39}, {104, 39}, 0.9f)), Rgba{1, 1, 1, 0.6f});
 }
 
@@ -137,7 +142,8 @@ void Talisman(IconCanvas& c, const std::function<void(IconCanvas&)>& sign) {
 
 void ThunderCharm(IconCanvas& c) {
     Talisman(c, [](IconCanvas& k) {
-        const Shape bolt = Rotate(Polygon({{70, 40}, {50, 70}, {62, 70}, {52, 100}, {80, 62}, {67, 62}, {78, 40}}), {64, 64}, 8);
+        const Shape bolt =
+            Rotate(Polygon({{70, 40}, {50, 70}, {62, 70}, {52, 100}, {80, 62}, {67, 62}, {78, 40}}), {64, 64}, 8);
         k.Fill(Grow(bolt, 4), Rgba{0.3f, 0.6f, 1.0f, 0.35f}, 4);
         k.FillOutlined(bolt, Linear({60, 40}, Hex(0xff4a3a), {60, 100}, Hex(0xa00c12)), Hex(0x4a0508), 1.5f);
     });
@@ -173,8 +179,10 @@ void Grenade(IconCanvas& c) {
     Part(c, ring, {0, 20}, {0, 40}, 0xd8d8d0, 0x7a7a70);
     Part(c, body, {30, 40}, {90, 112}, 0x8a9a4a, 0x2f3a14);
     // Grooves of the pineapple body.
-    for (float y : {60.0f, 76.0f, 92.0f}) c.Fill(Intersect(body, Box({60, y}, 40, 1.3f)), Hex(0x1f2608, 0.8f));
-    for (float x : {44.0f, 60.0f, 76.0f}) c.Fill(Intersect(body, Box({x, 76}, 1.3f, 40)), Hex(0x1f2608, 0.8f));
+    for (float y : {60.0f, 76.0f, 92.0f})
+        c.Fill(Intersect(body, Box({60, y}, 40, 1.3f)), Hex(0x1f2608, 0.8f));
+    for (float x : {44.0f, 60.0f, 76.0f})
+        c.Fill(Intersect(body, Box({x, 76}, 1.3f, 40)), Hex(0x1f2608, 0.8f));
     Part(c, cap, {0, 28}, {0, 44}, 0xb0b4b8, 0x50545a);
     Part(c, lever, {70, 30}, {90, 80}, 0xc4c8cc, 0x5a5e64);
     c.Fill(Circle({48, 60}, 7), Rgba{1, 1, 1, 0.35f}, 5);
@@ -195,7 +203,8 @@ void Plasma(IconCanvas& c) {
     // Glowing coil along the body and at the muzzle.
     c.Fill(R(Box({56, 60}, 26, 5, 5)), Rgba{0.2f, 0.8f, 1.0f, 0.35f}, 6);
     c.Fill(R(Box({56, 60}, 24, 3, 3)), Linear({30, 0}, Hex(0x7ff6ff), {84, 0}, Hex(0x1aa0ff)));
-    for (float x : {38.0f, 48.0f, 58.0f, 68.0f, 78.0f}) c.Fill(R(Box({x, 60}, 1.2f, 6.5f, 0.5f)), Hex(0x2a3440));
+    for (float x : {38.0f, 48.0f, 58.0f, 68.0f, 78.0f})
+        c.Fill(R(Box({x, 60}, 1.2f, 6.5f, 0.5f)), Hex(0x2a3440));
     Part(c, tank, {0, 38}, {0, 50}, 0x3ad0ff, 0x0a4a8a);
     c.Fill(R(Circle({114, 60}, 9)), Rgba{0.3f, 0.9f, 1.0f, 0.45f}, 6);
     c.Fill(R(Circle({114, 60}, 4)), Hex(0xe0ffff));
@@ -214,7 +223,8 @@ void NinjaDart(IconCanvas& c) {
     c.DropShadow(blade, 3, 5, 0.35f);
     c.FillOutlined(blade, Linear({20, 20}, Hex(0xe6eaee), {108, 108}, Hex(0x4a525a)), kInk, kInkWidth);
     // A bevel line from the centre to each point.
-    for (int i = 0; i < 8; i += 2) c.Fill(Segment(ctr, star[static_cast<std::size_t>(i)], 0.8f), Rgba{1, 1, 1, 0.5f});
+    for (int i = 0; i < 8; i += 2)
+        c.Fill(Segment(ctr, star[static_cast<std::size_t>(i)], 0.8f), Rgba{1, 1, 1, 0.5f});
     c.Fill(Outline(Circle(ctr, 9), 3), Hex(0x2a2f35));
 }
 
@@ -229,8 +239,10 @@ void Gatling(IconCanvas& c) {
     barrels = Union(barrels, R(Box({86, 70}, 32, 3.2f, 1.5f)));
     const Shape whole = Union(Union(housing, handle), Union(ammo, barrels));
     c.DropShadow(whole, 3, 5, 0.35f);
-    for (float y : {70.0f, 62.0f, 54.0f}) Part(c, R(Box({86, y}, 32, 3.2f, 1.5f)), {0, y - 4}, {0, y + 4}, 0xaab2ba, 0x3c4248);
-    for (float x : {72.0f, 100.0f}) Part(c, R(Box({x, 62}, 3, 12, 1.5f)), {0, 50}, {0, 74}, 0x6a7078, 0x2a2e33);
+    for (float y : {70.0f, 62.0f, 54.0f})
+        Part(c, R(Box({86, y}, 32, 3.2f, 1.5f)), {0, y - 4}, {0, y + 4}, 0xaab2ba, 0x3c4248);
+    for (float x : {72.0f, 100.0f})
+        Part(c, R(Box({x, 62}, 3, 12, 1.5f)), {0, 50}, {0, 74}, 0x6a7078, 0x2a2e33);
     Part(c, handle, {0, 30}, {0, 50}, 0x50555c, 0x202326);
     Part(c, ammo, {0, 82}, {0, 102}, 0x7a8a40, 0x343e16);
     // The belt of brass rounds from the ammo box into the gun.
@@ -257,7 +269,8 @@ void JoystickBase(IconCanvas& c) {
         const P2 tip{ctr.x + a[0] * 54, ctr.y + a[1] * 54};
         const P2 side{a[1] * 8, a[0] * 8};
         const P2 back{ctr.x + a[0] * 46, ctr.y + a[1] * 46};
-        c.Fill(Polygon({tip, {back.x + side.x, back.y + side.y}, {back.x - side.x, back.y - side.y}}), Hex(0xffffff, 0.7f));
+        c.Fill(Polygon({tip, {back.x + side.x, back.y + side.y}, {back.x - side.x, back.y - side.y}}),
+               Hex(0xffffff, 0.7f));
     }
 }
 
@@ -282,9 +295,13 @@ void SlotFrame(IconCanvas& c) {
     c.Fill(Outline(Box({64, 64}, 52, 52, 8), 1.5f), Hex(0x3a2a10, 0.7f));
 }
 
-void CooldownDisc(IconCanvas& c) { c.Fill(Circle({64, 64}, 62), Hex(0x000000, 0.6f)); }
+void CooldownDisc(IconCanvas& c) {
+    c.Fill(Circle({64, 64}, 62), Hex(0x000000, 0.6f));
+}
 
-void WhiteSquare(IconCanvas& c) { c.Fill(Box({4, 4}, 8, 8), Hex(0xffffff)); }
+void WhiteSquare(IconCanvas& c) {
+    c.Fill(Box({4, 4}, 8, 8), Hex(0xffffff));
+}
 
 // --- effect textures --------------------------------------------------------------------------
 
@@ -301,7 +318,9 @@ void Beam(IconCanvas& c) {
     });
 }
 
-void ParticleDot(IconCanvas& c) { c.Fill(Circle({32, 32}, 31), Radial({32, 32}, 31, Hex(0xffffff), Hex(0xffffff, 0.0f))); }
+void ParticleDot(IconCanvas& c) {
+    c.Fill(Circle({32, 32}, 31), Radial({32, 32}, 31, Hex(0xffffff), Hex(0xffffff, 0.0f)));
+}
 
 struct Item {
     const char* path;  // under Textures/
@@ -343,7 +362,8 @@ int main(int argc, char** argv) {
         IconCanvas canvas(it.width, it.height);
         it.draw(canvas);
         if (canvas.Coverage() < it.minCoverage) {
-            std::fprintf(stderr, "ot_icongen: %s covers only %.0f%% of its image\n", it.path, canvas.Coverage() * 100.0f);
+            std::fprintf(stderr, "ot_icongen: %s covers only %.0f%% of its image\n", it.path,
+                         canvas.Coverage() * 100.0f);
             return 1;
         }
         const auto file = root / (std::string(it.path) + ".png");

@@ -19,10 +19,14 @@ enum class Wave { Sine, Triangle, Saw, Square };
 float Osc(Wave w, float phase) {
     const float p = phase - std::floor(phase);
     switch (w) {
-        case Wave::Sine: return std::sin(2.0f * kPi * p);
-        case Wave::Triangle: return 4.0f * std::abs(p - 0.5f) - 1.0f;
-        case Wave::Saw: return 2.0f * p - 1.0f;
-        case Wave::Square: return p < 0.5f ? 1.0f : -1.0f;
+        case Wave::Sine:
+            return std::sin(2.0f * kPi * p);
+        case Wave::Triangle:
+            return 4.0f * std::abs(p - 0.5f) - 1.0f;
+        case Wave::Saw:
+            return 2.0f * p - 1.0f;
+        case Wave::Square:
+            return p < 0.5f ? 1.0f : -1.0f;
     }
     return 0.0f;
 }
@@ -42,8 +46,8 @@ void Tone(SoundBuffer& b, float start, float length, float f0, float f1, float a
 }
 
 /// Low-passed noise (cut-off gliding c0 → c1) with a percussive envelope.
-void NoiseBurst(SoundBuffer& b, std::uint32_t seed, float start, float length, float c0, float c1, float amp, float attack,
-                float decay) {
+void NoiseBurst(SoundBuffer& b, std::uint32_t seed, float start, float length, float c0, float c1, float amp,
+                float attack, float decay) {
     Noise noise(seed);
     LowPass lp;
     const std::size_t n = SoundBuffer::At(length);
@@ -68,7 +72,9 @@ void Whoosh(SoundBuffer& b, std::uint32_t seed, float start, float length, float
     }
 }
 
-float Midi(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
+float Midi(int note) {
+    return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f);
+}
 
 // --- interface --------------------------------------------------------------------------------
 
@@ -99,14 +105,16 @@ SoundBuffer Bgm() {
             for (std::size_t i = 0; i < SoundBuffer::At(2.0f); ++i) {
                 phase += f / kSr;
                 const float t = static_cast<float>(i) / kSr;
-                b.Add(s0 + i, 0.035f * Swell(t, 2.0f) * Osc(Wave::Saw, phase) * (0.6f + 0.4f * Osc(Wave::Sine, phase * 0.5f)));
+                b.Add(s0 + i,
+                      0.035f * Swell(t, 2.0f) * Osc(Wave::Saw, phase) * (0.6f + 0.4f * Osc(Wave::Sine, phase * 0.5f)));
             }
         }
     }
     for (int i = 0; i < 16; ++i) {
         const float t = static_cast<float>(i) * beat;
         if (i % 2 == 0) Tone(b, t, 0.25f, 110.0f, 45.0f, 0.35f, 0.002f, 0.09f);  // drum on the strong beats
-        NoiseBurst(b, 11u + static_cast<std::uint32_t>(i), t + beat * 0.5f, 0.08f, 9000.0f, 6000.0f, 0.05f, 0.001f, 0.02f);
+        NoiseBurst(b, 11u + static_cast<std::uint32_t>(i), t + beat * 0.5f, 0.08f, 9000.0f, 6000.0f, 0.05f, 0.001f,
+                   0.02f);
     }
     b.Normalize(0.7f);
     return b;
@@ -156,8 +164,8 @@ SoundBuffer ZombieGroan() {
     float phase = 0.0f;
     for (std::size_t i = 0; i < b.size(); ++i) {
         const float t = static_cast<float>(i) / kSr;
-        const float pitch = 78.0f + 10.0f * std::sin(2.0f * kPi * 0.7f * t) + 4.0f * std::sin(2.0f * kPi * 5.3f * t) -
-                            14.0f * t;
+        const float pitch =
+            78.0f + 10.0f * std::sin(2.0f * kPi * 0.7f * t) + 4.0f * std::sin(2.0f * kPi * 5.3f * t) - 14.0f * t;
         phase += pitch / kSr;
         const float src = Osc(Wave::Saw, phase) + 0.3f * breath.Next();
         const float voice = 1.0f * f1.Step(src, 550.0f + 80.0f * std::sin(2.0f * kPi * 0.9f * t), 6.0f) +
@@ -190,7 +198,8 @@ SoundBuffer Bite() {
         for (std::size_t k = 0; k < SoundBuffer::At(0.1f); ++k) {
             const float t = static_cast<float>(k) / kSr;
             const float grain = noise.Next() > 0.6f ? 1.0f : 0.3f;  // crackly
-            b.Add(s0 + k, 0.9f * Percussive(t, 0.001f, 0.025f) * bp.Step(noise.Next() * grain, 1600.0f - 300.0f * i, 2.0f));
+            b.Add(s0 + k,
+                  0.9f * Percussive(t, 0.001f, 0.025f) * bp.Step(noise.Next() * grain, 1600.0f - 300.0f * i, 2.0f));
         }
     }
     Tone(b, 0.0f, 0.3f, 130.0f, 70.0f, 0.6f, 0.004f, 0.07f);
@@ -242,7 +251,7 @@ SoundBuffer GatlingLoop() {
     float phase = 0.0f;
     LowPass lp;
     for (std::size_t k = 0; k < 2 * b.size(); ++k) {  // the first pass settles the filter
-        phase += 100.0f / kSr;                          // 60 whole cycles in 0.6 s
+        phase += 100.0f / kSr;                        // 60 whole cycles in 0.6 s
         const float v = 0.12f * lp.Step(Osc(Wave::Saw, phase), 900.0f);
         if (k >= b.size()) b.Add(k % b.size(), v);
     }
@@ -279,8 +288,8 @@ SoundBuffer Explosion() {
     Noise crackle(72);
     for (int i = 0; i < 40; ++i) {  // debris: scattered short ticks
         const float t = 0.1f + 1.2f * (0.5f + 0.5f * crackle.Next());
-        NoiseBurst(b, 100u + static_cast<std::uint32_t>(i), t, 0.03f, 6000.0f, 3000.0f,
-                   0.25f * (1.3f - t / 1.3f), 0.0005f, 0.006f);
+        NoiseBurst(b, 100u + static_cast<std::uint32_t>(i), t, 0.03f, 6000.0f, 3000.0f, 0.25f * (1.3f - t / 1.3f),
+                   0.0005f, 0.006f);
     }
     b.FadeEdges(0.003f);
     b.Normalize(0.95f);
@@ -340,7 +349,8 @@ SoundBuffer EarthWall() {
         const float t = static_cast<float>(i) / kSr;
         const float rise = std::min(t / 1.1f, 1.0f) * (t < 1.2f ? 1.0f : std::exp(-(t - 1.2f) / 0.08f));
         const float rumble = lp.Step(noise.Next(), 160.0f) * 4.0f;
-        const float scrape = grind.Step(grit.Next(), 420.0f + 200.0f * t, 3.0f) * (0.6f + 0.4f * std::sin(2.0f * kPi * 28.0f * t));
+        const float scrape =
+            grind.Step(grit.Next(), 420.0f + 200.0f * t, 3.0f) * (0.6f + 0.4f * std::sin(2.0f * kPi * 28.0f * t));
         b.Add(i, rise * (rumble + 0.7f * scrape));
     }
     Tone(b, 1.15f, 0.35f, 90.0f, 40.0f, 1.0f, 0.003f, 0.08f);
@@ -366,14 +376,22 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(root, ec);
     const Item items[] = {
-        {"bgm", Bgm},           {"button", Button},
-        {"click", Click},       {"get_gold", GetGold},
-        {"zombie_groan", ZombieGroan}, {"hit", Hit},
-        {"shotgun", Shotgun},   {"pistol", Pistol},
-        {"rpg_launch", RocketLaunch}, {"gatling_loop", GatlingLoop},
-        {"plasma_hum", PlasmaHum}, {"explosion", Explosion},
-        {"grenade_bounce", GrenadeBounce}, {"dart_throw", DartThrow},
-        {"thunder", Thunder},   {"bite", Bite},
+        {"bgm", Bgm},
+        {"button", Button},
+        {"click", Click},
+        {"get_gold", GetGold},
+        {"zombie_groan", ZombieGroan},
+        {"hit", Hit},
+        {"shotgun", Shotgun},
+        {"pistol", Pistol},
+        {"rpg_launch", RocketLaunch},
+        {"gatling_loop", GatlingLoop},
+        {"plasma_hum", PlasmaHum},
+        {"explosion", Explosion},
+        {"grenade_bounce", GrenadeBounce},
+        {"dart_throw", DartThrow},
+        {"thunder", Thunder},
+        {"bite", Bite},
         {"earth_wall", EarthWall},
     };
     for (const Item& it : items) {

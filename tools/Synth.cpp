@@ -10,7 +10,8 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 void PutU32(std::ofstream& out, std::uint32_t v) {
-    const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+    const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
     out.write(b, 4);
 }
 void PutU16(std::ofstream& out, std::uint16_t v) {
@@ -62,9 +63,11 @@ void SoundBuffer::Add(std::size_t index, float value) {
 
 void SoundBuffer::Normalize(float peak) {
     float m = 0.0f;
-    for (float s : samples_) m = std::max(m, std::abs(s));
+    for (float s : samples_)
+        m = std::max(m, std::abs(s));
     if (m <= 0.0f) return;
-    for (float& s : samples_) s *= peak / m;
+    for (float& s : samples_)
+        s *= peak / m;
 }
 
 void SoundBuffer::FadeEdges(float seconds) {
@@ -93,7 +96,8 @@ bool SoundBuffer::WriteWav(const std::filesystem::path& file) const {
     out.write("data", 4);
     PutU32(out, bytes);
     for (float s : samples_) {
-        PutU16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+        PutU16(out, static_cast<std::uint16_t>(
+                        static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
     }
     return static_cast<bool>(out);
 }

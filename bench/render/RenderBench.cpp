@@ -29,13 +29,13 @@ namespace {
 
 /// Walks its role in a circle and swings arms and legs, as an animator would every frame.
 class RoleWalker : public Behaviour {
-public:
+  public:
     Vec3 centre{0.0f};
     float radius = 3.0f;
     float phase = 0.0f;
     Transform* limbs[4] = {};
 
-protected:
+  protected:
     void Update() override {
         const float t = Time::time() + phase;
         const float a = t * 0.6f;
@@ -78,7 +78,8 @@ void MakeRole(int index, float x, float z) {
         Prim(pivot, "part", PrimitiveMesh::Capsule, {0, -0.35f, 0}, {0.16f, 0.3f, 0.16f}, i < 2 ? skin : cloth);
         walker->limbs[i] = &pivot.transform();
     }
-    Prim(walker->limbs[1]->gameObject(), "weapon", PrimitiveMesh::Box, {0.05f, -0.65f, 0.2f}, {0.1f, 0.12f, 0.6f}, {0.25f, 0.25f, 0.28f, 1});
+    Prim(walker->limbs[1]->gameObject(), "weapon", PrimitiveMesh::Box, {0.05f, -0.65f, 0.2f}, {0.1f, 0.12f, 0.6f},
+         {0.25f, 0.25f, 0.28f, 1});
     walker->centre = {x, 0.0f, z};
     walker->radius = 1.0f + static_cast<float>(index % 4);
     walker->phase = static_cast<float>(index) * 0.37f;

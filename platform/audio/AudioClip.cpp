@@ -22,7 +22,9 @@ std::uint32_t U32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t U16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 
 std::int16_t ToInt16(double v) {
     return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
@@ -93,7 +95,8 @@ std::shared_ptr<AudioClip> AudioClip::ParseWav(const std::uint8_t* data, std::si
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (declared > available) {
-                Log::Warning(origin, ": the sound data is cut short (", available, " of ", declared, " bytes); playing what is there");
+                Log::Warning(origin, ": the sound data is cut short (", available, " of ", declared,
+                             " bytes); playing what is there");
             }
             samples = chunk + 8;
             sampleBytes = body;
@@ -115,10 +118,12 @@ std::shared_ptr<AudioClip> AudioClip::ParseWav(const std::uint8_t* data, std::si
         return fail("sample format " + std::to_string(format) + " with " + std::to_string(bits) + " bits");
     }
     const std::size_t bytesPerSample = static_cast<std::size_t>(bits) / 8;
-    if (blockAlign != bytesPerSample * static_cast<std::size_t>(channels)) return fail("block size does not match the format");
+    if (blockAlign != bytesPerSample * static_cast<std::size_t>(channels))
+        return fail("block size does not match the format");
     std::size_t frames = sampleBytes / blockAlign;
     const auto maxFrames = static_cast<std::size_t>(audio_config::kMaxClipSeconds * rate);
-    if (frames > maxFrames) return fail("longer than " + std::to_string(static_cast<int>(audio_config::kMaxClipSeconds)) + " s");
+    if (frames > maxFrames)
+        return fail("longer than " + std::to_string(static_cast<int>(audio_config::kMaxClipSeconds)) + " s");
 
     std::vector<std::int16_t> out(frames * static_cast<std::size_t>(channels));
     for (std::size_t i = 0; i < out.size(); ++i) {
@@ -156,6 +161,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
     return ParseWav(bytes.data(), bytes.size(), file.string(), resourcePath);
 }
 
-void AudioClip::RegisterLoader() { Resources::RegisterLoader<AudioClip>({".wav"}, &AudioClip::LoadFile); }
+void AudioClip::RegisterLoader() {
+    Resources::RegisterLoader<AudioClip>({".wav"}, &AudioClip::LoadFile);
+}
 
 }  // namespace ot

@@ -4,7 +4,9 @@
 
 namespace ot {
 
-void AudioListener::OnEnable() { AudioSystem::Get().Add(*this); }
+void AudioListener::OnEnable() {
+    AudioSystem::Get().Add(*this);
+}
 void AudioListener::OnDisable() {
     if (AudioSystem* s = AudioSystem::Find()) s->Remove(*this);
 }

@@ -21,10 +21,18 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
         .Field("playOnAwake", &AudioSource::playOnAwake_);
 }
 
-void AudioSource::SetVolume(float volume) { volume_ = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f); }
-void AudioSource::SetSpatialBlend(float blend) { spatialBlend_ = std::clamp(std::isfinite(blend) ? blend : 0.0f, 0.0f, 1.0f); }
-void AudioSource::SetMinDistance(float d) { minDistance_ = std::isfinite(d) ? std::max(d, 0.0f) : 0.0f; }
-void AudioSource::SetMaxDistance(float d) { maxDistance_ = std::isfinite(d) ? std::max(d, 0.0f) : 0.0f; }
+void AudioSource::SetVolume(float volume) {
+    volume_ = std::clamp(std::isfinite(volume) ? volume : 0.0f, 0.0f, 1.0f);
+}
+void AudioSource::SetSpatialBlend(float blend) {
+    spatialBlend_ = std::clamp(std::isfinite(blend) ? blend : 0.0f, 0.0f, 1.0f);
+}
+void AudioSource::SetMinDistance(float d) {
+    minDistance_ = std::isfinite(d) ? std::max(d, 0.0f) : 0.0f;
+}
+void AudioSource::SetMaxDistance(float d) {
+    maxDistance_ = std::isfinite(d) ? std::max(d, 0.0f) : 0.0f;
+}
 
 float AudioSource::RolloffGain(AudioRolloffMode mode, float distance, float minDistance, float maxDistance) {
     const float d = std::max(distance, 0.0f);

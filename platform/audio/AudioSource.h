@@ -22,16 +22,17 @@ enum class AudioRolloffMode : std::uint8_t {
 
 template <>
 struct EnumNames<AudioRolloffMode> {
-    static constexpr std::pair<const char*, AudioRolloffMode> kNames[] = {{"logarithmic", AudioRolloffMode::Logarithmic},
-                                                                          {"linear", AudioRolloffMode::Linear},
-                                                                          {"custom", AudioRolloffMode::Custom}};
+    static constexpr std::pair<const char*, AudioRolloffMode> kNames[] = {
+        {"logarithmic", AudioRolloffMode::Logarithmic},
+        {"linear", AudioRolloffMode::Linear},
+        {"custom", AudioRolloffMode::Custom}};
 };
 
 /// Play restarts the clip; PlayDelayed starts it after that many seconds of game time, and the
 /// source counts as playing while it waits. A source plays only while enabled on an active
 /// object; disabling it stops the sound. Without a clip a play is counted but nothing sounds.
 class AudioSource : public Behaviour {
-public:
+  public:
     static void Reflect(TypeBuilder<AudioSource>& t);
 
     void Play();
@@ -69,11 +70,11 @@ public:
     /// Attenuation at `distance` for a rolloff mode (1 = full volume).
     static float RolloffGain(AudioRolloffMode mode, float distance, float minDistance, float maxDistance);
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class AudioSystem;
     bool Accept(const char* what);
 

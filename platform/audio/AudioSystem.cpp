@@ -39,7 +39,9 @@ AudioSystem* AudioSystem::Find() {
     return e != nullptr ? e->GetSystem<AudioSystem>() : nullptr;
 }
 
-AudioSystem& AudioSystem::Get() { return Engine::Get().GetOrAddSystem<AudioSystem>(); }
+AudioSystem& AudioSystem::Get() {
+    return Engine::Get().GetOrAddSystem<AudioSystem>();
+}
 
 void AudioSystem::Add(AudioSource& source) {
     if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
@@ -76,7 +78,8 @@ VoiceParams AudioSystem::ParamsFor(const AudioSource& s) const {
     p.gain = s.volume_;
     if (s.spatialBlend_ > 0.0f) {
         const Vec3 offset = s.transform().position() - listenerPosition_;
-        const float attenuation = AudioSource::RolloffGain(s.rolloffMode_, glm::length(offset), s.minDistance_, s.maxDistance_);
+        const float attenuation =
+            AudioSource::RolloffGain(s.rolloffMode_, glm::length(offset), s.minDistance_, s.maxDistance_);
         p.gain *= 1.0f + (attenuation - 1.0f) * s.spatialBlend_;
         p.position = glm::inverse(listenerRotation_) * offset;
     }

@@ -7,7 +7,9 @@
 namespace ot {
 
 namespace {
-double Now() { return Engine::TryGet() != nullptr ? Time::timeAsDouble() : 0.0; }
+double Now() {
+    return Engine::TryGet() != nullptr ? Time::timeAsDouble() : 0.0;
+}
 }  // namespace
 
 VoiceId NullAudioBackend::CreateVoice() {
@@ -19,7 +21,8 @@ VoiceId NullAudioBackend::CreateVoice() {
 void NullAudioBackend::Start(VoiceId voice, const std::shared_ptr<const AudioClip>& clip, const VoiceParams& params) {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
-    it->second = {clip != nullptr && clip->frameCount() > 0, params.loop, Now(), clip != nullptr ? clip->length() : 0.0};
+    it->second = {clip != nullptr && clip->frameCount() > 0, params.loop, Now(),
+                  clip != nullptr ? clip->length() : 0.0};
 }
 
 void NullAudioBackend::Stop(VoiceId voice) {

@@ -9,8 +9,12 @@
 namespace ot {
 
 namespace {
-ALCdevice* Device(void* p) { return static_cast<ALCdevice*>(p); }
-ALCcontext* Context(void* p) { return static_cast<ALCcontext*>(p); }
+ALCdevice* Device(void* p) {
+    return static_cast<ALCdevice*>(p);
+}
+ALCcontext* Context(void* p) {
+    return static_cast<ALCcontext*>(p);
+}
 }  // namespace
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Create(std::string& error) {
@@ -43,7 +47,8 @@ OpenAlAudioBackend::~OpenAlAudioBackend() {
             alDeleteSources(1, &source);
         }
     }
-    for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer.id);
+    for (auto& [clip, buffer] : buffers_)
+        alDeleteBuffers(1, &buffer.id);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(Context(context_));
     alcCloseDevice(Device(device_));
@@ -85,8 +90,8 @@ unsigned OpenAlAudioBackend::BufferFor(const std::shared_ptr<const AudioClip>& c
     alGetError();
     alGenBuffers(1, &id);
     const ALenum format = clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alBufferData(id, format, clip->samples().data(), static_cast<ALsizei>(clip->samples().size() * sizeof(std::int16_t)),
-                 clip->sampleRate());
+    alBufferData(id, format, clip->samples().data(),
+                 static_cast<ALsizei>(clip->samples().size() * sizeof(std::int16_t)), clip->sampleRate());
     if (alGetError() != AL_NO_ERROR) {
         Log::Error("audio: clip '", clip->path(), "' cannot be handed to the device");
         alDeleteBuffers(1, &id);

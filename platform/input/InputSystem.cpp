@@ -7,16 +7,22 @@
 
 namespace ot {
 
-InputSystem::InputSystem(std::unique_ptr<InputBackend> backend) : backend_(std::move(backend)) { Input::Reset(); }
+InputSystem::InputSystem(std::unique_ptr<InputBackend> backend) : backend_(std::move(backend)) {
+    Input::Reset();
+}
 
-InputSystem::~InputSystem() { Input::Reset(); }
+InputSystem::~InputSystem() {
+    Input::Reset();
+}
 
 InputSystem* InputSystem::Find() {
     Engine* e = Engine::TryGet();
     return e != nullptr ? e->GetSystem<InputSystem>() : nullptr;
 }
 
-InputSystem& InputSystem::Get() { return Engine::Get().GetOrAddSystem<InputSystem>(); }
+InputSystem& InputSystem::Get() {
+    return Engine::Get().GetOrAddSystem<InputSystem>();
+}
 
 void InputSystem::Queue(ScriptedEvent event) {
     event.order = nextOrder_++;
@@ -34,9 +40,15 @@ void InputSystem::OnInput() {
     for (; used < queue_.size() && queue_[used].frame <= frame; ++used) {
         const ScriptedEvent& e = queue_[used];
         switch (e.kind) {
-            case ScriptedEvent::Kind::Key: Input::SetKey(e.key, e.down); break;
-            case ScriptedEvent::Kind::Pointer: Input::PushPointer(e.pointer); break;
-            case ScriptedEvent::Kind::Focus: Input::SetFocus(e.down); break;
+            case ScriptedEvent::Kind::Key:
+                Input::SetKey(e.key, e.down);
+                break;
+            case ScriptedEvent::Kind::Pointer:
+                Input::PushPointer(e.pointer);
+                break;
+            case ScriptedEvent::Kind::Focus:
+                Input::SetFocus(e.down);
+                break;
         }
     }
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(used));

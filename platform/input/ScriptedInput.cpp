@@ -8,7 +8,9 @@
 namespace ot {
 
 namespace {
-std::uint64_t FrameFromNow(int offset) { return Time::frameCount() + static_cast<std::uint64_t>(std::max(offset, 0)); }
+std::uint64_t FrameFromNow(int offset) {
+    return Time::frameCount() + static_cast<std::uint64_t>(std::max(offset, 0));
+}
 
 void QueueKey(KeyCode key, bool down, int atFrame) {
     ScriptedEvent e;
@@ -25,8 +27,12 @@ void ScriptedInput::PressKey(KeyCode key, int frames, int startFrame) {
     QueueKey(key, false, startFrame + std::max(frames, 1));
 }
 
-void ScriptedInput::KeyDown(KeyCode key, int atFrame) { QueueKey(key, true, atFrame); }
-void ScriptedInput::KeyUp(KeyCode key, int atFrame) { QueueKey(key, false, atFrame); }
+void ScriptedInput::KeyDown(KeyCode key, int atFrame) {
+    QueueKey(key, true, atFrame);
+}
+void ScriptedInput::KeyUp(KeyCode key, int atFrame) {
+    QueueKey(key, false, atFrame);
+}
 
 void ScriptedInput::Pointer(PointerEvent::Phase phase, const Vec2& position, int pointerId, int atFrame) {
     ScriptedEvent e;

@@ -16,7 +16,9 @@ std::unique_ptr<SdlInputBackend> SdlInputBackend::Create() {
     return std::unique_ptr<SdlInputBackend>(new SdlInputBackend());
 }
 
-SdlInputBackend::~SdlInputBackend() { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+SdlInputBackend::~SdlInputBackend() {
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
 
 void SdlInputBackend::SetViewport(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight) {
     if (windowWidth <= 0 || windowHeight <= 0 || pixelWidth <= 0 || pixelHeight <= 0) return;
@@ -36,19 +38,32 @@ KeyCode SdlInputBackend::MapKey(std::int32_t k) {
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        default: return KeyCode::None;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -58,13 +73,15 @@ int SdlInputBackend::FingerId(std::int64_t finger, bool allocate) {
     }
     if (!allocate) return -1;
     int id = 1;  // the lowest id no finger holds
-    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& p) { return p.second == id; })) ++id;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& p) { return p.second == id; }))
+        ++id;
     fingers_.emplace_back(finger, id);
     return id;
 }
 
 void SdlInputBackend::ReleaseEverything() {
-    for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) Input::SetKey(static_cast<KeyCode>(k), false);
+    for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
+        Input::SetKey(static_cast<KeyCode>(k), false);
     if (mouseDown_) {
         mouseDown_ = false;
         Input::PushPointer({0, PointerEvent::Phase::Up, Input::mousePosition()});
@@ -78,7 +95,9 @@ void SdlInputBackend::ReleaseEverything() {
 
 void SdlInputBackend::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
+        case SDL_QUIT:
+            quit_ = true;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 quit_ = true;
@@ -119,11 +138,12 @@ void SdlInputBackend::HandleEvent(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const Vec2 p{std::clamp(e.tfinger.x, 0.0f, 1.0f) * pixelWidth_, (1.0f - std::clamp(e.tfinger.y, 0.0f, 1.0f)) * pixelHeight_};
+            const Vec2 p{std::clamp(e.tfinger.x, 0.0f, 1.0f) * pixelWidth_,
+                         (1.0f - std::clamp(e.tfinger.y, 0.0f, 1.0f)) * pixelHeight_};
             const bool isDown = e.type == SDL_FINGERDOWN;
             const int id = FingerId(e.tfinger.fingerId, isDown);
             if (id < 0) break;  // a finger we never saw go down
-            const PointerEvent::Phase phase = isDown                     ? PointerEvent::Phase::Down
+            const PointerEvent::Phase phase = isDown                   ? PointerEvent::Phase::Down
                                               : e.type == SDL_FINGERUP ? PointerEvent::Phase::Up
                                                                        : PointerEvent::Phase::Move;
             Input::PushPointer({id, phase, p});
@@ -134,13 +154,15 @@ void SdlInputBackend::HandleEvent(const SDL_Event& e) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 void SdlInputBackend::Poll() {
     SDL_Event e;
-    while (SDL_PollEvent(&e) != 0) HandleEvent(e);
+    while (SDL_PollEvent(&e) != 0)
+        HandleEvent(e);
 }
 
 }  // namespace ot

@@ -20,7 +20,9 @@ Camera* Camera::main() {
     return rs != nullptr ? rs->mainCamera() : nullptr;
 }
 
-void Camera::OnEnable() { RenderSystem::Get().Add(this); }
+void Camera::OnEnable() {
+    RenderSystem::Get().Add(this);
+}
 void Camera::OnDisable() {
     if (RenderSystem* rs = RenderSystem::Find()) rs->Remove(this);
 }

@@ -2,8 +2,8 @@
 
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
-#include <link.h>
 #include <epoxy/gl.h>
+#include <link.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -369,8 +369,8 @@ bool GlRenderBackend::Impl::Init(const WindowSettings& s, std::string& error) {
     unlitProgram = shadowProgram != 0 ? Link(kUnlitVertex, kUnlitFragment, error) : 0;
     if (unlitProgram == 0) return false;
     auto u = [&](const char* name) { return glGetUniformLocation(litProgram, name); };
-    lit = {u("uViewProjection"), u("uShadowMatrix"), u("uCameraPosition"), u("uTexture"),      u("uShadowMap"),
-           u("uLightDirection"), u("uLightColor"),  u("uAmbient"),        u("uShadowOn"),     u("uShadowStrength"),
+    lit = {u("uViewProjection"), u("uShadowMatrix"), u("uCameraPosition"), u("uTexture"),  u("uShadowMap"),
+           u("uLightDirection"), u("uLightColor"),   u("uAmbient"),        u("uShadowOn"), u("uShadowStrength"),
            u("uFogColor"),       u("uFog"),          u("uTextured")};
     shadowLightViewProjection = glGetUniformLocation(shadowProgram, "uLightViewProjection");
     unlitMatrix = glGetUniformLocation(unlitProgram, "uMatrix");
@@ -400,7 +400,8 @@ bool GlRenderBackend::Impl::Init(const WindowSettings& s, std::string& error) {
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                               reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         for (GLuint a = 3; a <= 7; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
@@ -424,13 +425,14 @@ bool GlRenderBackend::Impl::Init(const WindowSettings& s, std::string& error) {
     };
     makeDynamic(effectVao, effectVbo, effectEbo, 3, sizeof(EffectVertex), offsetof(EffectVertex, uv),
                 offsetof(EffectVertex, rgba));
-    makeDynamic(overlayVao, overlayVbo, overlayEbo, 2, sizeof(UiVertex), offsetof(UiVertex, uv), offsetof(UiVertex, rgba));
+    makeDynamic(overlayVao, overlayVbo, overlayEbo, 2, sizeof(UiVertex), offsetof(UiVertex, uv),
+                offsetof(UiVertex, rgba));
     glBindVertexArray(0);
 
     glGenTextures(1, &shadowTexture);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -494,7 +496,8 @@ bool GlRenderBackend::Impl::Init(const WindowSettings& s, std::string& error) {
 
 void GlRenderBackend::Impl::Destroy() {
     if (context != nullptr) {
-        for (auto& [h, t] : textures) glDeleteTextures(1, &t.id);
+        for (auto& [h, t] : textures)
+            glDeleteTextures(1, &t.id);
         textures.clear();
         for (GpuMesh& m : meshes) {
             glDeleteVertexArrays(1, &m.vao);
@@ -589,7 +592,8 @@ void GlRenderBackend::Impl::BuildBatches(const RenderFrame& frame, const std::ar
     float floorY = 1e30f;
     for (const MeshDraw& d : frame.meshes) {
         const Vec3 e = PrimitiveMeshes::HalfExtents(d.mesh);
-        const float below = std::abs(d.model[0][1]) * e.x + std::abs(d.model[1][1]) * e.y + std::abs(d.model[2][1]) * e.z;
+        const float below =
+            std::abs(d.model[0][1]) * e.x + std::abs(d.model[1][1]) * e.y + std::abs(d.model[2][1]) * e.z;
         floorY = std::min(floorY, d.model[3].y - below);
     }
     const Vec3 ldir = math::SafeNormalize(frame.light.direction);
@@ -620,7 +624,8 @@ void GlRenderBackend::Impl::BuildBatches(const RenderFrame& frame, const std::ar
                 const float s2 = glm::dot(Vec3(d.model[k]), Vec3(d.model[k]));
                 inv2[k] = s2 > 1e-12f ? 1.0f / s2 : 0.0f;
             }
-            instances.push_back({{rows[0], rows[1], rows[2]}, Vec4(d.color.r, d.color.g, d.color.b, d.color.a),
+            instances.push_back({{rows[0], rows[1], rows[2]},
+                                 Vec4(d.color.r, d.color.g, d.color.b, d.color.a),
                                  Vec4(d.receiveShadows ? 1.0f : 0.0f, inv2)});
             batches.back().count++;
         }
@@ -628,9 +633,11 @@ void GlRenderBackend::Impl::BuildBatches(const RenderFrame& frame, const std::ar
     emit(mainBatches, false);
     if (shadowPlanes != nullptr) emit(shadowBatches, true);
     stats.meshInstances = 0;
-    for (const Batch& b : mainBatches) stats.meshInstances += static_cast<int>(b.count);
+    for (const Batch& b : mainBatches)
+        stats.meshInstances += static_cast<int>(b.count);
     stats.shadowInstances = 0;
-    for (const Batch& b : shadowBatches) stats.shadowInstances += static_cast<int>(b.count);
+    for (const Batch& b : shadowBatches)
+        stats.shadowInstances += static_cast<int>(b.count);
 }
 
 void GlRenderBackend::Impl::UploadInstances() {
@@ -720,8 +727,9 @@ void GlRenderBackend::Impl::DrawScene(const RenderFrame& frame, int w, int h) {
         const Vec2 texel = extent / size;
         shadowTexel = std::max(texel.x, texel.y);
         const Vec2 mid = glm::floor(Vec2(lo.x + hi.x, lo.y + hi.y) * 0.5f / texel) * texel;
-        const Mat4 lightProjection = glm::ortho(mid.x - extent.x * 0.5f, mid.x + extent.x * 0.5f, mid.y - extent.y * 0.5f,
-                                                mid.y + extent.y * 0.5f, -hi.z - kShadowBackoff, -lo.z);
+        const Mat4 lightProjection =
+            glm::ortho(mid.x - extent.x * 0.5f, mid.x + extent.x * 0.5f, mid.y - extent.y * 0.5f,
+                       mid.y + extent.y * 0.5f, -hi.z - kShadowBackoff, -lo.z);
         lightViewProjection = lightProjection * lightView;
         ExtractFrustum(lightViewProjection, shadowPlanes);
     }
@@ -834,8 +842,8 @@ void GlRenderBackend::Impl::DrawOverlay(const UiDrawList& list, int w, int h) {
     glEnable(GL_SCISSOR_TEST);
     glBindVertexArray(overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayEbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
                  list.indices.data(), GL_STREAM_DRAW);
@@ -856,7 +864,8 @@ void GlRenderBackend::Impl::DrawOverlay(const UiDrawList& list, int w, int h) {
         const float y1 = std::clamp(c.clip.y + c.clip.w, 0.0f, static_cast<float>(h));
         if (x1 <= x0 || y1 <= y0) continue;
         glScissor(static_cast<GLint>(std::floor(x0)), static_cast<GLint>(std::floor(y0)),
-                  static_cast<GLsizei>(std::ceil(x1) - std::floor(x0)), static_cast<GLsizei>(std::ceil(y1) - std::floor(y0)));
+                  static_cast<GLsizei>(std::ceil(x1) - std::floor(x0)),
+                  static_cast<GLsizei>(std::ceil(y1) - std::floor(y0)));
         glBindTexture(GL_TEXTURE_2D, c.texture == 0 ? whiteTexture : Resolve(c.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::size_t>(c.firstIndex) * sizeof(std::uint32_t)));
@@ -876,7 +885,9 @@ GlRenderBackend::~GlRenderBackend() {
     impl_->Destroy();
 }
 
-const std::string& GlRenderBackend::lastError() { return g_lastError; }
+const std::string& GlRenderBackend::lastError() {
+    return g_lastError;
+}
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(const WindowSettings& settings) {
     auto impl = std::make_unique<Impl>();
@@ -905,14 +916,15 @@ TextureHandle GlRenderBackend::CreateTexture(int width, int height, const std::u
     return h;
 }
 
-void GlRenderBackend::UpdateTexture(TextureHandle texture, int x, int y, int width, int height, const std::uint8_t* rgba) {
+void GlRenderBackend::UpdateTexture(TextureHandle texture, int x, int y, int width, int height,
+                                    const std::uint8_t* rgba) {
     auto it = impl_->textures.find(texture);
     if (it == impl_->textures.end() || rgba == nullptr || width <= 0 || height <= 0) return;
     const int tw = it->second.width;
     const int th = it->second.height;
     if (x < 0 || y < 0 || x > tw - width || y > th - height) {
-        Log::Error("renderer: texture update outside the texture (", x, ",", y, " ", width, "x", height, " in ", tw, "x", th,
-                   "); ignored");
+        Log::Error("renderer: texture update outside the texture (", x, ",", y, " ", width, "x", height, " in ", tw,
+                   "x", th, "); ignored");
         return;
     }
     glBindTexture(GL_TEXTURE_2D, it->second.id);
@@ -941,9 +953,13 @@ int GlRenderBackend::screenHeight() const {
     return h;
 }
 
-void GlRenderBackend::windowSize(int& width, int& height) const { SDL_GetWindowSize(impl_->window, &width, &height); }
+void GlRenderBackend::windowSize(int& width, int& height) const {
+    SDL_GetWindowSize(impl_->window, &width, &height);
+}
 
-bool GlRenderBackend::vsyncEnabled() const { return impl_->vsync; }
+bool GlRenderBackend::vsyncEnabled() const {
+    return impl_->vsync;
+}
 
 void GlRenderBackend::SetKeepLastFrame(bool keep) {
     impl_->keepLastFrame = keep;
@@ -960,9 +976,13 @@ void GlRenderBackend::ApplySleepTimeout(int seconds) {
     }
 }
 
-const RenderStats& GlRenderBackend::lastFrameStats() const { return impl_->stats; }
+const RenderStats& GlRenderBackend::lastFrameStats() const {
+    return impl_->stats;
+}
 
-void GlRenderBackend::Finish() const { glFinish(); }
+void GlRenderBackend::Finish() const {
+    glFinish();
+}
 
 void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
     Impl& m = *impl_;
@@ -1021,7 +1041,8 @@ bool GlRenderBackend::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int
         std::memcpy(a, b, row);
         std::memcpy(b, tmp.data(), row);
     }
-    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
     return true;
 }
 

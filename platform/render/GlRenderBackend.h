@@ -15,7 +15,7 @@ namespace ot {
 /// How the window is opened.
 struct WindowSettings {
     std::string title = "Old Town";
-    int width = 1280;   // window size in screen points (pixels are more on a high-DPI screen)
+    int width = 1280;  // window size in screen points (pixels are more on a high-DPI screen)
     int height = 720;
     bool fullscreen = false;  // desktop-sized borderless fullscreen
     bool resizable = true;
@@ -40,7 +40,7 @@ struct RenderStats {
 /// texture rendered from the light over the part of the view near the camera. Works offscreen
 /// (SDL_VIDEODRIVER=offscreen, EGL with Mesa's software GL).
 class GlRenderBackend final : public RenderBackend {
-public:
+  public:
     /// Opens the window and the GL context; null (and logged) when SDL or GL 3.3 cannot start.
     static std::unique_ptr<GlRenderBackend> Create(const WindowSettings& settings);
     /// Why the last Create failed (empty after a success).
@@ -71,7 +71,7 @@ public:
     /// Waits until the GPU has finished every command (benchmarks).
     void Finish() const;
 
-private:
+  private:
     struct Impl;
     explicit GlRenderBackend(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

@@ -17,9 +17,13 @@ Light* Light::main() {
     return rs != nullptr ? rs->mainLight() : nullptr;
 }
 
-Vec3 Light::direction() const { return math::SafeNormalize(transform().forward()); }
+Vec3 Light::direction() const {
+    return math::SafeNormalize(transform().forward());
+}
 
-void Light::OnEnable() { RenderSystem::Get().Add(this); }
+void Light::OnEnable() {
+    RenderSystem::Get().Add(this);
+}
 void Light::OnDisable() {
     if (RenderSystem* rs = RenderSystem::Find()) rs->Remove(this);
 }

@@ -20,12 +20,16 @@ void LineRenderer::Reflect(TypeBuilder<LineRenderer>& t) {
         .Field("useWorldSpace", &LineRenderer::useWorldSpace);
 }
 
-void LineRenderer::OnEnable() { RenderSystem::Get().Add(this); }
+void LineRenderer::OnEnable() {
+    RenderSystem::Get().Add(this);
+}
 void LineRenderer::OnDisable() {
     if (RenderSystem* rs = RenderSystem::Find()) rs->Remove(this);
 }
 
-void LineRenderer::SetPositionCount(int count) { positions.resize(static_cast<std::size_t>(std::max(count, 0)), Vec3(0.0f)); }
+void LineRenderer::SetPositionCount(int count) {
+    positions.resize(static_cast<std::size_t>(std::max(count, 0)), Vec3(0.0f));
+}
 
 void LineRenderer::SetPosition(int index, const Vec3& position) {
     if (index < 0 || index >= positionCount()) {
@@ -43,8 +47,8 @@ Vec3 LineRenderer::GetPosition(int index) const {
 
 void LineRenderer::SetTextureOffset(std::string_view property, const Vec2& offset) {
     if (property != kMainTexture) {
-        Log::Error("LineRenderer on '", gameObject().name(), "': no texture property '", property, "' (only ", kMainTexture,
-                   ")");
+        Log::Error("LineRenderer on '", gameObject().name(), "': no texture property '", property, "' (only ",
+                   kMainTexture, ")");
         return;
     }
     mainTextureOffset_ = offset;
@@ -59,7 +63,8 @@ void LineRenderer::AppendStrip(RenderFrame& frame, const Vec3& cameraPosition) c
     const Mat4& toWorld = transform().localToWorldMatrix();
     auto world = [&](std::size_t i) { return useWorldSpace ? positions[i] : Vec3(toWorld * Vec4(positions[i], 1.0f)); };
     float total = 0.0f;
-    for (std::size_t i = 1; i < positions.size(); ++i) total += glm::length(world(i) - world(i - 1));
+    for (std::size_t i = 1; i < positions.size(); ++i)
+        total += glm::length(world(i) - world(i - 1));
     if (total <= 0.0f) return;
     const std::uint32_t rgba = color.ToRgba8();
     const auto first = static_cast<std::uint32_t>(frame.effectIndices.size());
@@ -84,9 +89,11 @@ void LineRenderer::AppendStrip(RenderFrame& frame, const Vec3& cameraPosition) c
         frame.effectVertices.push_back({b - side, {u1, v1}, rgba});
         frame.effectVertices.push_back({b + side, {u1, v0}, rgba});
         frame.effectVertices.push_back({a + side, {u0, v0}, rgba});
-        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) frame.effectIndices.push_back(base + k);
+        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+            frame.effectIndices.push_back(base + k);
     }
-    frame.effects.push_back({texture.get(), false, first, static_cast<std::uint32_t>(frame.effectIndices.size()) - first});
+    frame.effects.push_back(
+        {texture.get(), false, first, static_cast<std::uint32_t>(frame.effectIndices.size()) - first});
 }
 
 }  // namespace ot

@@ -12,7 +12,9 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
         .Field("receiveShadows", &MeshRenderer::receiveShadows);
 }
 
-void MeshRenderer::OnEnable() { RenderSystem::Get().Add(this); }
+void MeshRenderer::OnEnable() {
+    RenderSystem::Get().Add(this);
+}
 void MeshRenderer::OnDisable() {
     if (RenderSystem* rs = RenderSystem::Find()) rs->Remove(this);
 }

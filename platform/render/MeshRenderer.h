@@ -13,7 +13,7 @@ namespace ot {
 
 /// Shown while enabled on an active object; disabling it hides the mesh and nothing else.
 class MeshRenderer : public Behaviour {
-public:
+  public:
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     Color color = Color::White();
     std::shared_ptr<Sprite> texture;  // "Textures/x", optional; multiplied by the colour
@@ -27,7 +27,7 @@ public:
     void SetMesh(PrimitiveMesh m) { mesh = m; }
     void SetTexture(std::shared_ptr<Sprite> sprite) { texture = std::move(sprite); }
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 };

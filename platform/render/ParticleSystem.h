@@ -23,7 +23,9 @@ struct ParticleShape {
     float radius = 0.1f;
     float angle = 25.0f;  // degrees, cone only
     static void Reflect(RecordBuilder<ParticleShape>& r) {
-        r.Field("type", &ParticleShape::type).Field("radius", &ParticleShape::radius).Field("angle", &ParticleShape::angle);
+        r.Field("type", &ParticleShape::type)
+            .Field("radius", &ParticleShape::radius)
+            .Field("angle", &ParticleShape::angle);
     }
 };
 
@@ -31,19 +33,19 @@ struct ParticleShape {
 /// headless). Particles live in world space once emitted. `isPlaying` stays true while it emits
 /// or while any particle is alive.
 class ParticleSystem : public Behaviour {
-public:
-    float mainDuration = 1.0f;    // "duration": seconds of one emission cycle
-    bool looping = false;         // "loop"
-    bool playOnAwake = true;      // starts when enabled
-    float startLifetime = 1.0f;   // seconds each particle lives
-    float startSpeed = 2.0f;      // units per second
-    float startSize = 0.3f;       // world units
-    float endSize = -1.0f;        // size at the end of life; negative keeps startSize
+  public:
+    float mainDuration = 1.0f;   // "duration": seconds of one emission cycle
+    bool looping = false;        // "loop"
+    bool playOnAwake = true;     // starts when enabled
+    float startLifetime = 1.0f;  // seconds each particle lives
+    float startSpeed = 2.0f;     // units per second
+    float startSize = 0.3f;      // world units
+    float endSize = -1.0f;       // size at the end of life; negative keeps startSize
     Color startColor = Color::White();
     Color endColor{-1.0f, -1.0f, -1.0f, -1.0f};  // negative: startColor faded to transparent
-    float emissionRate = 10.0f;   // particles per second while emitting
-    int burstCount = 0;           // particles at the start of every cycle
-    float gravity = 0.0f;         // multiple of the standard gravity pulling particles down
+    float emissionRate = 10.0f;                  // particles per second while emitting
+    int burstCount = 0;                          // particles at the start of every cycle
+    float gravity = 0.0f;                        // multiple of the standard gravity pulling particles down
     ParticleShape shape;
     std::shared_ptr<Sprite> texture;  // optional; a soft round dot otherwise
     int maxParticles = 500;
@@ -73,11 +75,11 @@ public:
     /// Appends camera-facing quads of the live particles.
     void AppendBillboards(RenderFrame& frame, const Vec3& cameraRight, const Vec3& cameraUp) const;
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     struct Particle {
         Vec3 position;
         Vec3 velocity;

@@ -20,14 +20,15 @@ void AddQuad(MeshData& m, const Vec3& origin, const Vec3& right, const Vec3& up,
     m.vertices.push_back({origin + right, normal, {1, 1}});
     m.vertices.push_back({origin + right + up, normal, {1, 0}});
     m.vertices.push_back({origin + up, normal, {0, 0}});
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        m.indices.push_back(base + i);
 }
 
 MeshData Box() {
     MeshData m;
     const float h = 0.5f;
     // Each face: lower-left corner, right and up edges, chosen so right × up points outwards.
-    AddQuad(m, {-h, -h, h}, {0, 0, -1} , {0, 1, 0}, {-1, 0, 0});
+    AddQuad(m, {-h, -h, h}, {0, 0, -1}, {0, 1, 0}, {-1, 0, 0});
     AddQuad(m, {h, -h, -h}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0});
     AddQuad(m, {-h, -h, -h}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1});
     AddQuad(m, {h, -h, h}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1});
@@ -76,10 +77,12 @@ void Revolve(MeshData& m, const std::vector<ProfilePoint>& profile, const Detail
             const auto b = a + static_cast<std::uint32_t>(cols);
             // Profile runs top to bottom; this order faces outwards.
             if (!topPole) {
-                for (std::uint32_t i : {a, a + 1, b}) m.indices.push_back(i);
+                for (std::uint32_t i : {a, a + 1, b})
+                    m.indices.push_back(i);
             }
             if (!bottomPole) {
-                for (std::uint32_t i : {a + 1, b + 1, b}) m.indices.push_back(i);
+                for (std::uint32_t i : {a + 1, b + 1, b})
+                    m.indices.push_back(i);
             }
         }
     }
@@ -91,15 +94,18 @@ void Disc(MeshData& m, float y, float radius, bool up, const Detail& d) {
     m.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
     for (int s = 0; s <= d.segments; ++s) {
         const float a = 2.0f * math::kPi * static_cast<float>(s) / d.segments;
-        m.vertices.push_back({{radius * std::cos(a), y, radius * std::sin(a)}, n,
+        m.vertices.push_back({{radius * std::cos(a), y, radius * std::sin(a)},
+                              n,
                               {0.5f + 0.5f * std::cos(a), 0.5f - 0.5f * std::sin(a)}});
     }
     for (int s = 0; s < d.segments; ++s) {
         const std::uint32_t a = centre + 1 + static_cast<std::uint32_t>(s);
         if (up) {
-            for (std::uint32_t i : {centre, a + 1, a}) m.indices.push_back(i);
+            for (std::uint32_t i : {centre, a + 1, a})
+                m.indices.push_back(i);
         } else {
-            for (std::uint32_t i : {centre, a, a + 1}) m.indices.push_back(i);
+            for (std::uint32_t i : {centre, a, a + 1})
+                m.indices.push_back(i);
         }
     }
 }
@@ -112,7 +118,9 @@ void HemisphereRings(std::vector<ProfilePoint>& out, float centreY, float radius
         // Top cap: from the pole (90°) down to the equator; bottom cap: equator to the pole.
         const float lat = top ? (math::kPi / 2) * (1.0f - t) : -(math::kPi / 2) * t;
         const bool pole = top ? r == 0 : r == rings;
-        out.push_back({pole ? 0.0f : radius * std::cos(lat), centreY + radius * std::sin(lat), {std::cos(lat), std::sin(lat)},
+        out.push_back({pole ? 0.0f : radius * std::cos(lat),
+                       centreY + radius * std::sin(lat),
+                       {std::cos(lat), std::sin(lat)},
                        v0 + (v1 - v0) * t});
     }
 }
@@ -161,7 +169,8 @@ MeshData Plane() {
         for (int x = 0; x < cells; ++x) {
             const auto a = static_cast<std::uint32_t>(z * (cells + 1) + x);
             const auto b = a + static_cast<std::uint32_t>(cells + 1);
-            for (std::uint32_t i : {a, b, a + 1, a + 1, b, b + 1}) m.indices.push_back(i);
+            for (std::uint32_t i : {a, b, a + 1, a + 1, b, b + 1})
+                m.indices.push_back(i);
         }
     }
     return m;
@@ -174,32 +183,47 @@ MeshData PrimitiveMeshes::Build(PrimitiveMesh mesh, int detail) {
                      : detail == 1 ? Detail{render_config::kCoarseRoundSegments, render_config::kCoarseSphereRings}
                                    : Detail{render_config::kShadowRoundSegments, render_config::kShadowSphereRings};
     switch (mesh) {
-        case PrimitiveMesh::Box: return Box();
-        case PrimitiveMesh::Sphere: return Sphere(d);
-        case PrimitiveMesh::Capsule: return Capsule(d);
-        case PrimitiveMesh::Cylinder: return Cylinder(d);
-        case PrimitiveMesh::Plane: return Plane();
-        default: return Box();
+        case PrimitiveMesh::Box:
+            return Box();
+        case PrimitiveMesh::Sphere:
+            return Sphere(d);
+        case PrimitiveMesh::Capsule:
+            return Capsule(d);
+        case PrimitiveMesh::Cylinder:
+            return Cylinder(d);
+        case PrimitiveMesh::Plane:
+            return Plane();
+        default:
+            return Box();
     }
 }
 
 Vec3 PrimitiveMeshes::HalfExtents(PrimitiveMesh mesh) {
     switch (mesh) {
         case PrimitiveMesh::Capsule:
-        case PrimitiveMesh::Cylinder: return {0.5f, 1.0f, 0.5f};
-        case PrimitiveMesh::Plane: return {5.0f, 0.0f, 5.0f};
-        default: return {0.5f, 0.5f, 0.5f};
+        case PrimitiveMesh::Cylinder:
+            return {0.5f, 1.0f, 0.5f};
+        case PrimitiveMesh::Plane:
+            return {5.0f, 0.0f, 5.0f};
+        default:
+            return {0.5f, 0.5f, 0.5f};
     }
 }
 
 float PrimitiveMeshes::BoundingRadius(PrimitiveMesh mesh) {
     switch (mesh) {
-        case PrimitiveMesh::Box: return 0.8661f;
-        case PrimitiveMesh::Sphere: return 0.5f;
-        case PrimitiveMesh::Capsule: return 1.0f;
-        case PrimitiveMesh::Cylinder: return 1.1181f;
-        case PrimitiveMesh::Plane: return 7.0711f;
-        default: return 1.0f;
+        case PrimitiveMesh::Box:
+            return 0.8661f;
+        case PrimitiveMesh::Sphere:
+            return 0.5f;
+        case PrimitiveMesh::Capsule:
+            return 1.0f;
+        case PrimitiveMesh::Cylinder:
+            return 1.1181f;
+        case PrimitiveMesh::Plane:
+            return 7.0711f;
+        default:
+            return 1.0f;
     }
 }
 

@@ -38,7 +38,7 @@ struct MeshData {
 
 /// Builds the vertex data of each primitive and knows their bounding radii.
 class PrimitiveMeshes {
-public:
+  public:
     /// Detail 0 is the full mesh, 1 a coarse one for parts small on screen, 2 a silhouette for shadows.
     static MeshData Build(PrimitiveMesh mesh, int detail = 0);
     /// Radius of the sphere around the origin that holds the unscaled primitive.

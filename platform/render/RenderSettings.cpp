@@ -17,11 +17,19 @@ void RenderSettings::Reflect(TypeBuilder<RenderSettings>& t) {
         .Field("fogEnd", &RenderSettings::fogEnd);
 }
 
-void RenderSettings::OnEnable() { SetCurrent({ambientColor, fog, fogColor, fogStart, fogEnd}); }
+void RenderSettings::OnEnable() {
+    SetCurrent({ambientColor, fog, fogColor, fogStart, fogEnd});
+}
 
-const RenderEnvironment& RenderSettings::current() { return State(); }
-void RenderSettings::SetCurrent(const RenderEnvironment& environment) { State() = environment; }
-void RenderSettings::SetAmbientColor(const Color& c) { State().ambientColor = c; }
+const RenderEnvironment& RenderSettings::current() {
+    return State();
+}
+void RenderSettings::SetCurrent(const RenderEnvironment& environment) {
+    State() = environment;
+}
+void RenderSettings::SetAmbientColor(const Color& c) {
+    State().ambientColor = c;
+}
 void RenderSettings::SetFog(bool on, const Color& color, float start, float end) {
     RenderEnvironment& s = State();
     s.fog = on;
@@ -29,6 +37,8 @@ void RenderSettings::SetFog(bool on, const Color& color, float start, float end)
     s.fogStart = start;
     s.fogEnd = end;
 }
-void RenderSettings::ResetToDefaults() { State() = RenderEnvironment{}; }
+void RenderSettings::ResetToDefaults() {
+    State() = RenderEnvironment{};
+}
 
 }  // namespace ot

@@ -26,7 +26,9 @@ void RemoveKeepOrder(std::vector<T*>& list, T* item) {
 }
 }  // namespace
 
-RenderSystem::RenderSystem() { RenderSettings::ResetToDefaults(); }
+RenderSystem::RenderSystem() {
+    RenderSettings::ResetToDefaults();
+}
 RenderSystem::~RenderSystem() = default;
 
 RenderSystem* RenderSystem::Find() {
@@ -34,23 +36,46 @@ RenderSystem* RenderSystem::Find() {
     return e != nullptr ? e->GetSystem<RenderSystem>() : nullptr;
 }
 
-RenderSystem& RenderSystem::Get() { return Engine::Get().GetOrAddSystem<RenderSystem>(); }
+RenderSystem& RenderSystem::Get() {
+    return Engine::Get().GetOrAddSystem<RenderSystem>();
+}
 
 // Cameras and lights keep their enabling order (the first is "main"); renderers need no order.
-void RenderSystem::Add(Camera* camera) { AddOnce(cameras_, camera); }
-void RenderSystem::Remove(Camera* camera) { RemoveKeepOrder(cameras_, camera); }
-void RenderSystem::Add(Light* light) { AddOnce(lights_, light); }
-void RenderSystem::Remove(Light* light) { RemoveKeepOrder(lights_, light); }
-void RenderSystem::Add(MeshRenderer* renderer) { AddOnce(meshes_, renderer); }
-void RenderSystem::Remove(MeshRenderer* renderer) { RemoveKeepOrder(meshes_, renderer); }
-void RenderSystem::Add(ParticleSystem* particles) { AddOnce(particles_, particles); }
-void RenderSystem::Remove(ParticleSystem* particles) { RemoveKeepOrder(particles_, particles); }
-void RenderSystem::Add(LineRenderer* line) { AddOnce(lines_, line); }
-void RenderSystem::Remove(LineRenderer* line) { RemoveKeepOrder(lines_, line); }
+void RenderSystem::Add(Camera* camera) {
+    AddOnce(cameras_, camera);
+}
+void RenderSystem::Remove(Camera* camera) {
+    RemoveKeepOrder(cameras_, camera);
+}
+void RenderSystem::Add(Light* light) {
+    AddOnce(lights_, light);
+}
+void RenderSystem::Remove(Light* light) {
+    RemoveKeepOrder(lights_, light);
+}
+void RenderSystem::Add(MeshRenderer* renderer) {
+    AddOnce(meshes_, renderer);
+}
+void RenderSystem::Remove(MeshRenderer* renderer) {
+    RemoveKeepOrder(meshes_, renderer);
+}
+void RenderSystem::Add(ParticleSystem* particles) {
+    AddOnce(particles_, particles);
+}
+void RenderSystem::Remove(ParticleSystem* particles) {
+    RemoveKeepOrder(particles_, particles);
+}
+void RenderSystem::Add(LineRenderer* line) {
+    AddOnce(lines_, line);
+}
+void RenderSystem::Remove(LineRenderer* line) {
+    RemoveKeepOrder(lines_, line);
+}
 
 void RenderSystem::OnRender() {
     const float dt = Time::deltaTime();
-    for (ParticleSystem* p : particles_) p->Simulate(dt);
+    for (ParticleSystem* p : particles_)
+        p->Simulate(dt);
     RenderBackend& backend = Graphics::backend();
     if (backend.drawsScene()) {
         BuildFrame();
@@ -99,8 +124,10 @@ const RenderFrame& RenderSystem::BuildFrame() {
         const Transform& ct = cam->transform();
         const Vec3 right = ct.right();
         const Vec3 up = ct.up();
-        for (const ParticleSystem* p : particles_) p->AppendBillboards(frame_, right, up);
-        for (const LineRenderer* l : lines_) l->AppendStrip(frame_, ct.position());
+        for (const ParticleSystem* p : particles_)
+            p->AppendBillboards(frame_, right, up);
+        for (const LineRenderer* l : lines_)
+            l->AppendStrip(frame_, ct.position());
     }
     return frame_;
 }

@@ -21,7 +21,7 @@ class LineRenderer;
 /// scene part of the frame is built; the overlays always fill the interface draw list (so the
 /// interface lays out headless too); then the backend draws.
 class RenderSystem final : public EngineSystem {
-public:
+  public:
     RenderSystem();
     ~RenderSystem() override;
 
@@ -51,7 +51,7 @@ public:
     const RenderFrame& frame() const { return frame_; }
     const UiDrawList& overlay() const { return overlay_; }
 
-private:
+  private:
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<MeshRenderer*> meshes_;

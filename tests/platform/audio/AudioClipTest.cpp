@@ -3,9 +3,9 @@
 
 #include <fstream>
 
-#include "platform/audio/WavBytes.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/audio/WavBytes.h"
 #include "platform/core/Resources.h"
 #include "support/EngineTest.h"
 
@@ -13,7 +13,7 @@ namespace ot::test {
 namespace {
 
 class AudioClipTest : public EngineTest {
-protected:
+  protected:
     void RegisterTypes() override { RegisterAudioTypes(); }
 };
 
@@ -90,8 +90,8 @@ TEST_F(AudioClipTest, broken_files_are_refused_with_the_reason_and_never_read_pa
 TEST_F(AudioClipTest, clips_load_by_resource_path_and_missing_ones_are_reported) {
     TempDir dir;
     const auto bytes = Wav(1, 1, 8000, 16, Tone16(8000, 0.5f, 440, 0.5f));
-    std::ofstream(dir.path() / "blip.wav", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                    static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(dir.path() / "blip.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     auto clip = AudioClip::LoadFile(dir.path() / "blip.wav", "Sounds/blip");
     ASSERT_NE(clip, nullptr);
     EXPECT_NEAR(clip->length(), 0.5f, 1e-4f);

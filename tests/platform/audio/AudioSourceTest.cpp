@@ -2,11 +2,11 @@
 // listener, and data-file fields.
 #include <gtest/gtest.h>
 
-#include "platform/audio/WavBytes.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/audio/WavBytes.h"
 #include "platform/core/Time.h"
 #include "platform/serialize/SceneLoader.h"
 #include "support/EngineTest.h"
@@ -15,7 +15,7 @@ namespace ot::test {
 namespace {
 
 class AudioSourceTest : public EngineTest {
-protected:
+  protected:
     void RegisterTypes() override { RegisterAudioTypes(); }
     std::shared_ptr<AudioClip> Clip(float seconds) {
         const auto bytes = Wav(1, 1, 8000, 16, Tone16(8000, seconds, 440, 0.5f));
@@ -88,11 +88,11 @@ TEST_F(AudioSourceTest, rolloff_curves_fade_as_documented) {
         float gain;
     };
     const Case cases[] = {
-        {AudioRolloffMode::Linear, 0.5f, 1.0f},        {AudioRolloffMode::Linear, 5.5f, 0.5f},
-        {AudioRolloffMode::Linear, 10.0f, 0.0f},       {AudioRolloffMode::Custom, 0.0f, 1.0f},
-        {AudioRolloffMode::Custom, 5.0f, 0.25f},       {AudioRolloffMode::Custom, 10.0f, 0.0f},
-        {AudioRolloffMode::Custom, 30.0f, 0.0f},       {AudioRolloffMode::Logarithmic, 0.5f, 1.0f},
-        {AudioRolloffMode::Logarithmic, 4.0f, 0.25f},  {AudioRolloffMode::Logarithmic, 50.0f, 0.1f},
+        {AudioRolloffMode::Linear, 0.5f, 1.0f},       {AudioRolloffMode::Linear, 5.5f, 0.5f},
+        {AudioRolloffMode::Linear, 10.0f, 0.0f},      {AudioRolloffMode::Custom, 0.0f, 1.0f},
+        {AudioRolloffMode::Custom, 5.0f, 0.25f},      {AudioRolloffMode::Custom, 10.0f, 0.0f},
+        {AudioRolloffMode::Custom, 30.0f, 0.0f},      {AudioRolloffMode::Logarithmic, 0.5f, 1.0f},
+        {AudioRolloffMode::Logarithmic, 4.0f, 0.25f}, {AudioRolloffMode::Logarithmic, 50.0f, 0.1f},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(AudioSource::RolloffGain(c.mode, c.distance, 1.0f, 10.0f), c.gain, 1e-5f)
@@ -113,7 +113,8 @@ TEST_F(AudioSourceTest, positional_sources_fade_with_distance_from_the_listener_
     }
     flat.SetSpatialBlend(0.0f);
     flat.SetVolume(0.5f);
-    for (AudioSource* s : {&near, &far, &flat}) s->Play();
+    for (AudioSource* s : {&near, &far, &flat})
+        s->Play();
     Step();
     EXPECT_NEAR(near.effectiveGain(), 0.64f, 1e-4f);
     EXPECT_FLOAT_EQ(far.effectiveGain(), 0.0f) << "silent beyond 10 units";
@@ -135,8 +136,10 @@ TEST_F(AudioSourceTest, data_files_set_every_field_and_play_on_awake_starts_the_
     Scene staging("t", Scene::Kind::Storage);
     ASSERT_TRUE(SceneLoader::LoadSceneText(text, "inline.json", staging));
     const std::vector<Transform*> roots = staging.roots();
-    for (Transform* r : roots) engine().scene().Adopt(r->gameObject());
-    for (Transform* r : roots) engine().WakeTree(r->gameObject());
+    for (Transform* r : roots)
+        engine().scene().Adopt(r->gameObject());
+    for (Transform* r : roots)
+        engine().WakeTree(r->gameObject());
     AudioSource* s = GameObject::Find("bg")->GetComponent<AudioSource>();
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->loop());
@@ -149,7 +152,8 @@ TEST_F(AudioSourceTest, data_files_set_every_field_and_play_on_awake_starts_the_
 
     Scene bad("t", Scene::Kind::Storage);
     EXPECT_FALSE(SceneLoader::LoadSceneText(R"({"objects": [{"name": "x", "components": [
-        {"type": "AudioSource", "clip": "Sounds/nothing_here"}]}]})", "bad.json", bad));
+        {"type": "AudioSource", "clip": "Sounds/nothing_here"}]}]})",
+                                            "bad.json", bad));
     EXPECT_TRUE(Log::Contains("asset 'Sounds/nothing_here' could not be loaded"));
 }
 

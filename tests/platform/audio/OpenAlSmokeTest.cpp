@@ -7,19 +7,19 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/audio/WavBytes.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/audio/OpenAlAudioBackend.h"
+#include "platform/audio/WavBytes.h"
 #include "support/EngineTest.h"
 
 namespace ot::test {
 namespace {
 
 class OpenAlSmokeTest : public EngineTest {
-protected:
+  protected:
     void RegisterTypes() override { RegisterAudioTypes(); }
 };
 

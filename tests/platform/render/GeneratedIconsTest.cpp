@@ -12,7 +12,7 @@ namespace ot::test {
 namespace {
 
 class GeneratedIconsTest : public EngineTest {
-protected:
+  protected:
     void RegisterTypes() override { RegisterRenderTypes(); }
 };
 
@@ -45,15 +45,16 @@ TEST_F(GeneratedIconsTest, every_prop_icon_is_a_shaded_silhouette_on_transparenc
 }
 
 TEST_F(GeneratedIconsTest, the_interface_images_exist) {
-    for (const char* path : {"Textures/UI/joystick_base", "Textures/UI/joystick_knob", "Textures/UI/button",
-                             "Textures/UI/slot_frame", "Textures/UI/cooldown", "Textures/UI/white",
-                             "Textures/Effects/beam", "Textures/Effects/particle"}) {
+    for (const char* path :
+         {"Textures/UI/joystick_base", "Textures/UI/joystick_knob", "Textures/UI/button", "Textures/UI/slot_frame",
+          "Textures/UI/cooldown", "Textures/UI/white", "Textures/Effects/beam", "Textures/Effects/particle"}) {
         auto s = Resources::LoadAsset<Sprite>(path);
         ASSERT_NE(s, nullptr) << path;
         EXPECT_GT(s->width, 0);
     }
     auto white = Resources::LoadAsset<Sprite>("Textures/UI/white");
-    for (std::uint8_t v : white->pixels) EXPECT_EQ(v, 255);
+    for (std::uint8_t v : white->pixels)
+        EXPECT_EQ(v, 255);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ struct Rgb {
 
 /// A quad in screen pixels, clipped to the left half of itself, plus a textured one.
 class TestOverlay final : public ScreenOverlay {
-public:
+  public:
     TextureHandle texture = 0;
     void BuildDrawList(UiDrawList& out, float, float) override {
         out.SetState(0, Vec4(20, 20, 20, 40));  // clip keeps x in [20, 40)
@@ -41,7 +41,7 @@ public:
 };
 
 class GlRenderSmokeTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         EngineTest::SetUp();
@@ -68,7 +68,8 @@ protected:
         const int x = static_cast<int>(screen.x);
         const int y = h_ - 1 - static_cast<int>(screen.y);
         if (pixels_.empty() || x < 0 || y < 0 || x >= w_ || y >= h_) return {-1, -1, -1};
-        const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 4];
+        const std::uint8_t* p =
+            &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 4];
         return {p[0], p[1], p[2]};
     }
     Rgb AtWorld(const Vec3& world) const { return At(Vec2(Camera::main()->WorldToScreenPoint(world))); }
@@ -87,8 +88,8 @@ protected:
 ::testing::AssertionResult Near(const Rgb& a, float r, float g, float b, int tol) {
     auto off = [tol](int v, float e) { return std::abs(static_cast<float>(v) - e) > static_cast<float>(tol); };
     if (off(a.r, r) || off(a.g, g) || off(a.b, b)) {
-        return ::testing::AssertionFailure() << "pixel (" << a.r << ", " << a.g << ", " << a.b << ") is not within " << tol
-                                             << " of (" << r << ", " << g << ", " << b << ")";
+        return ::testing::AssertionFailure() << "pixel (" << a.r << ", " << a.g << ", " << a.b << ") is not within "
+                                             << tol << " of (" << r << ", " << g << ", " << b << ")";
     }
     return ::testing::AssertionSuccess();
 }

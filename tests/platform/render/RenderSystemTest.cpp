@@ -19,7 +19,7 @@ namespace ot::test {
 namespace {
 
 class RenderSystemTest : public EngineTest {
-protected:
+  protected:
     void RegisterTypes() override { RegisterRenderTypes(); }
 
     Camera& MakeCamera(const std::string& name, const Vec3& position, const Vec3& euler) {
@@ -85,8 +85,10 @@ TEST_F(RenderSystemTest, a_frame_holds_enabled_meshes_the_light_and_the_scene_fr
     Scene staging("t", Scene::Kind::Storage);
     ASSERT_TRUE(SceneLoader::LoadSceneText(text, "inline.json", staging));
     const std::vector<Transform*> roots = staging.roots();
-    for (Transform* r : roots) engine().scene().Adopt(r->gameObject());
-    for (Transform* r : engine().scene().roots()) engine().WakeTree(r->gameObject());
+    for (Transform* r : roots)
+        engine().scene().Adopt(r->gameObject());
+    for (Transform* r : engine().scene().roots())
+        engine().WakeTree(r->gameObject());
 
     const RenderFrame& f = RenderSystem::Get().BuildFrame();
     ASSERT_TRUE(f.camera.valid);
@@ -106,7 +108,8 @@ TEST_F(RenderSystemTest, a_frame_holds_enabled_meshes_the_light_and_the_scene_fr
 
     Scene bad("t", Scene::Kind::Storage);
     EXPECT_FALSE(SceneLoader::LoadSceneText(R"({"objects": [{"name": "x", "components": [
-        {"type": "MeshRenderer", "mesh": "teapot"}]}]})", "bad.json", bad));
+        {"type": "MeshRenderer", "mesh": "teapot"}]}]})",
+                                            "bad.json", bad));
     EXPECT_TRUE(Log::Contains("unknown value 'teapot'"));
 }
 
@@ -119,7 +122,8 @@ TEST_F(RenderSystemTest, a_one_shot_particle_system_emits_for_its_duration_and_p
     EXPECT_TRUE(ps.isPlaying());
     RunFor(0.5f);
     EXPECT_TRUE(ps.isEmitting());
-    EXPECT_NEAR(static_cast<float>(ps.particleCount()), 15.0f, 2.0f) << "half a second of 30 per second, each living 0.5 s";
+    EXPECT_NEAR(static_cast<float>(ps.particleCount()), 15.0f, 2.0f)
+        << "half a second of 30 per second, each living 0.5 s";
     RunFor(0.55f);
     EXPECT_FALSE(ps.isEmitting()) << "the duration is over";
     EXPECT_TRUE(ps.isPlaying()) << "the last particles still live";
@@ -202,7 +206,7 @@ TEST_F(RenderSystemTest, a_line_renderer_stretches_its_texture_and_scrolls_it_by
 }
 
 class CountingOverlay final : public ScreenOverlay {
-public:
+  public:
     int calls = 0;
     Vec2 size{0.0f};
     void BuildDrawList(UiDrawList& out, float w, float h) override {
