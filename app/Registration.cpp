@@ -4,6 +4,8 @@
 #include "platform/anim/AnimTypes.h"
 #include "platform/bt/BtTypes.h"
 #include "platform/ui/UiTypes.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/render/RenderTypes.h"
 
 namespace ot {
 
@@ -14,6 +16,8 @@ void RegisterAllTypes() {
     RegisterAnimTypes();
     RegisterBtTypes();
     RegisterUiTypes();
+    RegisterRenderTypes();
+    RegisterAudioTypes();
     RegisterGameTypes();
 }
 
