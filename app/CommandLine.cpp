@@ -32,7 +32,14 @@ const char* CommandLine::Usage() {
            "  --frames N          run N frames, then quit cleanly\n"
            "  --seed N            seed the random source (default: from the clock)\n"
            "  --data-dir DIR      keep the saved data in DIR (default: $XDG_DATA_HOME/oldtown)\n"
-           "  --assets DIR        read the game's content from DIR\n";
+           "  --assets DIR        read the game's content from DIR\n"
+           "  --fullscreen        fill the screen\n"
+           "  --windowed          a window (the default)\n"
+           "  --width W           window width in points (default 1280)\n"
+           "  --height H          window height in points (default 720)\n"
+           "  --max-fps N         at most N frames a second (default: as the display's vsync allows)\n"
+           "  --no-vsync          do not wait for the display between frames\n"
+           "  --screenshot PATH   write the last frame as a PNG when the run ends (offscreen with --headless)\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -139,6 +146,27 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!value(a, dataDir)) return false;
         } else if (a == "--assets") {
             if (!value(a, assetsDir)) return false;
+        } else if (a == "--fullscreen") {
+            fullscreen = true;
+        } else if (a == "--windowed") {
+            fullscreen = false;
+        } else if (a == "--width" || a == "--height" || a == "--max-fps") {
+            int n = 0;
+            const int low = a == "--max-fps" ? 0 : 64;
+            if (!value(a, v)) return false;
+            if (!ParseNumber(v, n) || n < low || n > 16384) {
+                error = a + " needs a whole number from " + std::to_string(low) + " to 16384, got '" + v + "'";
+                return false;
+            }
+            (a == "--width" ? width : a == "--height" ? height : maxFps) = n;
+        } else if (a == "--no-vsync") {
+            vsync = false;
+        } else if (a == "--screenshot") {
+            if (!value(a, screenshot)) return false;
+            if (screenshot.empty()) {
+                error = "--screenshot needs a file name";
+                return false;
+            }
         } else {
             error = "unknown option '" + a + "'";
             return false;

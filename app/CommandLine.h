@@ -21,6 +21,14 @@ struct CommandLine {
     std::string dataDir;
     std::string assetsDir;
 
+    // window and frame pacing
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
+    int maxFps = 0;  // 0: vsync alone paces the frames
+    bool vsync = true;
+    std::string screenshot;  // PNG written when the run ends
+
     // prefs set
     std::string prefsKey;
     std::optional<std::int32_t> prefsInt;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Backends.h"
 #include "app/CommandLine.h"
 #include "app/PrefsCommand.h"
 #include "app/Registration.h"
@@ -22,8 +23,6 @@ namespace {
 volatile std::sig_atomic_t g_quitRequested = 0;
 
 void OnSignal(int) { g_quitRequested = 1; }
-
-constexpr float kHeadlessFrame = 1.0f / 60.0f;  // headless runs are stepped, not timed
 
 std::vector<std::filesystem::path> AssetRoots(const ot::CommandLine& cl) {
     if (!cl.assetsDir.empty()) return {cl.assetsDir, OT_GENERATED_ASSETS};
@@ -52,19 +51,27 @@ int RunGame(const ot::CommandLine& cl) {
     // The saved record is created or checked before any scene runs.
     ot::GlobalConfig::Instance();
 
+    auto backends = ot::Backends::Install(engine, cl);
+    if (!backends) return 1;
+
     const std::string scene = cl.scene.empty() ? engine.settings().startScene() : cl.scene;
     if (!engine.LoadSceneNow(scene)) return 1;
 
+    // Headless: --seconds is a whole number of 1/60 s frames; windowed: seconds of real time.
     std::int64_t frameLimit = -1;
     if (cl.frames) frameLimit = *cl.frames;
-    if (cl.seconds) frameLimit = static_cast<std::int64_t>(std::ceil(*cl.seconds / kHeadlessFrame - 1e-9));
-    for (std::int64_t frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
-        if (g_quitRequested || ot::Application::quitRequested()) break;
-        engine.Frame(kHeadlessFrame);
+    if (cl.seconds && !backends->realTime()) {
+        frameLimit = static_cast<std::int64_t>(std::ceil(*cl.seconds / backends->NextFrameDelta() - 1e-9));
     }
+    for (std::int64_t frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
+        if (g_quitRequested || backends->quitRequested() || ot::Application::quitRequested()) break;
+        if (cl.seconds && backends->realTime() && engine.clock().unscaledTime >= *cl.seconds) break;
+        engine.Frame(backends->NextFrameDelta());
+    }
+    const bool shot = backends->Finish();
     // Quitting unloads the scene like a scene change, so every teardown hook (and save) runs.
     engine.Shutdown();
-    return 0;
+    return shot ? 0 : 1;
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ struct NavigationSettings {
 /// Project-wide settings, loaded once when the engine starts.
 class ProjectSettings {
 public:
-    /// Unity-like defaults: layers Default, TransparentFX, Ignore Raycast, Water, UI; everything collides.
+    /// Built-in defaults: layers Default, TransparentFX, Ignore Raycast, Water, UI; everything collides.
     ProjectSettings();
     /// Reads a settings file; on any error logs path, location and problem and returns false,
     /// leaving the defaults in place.

@@ -55,6 +55,8 @@ void Input::PushPointer(const PointerEvent& event) {
     if (event.id == 0) s.mouse = event.position;
 }
 
+void Input::SetMousePosition(const Vec2& position) { State().mouse = position; }
+
 void Input::SetFocus(bool focused) { State().focus = focused; }
 
 void Input::Reset() {

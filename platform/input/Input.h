@@ -50,6 +50,8 @@ public:
     static void BeginFrame();
     static void SetKey(KeyCode key, bool down);
     static void PushPointer(const PointerEvent& event);
+    /// Moves the mouse without a pointer event (hovering with no button held).
+    static void SetMousePosition(const Vec2& position);
     static void SetFocus(bool focused);
     /// Releases every key and forgets every event (a new engine, a test).
     static void Reset();

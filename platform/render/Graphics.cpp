@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/Engine.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/render/ScreenOverlay.h"
 
 namespace ot {
@@ -41,6 +43,7 @@ RenderBackend& Graphics::backend() { return *State().backend; }
 void Graphics::SetBackend(RenderBackend* backend) {
     GraphicsState& s = State();
     s.backend = backend != nullptr ? backend : &s.nullBackend;
+    s.backend->ApplySleepTimeout(s.sleepTimeout);
 }
 
 void Graphics::AddOverlay(ScreenOverlay* overlay) {
@@ -49,6 +52,8 @@ void Graphics::AddOverlay(ScreenOverlay* overlay) {
     auto at = std::upper_bound(list.begin(), list.end(), overlay->overlayOrder(),
                                [](int order, const ScreenOverlay* o) { return order < o->overlayOrder(); });
     list.insert(at, overlay);
+    // Overlays are built in the render stage, so a running engine gets one.
+    if (Engine* e = Engine::TryGet()) e->GetOrAddSystem<RenderSystem>();
 }
 
 void Graphics::RemoveOverlay(ScreenOverlay* overlay) {
@@ -65,6 +70,10 @@ void Graphics::BuildOverlays(UiDrawList& out) {
 }
 
 int Screen::sleepTimeout() { return State().sleepTimeout; }
-void Screen::SetSleepTimeout(int seconds) { State().sleepTimeout = seconds; }
+void Screen::SetSleepTimeout(int seconds) {
+    GraphicsState& s = State();
+    s.sleepTimeout = seconds;
+    s.backend->ApplySleepTimeout(seconds);
+}
 
 }  // namespace ot

@@ -1,6 +1,5 @@
 // A panel with a Chinese title, a radial cooldown fill and a button, rendered to pixels: once by
-// a small software rasteriser of the draw list (always), once by the offscreen GL backend (when
-// the build has it). Both check that the title's glyphs are real glyphs, not empty boxes.
+// a small software rasteriser of the draw list, once by the offscreen GL backend. Both check that the title's glyphs are real glyphs, not empty boxes.
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -11,10 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-#if __has_include("platform/render/GlRenderBackend.h")
 #include "platform/render/GlRenderBackend.h"
-#define OT_UI_HAVE_GL_BACKEND 1
-#endif
 
 namespace ot::test {
 namespace {
@@ -163,33 +159,30 @@ TEST_F(ScreenshotTest, the_software_picture_of_a_panel_shows_real_glyphs) {
     CheckPicture(Rasterise(list, backend_, 1280, 720));
 }
 
-#ifdef OT_UI_HAVE_GL_BACKEND
-// The only code that knows the GL backend's API: an offscreen target of the given size, one frame
-// of the overlays drawn into it, and its pixels read back (RGBA, top row first).
-std::unique_ptr<GlRenderBackend> MakeOffscreen(int w, int h) { return GlRenderBackend::CreateOffscreen(w, h); }
-Picture DrawAndRead(GlRenderBackend& gl) {
-    gl.RenderFrame();
-    Picture pic{gl.screenWidth(), gl.screenHeight(), {}};
-    pic.rgba = gl.ReadPixels();
-    return pic;
+// An offscreen target of the given size that keeps its finished frames.
+std::unique_ptr<GlRenderBackend> MakeOffscreen(int w, int h) {
+    WindowSettings ws;
+    ws.width = w;
+    ws.height = h;
+    ws.hidden = true;
+    ws.vsync = false;
+    std::unique_ptr<GlRenderBackend> gl = GlRenderBackend::Create(ws);
+    if (gl) gl->SetKeepLastFrame(true);
+    return gl;
 }
-#endif
 
 TEST_F(ScreenshotTest, the_offscreen_gl_frame_of_a_panel_shows_real_glyphs) {
-#ifndef OT_UI_HAVE_GL_BACKEND
-    GTEST_SKIP() << "no GL render backend in this build yet (platform/render/GlRenderBackend.h): "
-                    "the offscreen screenshot runs once the renderer is merged";
-#else
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::unique_ptr<GlRenderBackend> gl = MakeOffscreen(1280, 720);
-    if (gl == nullptr) GTEST_SKIP() << "no offscreen GL context on this machine";
+    if (gl == nullptr) GTEST_SKIP() << "no offscreen GL context on this machine: " << GlRenderBackend::lastError();
     Graphics::SetBackend(gl.get());
     BuildPanel();
-    const Picture pic = DrawAndRead(*gl);
+    engine_->Step(1);  // the render system draws the scene and the overlays
+    Picture pic;
+    ASSERT_TRUE(gl->ReadFrame(pic.rgba, pic.width, pic.height));
     CheckPicture(pic);
     engine_.reset();  // textures go while their backend is still installed
     Graphics::SetBackend(&backend_);
-#endif
 }
 
 }  // namespace

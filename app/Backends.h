@@ -1,0 +1,49 @@
+#pragma once
+// The services the executable runs on, chosen from the command line: a window with OpenGL, SDL
+// input and OpenAL sound, or the null twins for --headless (with an offscreen GL renderer when
+// a screenshot is asked for).
+
+#include <chrono>
+#include <memory>
+
+#include "app/CommandLine.h"
+
+namespace ot {
+
+class Engine;
+class GlRenderBackend;
+class SdlInputBackend;
+class InputSystem;
+
+/// Installs the engine systems (input, render, audio) before the first scene loads and paces the
+/// frames: headless runs step a fixed 1/60 s, windowed runs measure real time (vsync, --max-fps).
+class Backends {
+  public:
+    /// Null (and logged) when the window or its GL context cannot be had.
+    static std::unique_ptr<Backends> Install(Engine& engine, const CommandLine& cl);
+    ~Backends();
+    Backends(const Backends&) = delete;
+    Backends& operator=(const Backends&) = delete;
+
+    /// The duration to give the next frame (sleeps first to honour --max-fps).
+    float NextFrameDelta();
+    /// The window was closed.
+    bool quitRequested() const;
+    /// Runs at the end: writes the --screenshot file. False when it could not be written.
+    bool Finish();
+    bool realTime() const { return realTime_; }
+
+  private:
+    Backends() = default;
+
+    const CommandLine* cl_ = nullptr;
+    bool realTime_ = false;
+    std::unique_ptr<GlRenderBackend> gl_;
+    SdlInputBackend* sdlInput_ = nullptr;  // owned by the input system
+    InputSystem* input_ = nullptr;
+    std::chrono::steady_clock::time_point last_;
+    std::chrono::steady_clock::duration minFrame_{0};
+    bool first_ = true;
+};
+
+}  // namespace ot

@@ -1,0 +1,39 @@
+#pragma once
+// What the audio system asks of a sound output: voices that play clips with a gain and a position.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/Math.h"
+
+namespace ot {
+
+class AudioClip;
+
+/// A playing slot of the backend (one per audio source); 0 is "none".
+using VoiceId = std::uint32_t;
+
+/// How a voice sounds right now. The audio system works out distance attenuation itself, so a
+/// backend only applies the gain and pans by the listener-relative position.
+struct VoiceParams {
+    float gain = 1.0f;
+    /// Relative to the listener in our axes (x right, y up, z ahead); zero for flat sounds.
+    Vec3 position{0.0f};
+    bool loop = false;
+};
+
+/// The OpenAL backend plays through a device; the null backend only keeps time.
+class AudioBackend {
+  public:
+    virtual ~AudioBackend() = default;
+    virtual const char* name() const = 0;
+    virtual VoiceId CreateVoice() = 0;
+    virtual void DestroyVoice(VoiceId voice) = 0;
+    /// Starts the clip from its beginning (a playing voice restarts).
+    virtual void Start(VoiceId voice, const std::shared_ptr<const AudioClip>& clip, const VoiceParams& params) = 0;
+    virtual void Stop(VoiceId voice) = 0;
+    virtual void Update(VoiceId voice, const VoiceParams& params) = 0;
+    virtual bool IsPlaying(VoiceId voice) const = 0;
+};
+
+}  // namespace ot

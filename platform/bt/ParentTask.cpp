@@ -1,0 +1,11 @@
+#include "platform/bt/ParentTask.h"
+
+namespace ot {
+
+void ParentTask::Abort() {
+    if (!isRunning()) return;
+    for (Task* c : children_) AbortChild(*c);
+    Task::Abort();
+}
+
+}  // namespace ot

@@ -1,0 +1,80 @@
+#pragma once
+// The real renderer: an SDL2 window with an OpenGL 3.3 core context that draws the frame (lit and
+// shadowed primitives, particles, lines, then the interface overlays).
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/Graphics.h"
+
+namespace ot {
+
+/// How the window is opened.
+struct WindowSettings {
+    std::string title = "Old Town";
+    int width = 1280;  // window size in screen points (pixels are more on a high-DPI screen)
+    int height = 720;
+    bool fullscreen = false;  // desktop-sized borderless fullscreen
+    bool resizable = true;
+    bool vsync = true;
+    bool highDpi = true;
+    bool hidden = false;     // no visible window (offscreen rendering, benchmarks)
+    bool offscreen = false;  // use SDL's offscreen video driver (EGL), whatever display there is
+};
+
+/// Drawing counters of the last frame (benchmarks and tests read them).
+struct RenderStats {
+    int drawCalls = 0;
+    int meshInstances = 0;    // drawn in the main pass after culling
+    int shadowInstances = 0;  // drawn into the shadow map
+    int triangles = 0;        // of meshes, main pass
+    int shadowTriangles = 0;  // of meshes, into the shadow map
+    int effectBatches = 0;
+    int overlayCommands = 0;
+};
+
+/// Meshes are drawn instanced, one call per (mesh, texture) pair; the shadow map is a depth
+/// texture rendered from the light over the part of the view near the camera. Works offscreen
+/// (SDL_VIDEODRIVER=offscreen, EGL with Mesa's software GL).
+class GlRenderBackend final : public RenderBackend {
+  public:
+    /// Opens the window and the GL context; null (and logged) when SDL or GL 3.3 cannot start.
+    static std::unique_ptr<GlRenderBackend> Create(const WindowSettings& settings);
+    /// Why the last Create failed (empty after a success).
+    static const std::string& lastError();
+    ~GlRenderBackend() override;
+
+    TextureHandle CreateTexture(int width, int height, const std::uint8_t* rgba) override;
+    void UpdateTexture(TextureHandle texture, int x, int y, int width, int height, const std::uint8_t* rgba) override;
+    void DestroyTexture(TextureHandle texture) override;
+    /// The drawable size in pixels.
+    int screenWidth() const override;
+    int screenHeight() const override;
+    bool drawsScene() const override { return true; }
+    void DrawFrame(const RenderFrame& frame) override;
+    void ApplySleepTimeout(int seconds) override;
+
+    /// The window size in screen points (what SDL's mouse coordinates are measured in).
+    void windowSize(int& width, int& height) const;
+    bool vsyncEnabled() const;
+    /// Renders through an offscreen target that keeps the finished frame, so ReadFrame and
+    /// SaveScreenshot can read it after it was presented.
+    void SetKeepLastFrame(bool keep);
+    /// The last finished frame as RGBA, top row first; false when none is kept yet.
+    bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+    /// Writes the last finished frame as a PNG file.
+    bool SaveScreenshot(const std::filesystem::path& file) const;
+    const RenderStats& lastFrameStats() const;
+    /// Waits until the GPU has finished every command (benchmarks).
+    void Finish() const;
+
+  private:
+    struct Impl;
+    explicit GlRenderBackend(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ot

@@ -1,0 +1,35 @@
+#pragma once
+// Draws one primitive mesh on its object, scaled by the object's transform.
+
+#include <memory>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Color.h"
+#include "platform/render/PrimitiveMesh.h"
+#include "platform/render/Sprite.h"
+#include "platform/serialize/TypeRegistry.h"
+
+namespace ot {
+
+/// Shown while enabled on an active object; disabling it hides the mesh and nothing else.
+class MeshRenderer : public Behaviour {
+  public:
+    PrimitiveMesh mesh = PrimitiveMesh::Box;
+    Color color = Color::White();
+    std::shared_ptr<Sprite> texture;  // "Textures/x", optional; multiplied by the colour
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    static void Reflect(TypeBuilder<MeshRenderer>& t);
+
+    const Color& GetColor() const { return color; }
+    void SetColor(const Color& c) { color = c; }
+    void SetMesh(PrimitiveMesh m) { mesh = m; }
+    void SetTexture(std::shared_ptr<Sprite> sprite) { texture = std::move(sprite); }
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace ot

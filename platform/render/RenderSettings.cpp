@@ -1,0 +1,44 @@
+#include "platform/render/RenderSettings.h"
+
+namespace ot {
+
+namespace {
+RenderEnvironment& State() {
+    static RenderEnvironment s;
+    return s;
+}
+}  // namespace
+
+void RenderSettings::Reflect(TypeBuilder<RenderSettings>& t) {
+    t.Field("ambientColor", &RenderSettings::ambientColor)
+        .Field("fog", &RenderSettings::fog)
+        .Field("fogColor", &RenderSettings::fogColor)
+        .Field("fogStart", &RenderSettings::fogStart)
+        .Field("fogEnd", &RenderSettings::fogEnd);
+}
+
+void RenderSettings::OnEnable() {
+    SetCurrent({ambientColor, fog, fogColor, fogStart, fogEnd});
+}
+
+const RenderEnvironment& RenderSettings::current() {
+    return State();
+}
+void RenderSettings::SetCurrent(const RenderEnvironment& environment) {
+    State() = environment;
+}
+void RenderSettings::SetAmbientColor(const Color& c) {
+    State().ambientColor = c;
+}
+void RenderSettings::SetFog(bool on, const Color& color, float start, float end) {
+    RenderEnvironment& s = State();
+    s.fog = on;
+    s.fogColor = color;
+    s.fogStart = start;
+    s.fogEnd = end;
+}
+void RenderSettings::ResetToDefaults() {
+    State() = RenderEnvironment{};
+}
+
+}  // namespace ot

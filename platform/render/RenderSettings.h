@@ -1,0 +1,42 @@
+#pragma once
+// Scene-wide lighting environment: ambient light and distance fog.
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Color.h"
+#include "platform/serialize/TypeRegistry.h"
+
+namespace ot {
+
+/// The values the renderer lights the scene with.
+struct RenderEnvironment {
+    Color ambientColor{0.42f, 0.44f, 0.50f, 1.0f};
+    bool fog = false;
+    Color fogColor{0.49f, 0.62f, 0.75f, 1.0f};
+    float fogStart = 30.0f;  // world units from the camera where fog begins
+    float fogEnd = 90.0f;    // and where it hides everything
+};
+
+/// A scene sets its environment with this component (applied while enabled); code may also set
+/// the current values through the static accessors. A new render system starts from the defaults.
+class RenderSettings : public Behaviour {
+  public:
+    Color ambientColor = RenderEnvironment{}.ambientColor;
+    bool fog = false;
+    Color fogColor = RenderEnvironment{}.fogColor;
+    float fogStart = RenderEnvironment{}.fogStart;
+    float fogEnd = RenderEnvironment{}.fogEnd;
+
+    static void Reflect(TypeBuilder<RenderSettings>& t);
+
+    static const RenderEnvironment& current();
+    static void SetCurrent(const RenderEnvironment& environment);
+    static void SetAmbientColor(const Color& c);
+    static void SetFog(bool on, const Color& color, float start, float end);
+    /// Back to the defaults (a new engine).
+    static void ResetToDefaults();
+
+  protected:
+    void OnEnable() override;
+};
+
+}  // namespace ot

@@ -1,0 +1,159 @@
+// The real renderer, offscreen (SDL's offscreen driver, EGL, Mesa's software GL): the engine's
+// test scene comes out with the expected colours where the ground, a lit box and its shadow are.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderBackend.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/ScreenOverlay.h"
+#include "platform/render/Sprite.h"
+#include "support/EngineTest.h"
+
+namespace ot::test {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+/// A quad in screen pixels, clipped to the left half of itself, plus a textured one.
+class TestOverlay final : public ScreenOverlay {
+  public:
+    TextureHandle texture = 0;
+    void BuildDrawList(UiDrawList& out, float, float) override {
+        out.SetState(0, Vec4(20, 20, 20, 40));  // clip keeps x in [20, 40)
+        out.AddQuad(Vec4(20, 20, 40, 40), Vec4(0, 0, 1, 1), Color{0, 1, 1, 1}.ToRgba8());
+        out.SetState(0, Vec4(0, 0, 1e9f, 1e9f));
+        out.AddQuad(Vec4(80, 20, 40, 40), Vec4(0, 0, 1, 1), Color{1, 1, 1, 0.5f}.ToRgba8());
+        out.SetState(texture, Vec4(0, 0, 1e9f, 1e9f));
+        out.AddQuad(Vec4(140, 20, 40, 40), Vec4(0, 0, 1, 1), Color::White().ToRgba8());
+    }
+    int overlayOrder() const override { return 5; }
+};
+
+class GlRenderSmokeTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        EngineTest::SetUp();
+        WindowSettings ws;
+        ws.width = 320;
+        ws.height = 240;
+        ws.hidden = true;
+        ws.vsync = false;
+        gl_ = GlRenderBackend::Create(ws);
+        if (!gl_) GTEST_SKIP() << "OpenGL 3.3 cannot start here: " << GlRenderBackend::lastError();
+        gl_->SetKeepLastFrame(true);
+        Graphics::SetBackend(gl_.get());
+        engine().GetOrAddSystem<RenderSystem>();
+    }
+    void TearDown() override {
+        Graphics::RemoveOverlay(&overlay_);
+        EngineTest::TearDown();
+        Graphics::SetBackend(nullptr);
+        gl_.reset();
+    }
+    void RegisterTypes() override { RegisterRenderTypes(); }
+
+    Rgb At(const Vec2& screen) const {
+        const int x = static_cast<int>(screen.x);
+        const int y = h_ - 1 - static_cast<int>(screen.y);
+        if (pixels_.empty() || x < 0 || y < 0 || x >= w_ || y >= h_) return {-1, -1, -1};
+        const std::uint8_t* p =
+            &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    Rgb AtWorld(const Vec3& world) const { return At(Vec2(Camera::main()->WorldToScreenPoint(world))); }
+    void Capture() {
+        pixels_.clear();
+        ASSERT_TRUE(gl_->ReadFrame(pixels_, w_, h_));
+    }
+
+    std::unique_ptr<GlRenderBackend> gl_;
+    TestOverlay overlay_;
+    std::vector<std::uint8_t> pixels_;
+    int w_ = 0;
+    int h_ = 0;
+};
+
+::testing::AssertionResult Near(const Rgb& a, float r, float g, float b, int tol) {
+    auto off = [tol](int v, float e) { return std::abs(static_cast<float>(v) - e) > static_cast<float>(tol); };
+    if (off(a.r, r) || off(a.g, g) || off(a.b, b)) {
+        return ::testing::AssertionFailure() << "pixel (" << a.r << ", " << a.g << ", " << a.b << ") is not within "
+                                             << tol << " of (" << r << ", " << g << ", " << b << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(GlRenderSmokeTest, the_test_scene_shows_ground_a_lit_box_its_shadow_and_effects) {
+    ASSERT_TRUE(engine().LoadSceneNow("render_scene"));
+    Step(2);
+    Capture();
+    ASSERT_EQ(w_, 320);
+    ASSERT_EQ(h_, 240);
+    // Light falls at 45°: lit faces facing up get cos 45° of it; shadowed ground keeps a quarter.
+    const float lit = 0.3f + 0.7071f;
+    const float shade = 0.3f + 0.7071f * 0.25f;
+    EXPECT_TRUE(Near(AtWorld({0, 0, -2.5f}), 0.4f * lit * 255, 0.6f * lit * 255, 0.3f * lit * 255, 10)) << "lit ground";
+    EXPECT_TRUE(Near(AtWorld({0, 2, 0}), 0.8f * lit * 255, 0.1f * lit * 255, 0.1f * lit * 255, 10)) << "top of the box";
+    EXPECT_TRUE(Near(AtWorld({0, 0, 1.9f}), 0.4f * shade * 255, 0.6f * shade * 255, 0.3f * shade * 255, 10))
+        << "the box's shadow, cast along +z";
+    EXPECT_TRUE(Near(AtWorld({-4, 1, -2}), 255, 0, 255, 12)) << "the centre of the particle";
+    EXPECT_TRUE(Near(AtWorld({4.5f, 0.2f, -3}), 255, 255, 0, 2)) << "the line";
+
+    // Hiding the box removes it and its shadow.
+    GameObject::Find("Crate")->SetActive(false);
+    Step();
+    Capture();
+    EXPECT_TRUE(Near(AtWorld({0, 0, 1.9f}), 0.4f * lit * 255, 0.6f * lit * 255, 0.3f * lit * 255, 10));
+
+    EXPECT_TRUE(gl_->SaveScreenshot(TempDir().path() / "none" / "x.png") == false) << "an unwritable path fails";
+    TempDir dir;
+    ASSERT_TRUE(gl_->SaveScreenshot(dir.path() / "shot.png"));
+    if (const char* keep = std::getenv("OT_KEEP_SCREENSHOT")) gl_->SaveScreenshot(keep);
+    auto shot = Sprite::LoadFile(dir.path() / "shot.png", "shot");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->width, 320);
+    EXPECT_EQ(shot->pixels, pixels_) << "the file holds the frame, top row first";
+}
+
+TEST_F(GlRenderSmokeTest, overlays_draw_over_the_view_blended_clipped_and_textured) {
+    const std::uint8_t red[4 * 4] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    overlay_.texture = Graphics::CreateTexture(2, 2, red);
+    Graphics::AddOverlay(&overlay_);
+    Step();  // no camera: the clear colour is black
+    Capture();
+    EXPECT_TRUE(Near(At({30, 40}), 0, 255, 255, 1)) << "inside the clip";
+    EXPECT_TRUE(Near(At({50, 40}), 0, 0, 0, 1)) << "clipped away";
+    EXPECT_TRUE(Near(At({100, 40}), 128, 128, 128, 2)) << "half-transparent white over black";
+    EXPECT_TRUE(Near(At({160, 40}), 255, 0, 0, 1)) << "textured";
+    const std::uint8_t green[4] = {0, 255, 0, 255};
+    Graphics::UpdateTexture(overlay_.texture, 1, 1, 1, 1, green);
+    Graphics::UpdateTexture(overlay_.texture, 2, 2, 1, 1, green);  // outside: ignored, logged
+    EXPECT_TRUE(Log::Contains("outside the texture"));
+    Step();
+    Capture();
+    EXPECT_TRUE(Near(At({175, 25}), 0, 255, 0, 1)) << "the updated lower-right texel";
+}
+
+TEST_F(GlRenderSmokeTest, never_sleep_turns_the_screen_saver_off_and_reads_back) {
+    Screen::SetSleepTimeout(Screen::kNeverSleep);
+    EXPECT_EQ(Screen::sleepTimeout(), Screen::kNeverSleep);
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_FALSE);
+    Screen::SetSleepTimeout(Screen::kSystemSetting);
+    EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
+    EXPECT_EQ(Screen::width(), 320);
+    EXPECT_EQ(Screen::height(), 240);
+}
+
+}  // namespace
+}  // namespace ot::test

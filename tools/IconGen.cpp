@@ -1,0 +1,378 @@
+// ot_icongen OUTDIR: draws every prop icon, the interface images and the effect textures as PNG
+// files under OUTDIR/Textures. Deterministic: the same pictures on every run.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/IconCanvas.h"
+
+using namespace ot::tools;
+
+namespace {
+
+constexpr int kIcon = 128;
+const Rgba kInk{0.08f, 0.07f, 0.06f, 1.0f};  // outline colour of every prop
+constexpr float kInkWidth = 2.5f;
+
+Rgba Hex(unsigned rgb, float a = 1.0f) {
+    return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f, static_cast<float>((rgb >> 8) & 0xff) / 255.0f,
+            static_cast<float>(rgb & 0xff) / 255.0f, a};
+}
+
+/// Top-lit shading across a part: light edge, base, dark edge.
+Paint Shade(P2 top, P2 bottom, unsigned light, unsigned dark) {
+    return Linear(top, Hex(light), bottom, Hex(dark));
+}
+
+/// A part drawn with the shared outline, a top-lit gradient and a thin highlight line.
+void Part(IconCanvas& c, const Shape& s, P2 top, P2 bottom, unsigned light, unsigned dark) {
+    c.FillOutlined(s, Shade(top, bottom, light, dark), kInk, kInkWidth);
+}
+
+// --- prop icons: each drawn level in local coordinates, then turned to a diagonal ------------
+
+void Shotgun(IconCanvas& c) {
+    const P2 pivot{64, 64};
+    const float turn = -28.0f;
+    auto R = [&](Shape s) { return Rotate(std::move(s), pivot, turn); };
+    const Shape stock = R(Polygon({{8, 62}, {38, 58}, {40, 72}, {14, 84}, {6, 80}}));
+    const Shape receiver = R(Box({48, 62}, 12, 7, 2));
+    const Shape barrelTop = R(Box({86, 58}, 34, 3.2f, 1.5f));
+    const Shape barrelLow = R(Box({84, 65}, 30, 3.2f, 1.5f));
+    const Shape pump = R(Box({80, 67}, 12, 4.5f, 3));
+    const Shape guard = R(Subtract(Circle({46, 72}, 6), Circle({46, 72}, 3.5f)));
+    const Shape trigger = R(Box({45, 72}, 1.2f, 4, 0.8f));
+    const Shape whole = Union(Union(Union(stock, receiver), Union(barrelTop, barrelLow)), Union(pump, guard));
+    c.DropShadow(whole, 3, 4, 0.35f);
+    Part(c, barrelLow, {0, 40}, {0, 90}, 0x9aa3ad, 0x3b4148);
+    Part(c, barrelTop, {0, 40}, {0, 90}, 0xb8c0c8, 0x4a5058);
+    Part(c, guard, {0, 60}, {0, 90}, 0x6d737a, 0x2c3035);
+    c.Fill(trigger, kInk);
+    Part(c, receiver, {0, 50}, {0, 80}, 0x7b828a, 0x2f3338);
+    Part(c, stock, {0, 50}, {0, 90}, 0xc98a4b, 0x6b3f1d);
+    Part(c, pump, {0, 55}, {0, 80}, 0xb5763d, 0x5e3517);
+    for (float x : {74.0f, 79.0f, 84.0f})
+        c.Fill(R(Box({x, 67}, 0.7f, 3.5f)), Hex(0x4a2a10, 0.8f));  // pump grooves
+    const Shape shine = R(Segment({58, 56.5f}, {116, 56.5f}, 0.8f));
+    c.Fill(shine, Rgba{1, 1, 1, 0.6f});
+}
+
+void Rpg(IconCanvas& c) {
+    const P2 pivot{64, 64};
+    auto R = [&](Shape s) { return Rotate(std::move(s), pivot, -30.0f); };
+    const Shape tube = R(Box({58, 64}, 40, 7, 3));
+    const Shape flare = R(Polygon({{10, 55}, {20, 58}, {20, 70}, {10, 73}}));
+    const Shape warhead = R(Polygon({{96, 64}, {104, 52}, {118, 58}, {124, 64}, {118, 70}, {104, 76}}));
+    const Shape sight = R(Box({60, 52}, 7, 4, 1.5f));
+    const Shape grip = R(Polygon({{44, 70}, {52, 70}, {50, 88}, {42, 88}}));
+    const Shape grip2 = R(Polygon({{70, 70}, {78, 70}, {77, 84}, {70, 84}}));
+    const Shape whole = Union(Union(Union(tube, flare), Union(warhead, sight)), Union(grip, grip2));
+    c.DropShadow(whole, 3, 4, 0.35f);
+    Part(c, grip, {0, 70}, {0, 90}, 0x4b4f3a, 0x23251a);
+    Part(c, grip2, {0, 70}, {0, 90}, 0x4b4f3a, 0x23251a);
+    Part(c, flare, {0, 50}, {0, 80}, 0x59603f, 0x2a2e1c);
+    Part(c, tube, {0, 52}, {0, 76}, 0x8d9a5b, 0x3e4626);
+    Part(c, sight, {0, 46}, {0, 58}, 0x55585c, 0x222427);
+    Part(c, warhead, {0, 50}, {0, 80}, 0x7f8f3c, 0x34401a);
+    c.Fill(R(Box({103, 64}, 1.5f, 10)), Hex(0x2a2e1c, 0.9f));
+    c.Fill(R(Circle({119, 64}, 2.5f)), Hex(0xd0d0c0));
+    for (float x : {36.0f, 80.0f})
+        c.Fill(R(Box({x, 64}, 2, 7.5f)), Hex(0x2f3520, 0.9f));  // bands
+    c.Fill(R(Segment({22, 60}, {94, 60}, 1.0f)), Rgba{1, 1, 1, 0.45f});
+}
+
+void Pistol(IconCanvas& c) {
+    const P2 pivot{64, 64};
+    auto R = [&](Shape s) { return Rotate(std::move(s), pivot, -12.0f); };
+    const Shape slide = R(Box({68, 46}, 40, 10, 3));
+    const Shape frame = R(Box({62, 58}, 30, 5, 2));
+    const Shape grip = R(Polygon({{38, 56}, {60, 56}, {54, 104}, {30, 104}, {28, 96}}));
+    const Shape guard = R(Subtract(Box({68, 70}, 11, 9, 6), Box({68, 68}, 8, 7, 5)));
+    const Shape trigger = R(Box({66, 68}, 1.5f, 5, 1));
+    const Shape hammer = R(Box({26, 42}, 4, 5, 1.5f));
+    const Shape whole = Union(Union(Union(slide, frame), Union(grip, guard)), hammer);
+    c.DropShadow(whole, 3, 4, 0.35f);
+    Part(c, hammer, {0, 36}, {0, 48}, 0x5d636a, 0x25282c);
+    Part(c, grip, {0, 56}, {0, 104}, 0x6f4a2c, 0x2e1c0e);
+    for (float y : {70.0f, 80.0f, 90.0f})
+        c.Fill(R(Segment({36, y}, {52, y}, 0.8f)), Hex(0x22140a, 0.7f));
+    Part(c, guard, {0, 60}, {0, 80}, 0x50555b, 0x1f2225);
+    c.Fill(trigger, kInk);
+    Part(c, frame, {0, 52}, {0, 64}, 0x4d5258, 0x1e2124);
+    Part(c, slide, {0, 36}, {0, 56}, 0xc7ced6, 0x5a6169);
+    for (float x : {36.0f, 40.0f, 44.0f})
+        c.Fill(R(Box({x, 46}, 0.8f, 7)), Hex(0x40454b, 0.8f));  // serrations
+    c.Fill(R(Circle({106, 46}, 3)), kInk);                      // muzzle
+    c.Fill(R(Segment({34, 39}, {104, 39}, 0.9f)), Rgba{1, 1, 1, 0.6f});
+}
+
+void Fireball(IconCanvas& c) {
+    const P2 core{58, 72};
+    // Flame tongues trail up and to the right of the ball, as if it flies down-left.
+    Shape flame = Circle(core, 30);
+    const P2 tips[] = {{112, 14}, {92, 8}, {118, 38}, {72, 16}, {116, 60}};
+    const float widths[] = {15, 12, 12, 10, 10};
+    for (int i = 0; i < 5; ++i) {
+        const P2 base{core.x + (tips[i].x - core.x) * 0.2f, core.y + (tips[i].y - core.y) * 0.2f};
+        flame = Union(flame, Polygon({{base.x - widths[i], base.y + widths[i] * 0.6f},
+                                      tips[i],
+                                      {base.x + widths[i] * 0.6f, base.y + widths[i]}}));
+    }
+    c.Fill(Grow(Circle(core, 34), 10), Rgba{1.0f, 0.45f, 0.1f, 0.25f}, 14);  // glow
+    c.FillOutlined(flame, Radial(core, 70, Hex(0xffb000), Hex(0xc81e00)), Hex(0x5a0a00), 2.0f);
+    c.Fill(Grow(flame, -6), Radial(core, 55, Hex(0xfff070), Hex(0xff6a00, 0.0f)));
+    c.Fill(Circle(core, 22), Radial({core.x - 6, core.y - 6}, 26, Hex(0xffffff), Hex(0xffd040)));
+    c.Fill(Circle({core.x - 8, core.y - 9}, 6), Rgba{1, 1, 1, 0.8f}, 3);
+}
+
+/// A paper talisman: yellow slip, red double border, a red seal at the top; `sign` draws the rest.
+void Talisman(IconCanvas& c, const std::function<void(IconCanvas&)>& sign) {
+    const Shape paper = Rotate(Box({64, 64}, 30, 54, 2), {64, 64}, 8);
+    c.DropShadow(paper, 3, 5, 0.35f);
+    c.FillOutlined(paper, Linear({40, 10}, Hex(0xfff1a0), {90, 120}, Hex(0xe2b832)), Hex(0x3a2808), 2.5f);
+    c.Fill(Outline(Rotate(Box({64, 64}, 25, 49, 1), {64, 64}, 8), 2.0f), Hex(0xc4161c));
+    c.Fill(Outline(Rotate(Box({64, 64}, 21, 45, 1), {64, 64}, 8), 1.0f), Hex(0xc4161c, 0.8f));
+    c.Fill(Rotate(Circle({64, 28}, 8), {64, 64}, 8), Hex(0xc4161c));
+    c.Fill(Rotate(Box({64, 28}, 4, 4, 0.5f, 45), {64, 64}, 8), Hex(0xffe680));
+    sign(c);
+}
+
+void ThunderCharm(IconCanvas& c) {
+    Talisman(c, [](IconCanvas& k) {
+        const Shape bolt =
+            Rotate(Polygon({{70, 40}, {50, 70}, {62, 70}, {52, 100}, {80, 62}, {67, 62}, {78, 40}}), {64, 64}, 8);
+        k.Fill(Grow(bolt, 4), Rgba{0.3f, 0.6f, 1.0f, 0.35f}, 4);
+        k.FillOutlined(bolt, Linear({60, 40}, Hex(0xff4a3a), {60, 100}, Hex(0xa00c12)), Hex(0x4a0508), 1.5f);
+    });
+}
+
+void EarthCharm(IconCanvas& c) {
+    Talisman(c, [](IconCanvas& k) {
+        // A stone wall of three brick courses under a mountain peak.
+        const P2 pv{64, 64};
+        const Shape peak = Rotate(Polygon({{44, 70}, {60, 44}, {68, 56}, {74, 48}, {86, 70}}), pv, 8);
+        k.FillOutlined(peak, Linear({64, 44}, Hex(0xa0703c), {64, 70}, Hex(0x5a3816)), Hex(0x3a2008), 1.5f);
+        const float rows[] = {76, 85, 94};
+        for (int r = 0; r < 3; ++r) {
+            const float shift = (r % 2) * 6.0f;
+            for (int i = 0; i < 3; ++i) {
+                const float x = 48 + shift + static_cast<float>(i) * 12.5f;
+                if (x + 5 > 86) continue;
+                const Shape brick = Rotate(Box({x, rows[r]}, 5.5f, 3.6f, 1), pv, 8);
+                k.FillOutlined(brick, Linear({0, rows[r] - 4}, Hex(0xb07a46), {0, rows[r] + 4}, Hex(0x6b4320)),
+                               Hex(0x3a2008), 1.0f);
+            }
+        }
+    });
+}
+
+void Grenade(IconCanvas& c) {
+    const Shape body = Ellipse({60, 76}, 30, 36);
+    const Shape cap = Box({60, 36}, 11, 8, 2);
+    const Shape lever = Polygon({{66, 30}, {88, 34}, {92, 50}, {86, 82}, {82, 80}, {86, 52}, {82, 40}, {66, 38}});
+    const Shape ring = Subtract(Circle({40, 30}, 10), Circle({40, 30}, 6.5f));
+    const Shape whole = Union(Union(body, cap), Union(lever, ring));
+    c.DropShadow(whole, 3, 5, 0.35f);
+    Part(c, ring, {0, 20}, {0, 40}, 0xd8d8d0, 0x7a7a70);
+    Part(c, body, {30, 40}, {90, 112}, 0x8a9a4a, 0x2f3a14);
+    // Grooves of the pineapple body.
+    for (float y : {60.0f, 76.0f, 92.0f})
+        c.Fill(Intersect(body, Box({60, y}, 40, 1.3f)), Hex(0x1f2608, 0.8f));
+    for (float x : {44.0f, 60.0f, 76.0f})
+        c.Fill(Intersect(body, Box({x, 76}, 1.3f, 40)), Hex(0x1f2608, 0.8f));
+    Part(c, cap, {0, 28}, {0, 44}, 0xb0b4b8, 0x50545a);
+    Part(c, lever, {70, 30}, {90, 80}, 0xc4c8cc, 0x5a5e64);
+    c.Fill(Circle({48, 60}, 7), Rgba{1, 1, 1, 0.35f}, 5);
+}
+
+void Plasma(IconCanvas& c) {
+    const P2 pivot{64, 64};
+    auto R = [&](Shape s) { return Rotate(std::move(s), pivot, -22.0f); };
+    const Shape body = R(Box({56, 60}, 34, 12, 8));
+    const Shape nose = R(Polygon({{88, 50}, {112, 56}, {112, 64}, {88, 70}}));
+    const Shape grip = R(Polygon({{40, 68}, {54, 68}, {50, 98}, {36, 98}}));
+    const Shape tank = R(Box({56, 44}, 18, 5, 5));
+    const Shape whole = Union(Union(body, nose), Union(grip, tank));
+    c.DropShadow(whole, 3, 5, 0.35f);
+    Part(c, grip, {0, 68}, {0, 98}, 0x3c4450, 0x141820);
+    Part(c, body, {0, 48}, {0, 72}, 0xe8eef5, 0x7d8896);
+    Part(c, nose, {0, 50}, {0, 70}, 0xb8c2ce, 0x56606c);
+    // Glowing coil along the body and at the muzzle.
+    c.Fill(R(Box({56, 60}, 26, 5, 5)), Rgba{0.2f, 0.8f, 1.0f, 0.35f}, 6);
+    c.Fill(R(Box({56, 60}, 24, 3, 3)), Linear({30, 0}, Hex(0x7ff6ff), {84, 0}, Hex(0x1aa0ff)));
+    for (float x : {38.0f, 48.0f, 58.0f, 68.0f, 78.0f})
+        c.Fill(R(Box({x, 60}, 1.2f, 6.5f, 0.5f)), Hex(0x2a3440));
+    Part(c, tank, {0, 38}, {0, 50}, 0x3ad0ff, 0x0a4a8a);
+    c.Fill(R(Circle({114, 60}, 9)), Rgba{0.3f, 0.9f, 1.0f, 0.45f}, 6);
+    c.Fill(R(Circle({114, 60}, 4)), Hex(0xe0ffff));
+    c.Fill(R(Segment({28, 51}, {84, 51}, 0.9f)), Rgba{1, 1, 1, 0.7f});
+}
+
+void NinjaDart(IconCanvas& c) {
+    const P2 ctr{64, 64};
+    std::vector<P2> star;
+    for (int i = 0; i < 8; ++i) {
+        const float r = (i % 2 == 0) ? 54.0f : 14.0f;
+        const float a = (static_cast<float>(i) * 45.0f + 15.0f) * 3.14159265f / 180.0f;
+        star.push_back({ctr.x + r * std::cos(a), ctr.y + r * std::sin(a)});
+    }
+    const Shape blade = Subtract(Polygon(star), Circle(ctr, 7));
+    c.DropShadow(blade, 3, 5, 0.35f);
+    c.FillOutlined(blade, Linear({20, 20}, Hex(0xe6eaee), {108, 108}, Hex(0x4a525a)), kInk, kInkWidth);
+    // A bevel line from the centre to each point.
+    for (int i = 0; i < 8; i += 2)
+        c.Fill(Segment(ctr, star[static_cast<std::size_t>(i)], 0.8f), Rgba{1, 1, 1, 0.5f});
+    c.Fill(Outline(Circle(ctr, 9), 3), Hex(0x2a2f35));
+}
+
+void Gatling(IconCanvas& c) {
+    const P2 pivot{64, 64};
+    auto R = [&](Shape s) { return Rotate(std::move(s), pivot, -20.0f); };
+    const Shape housing = R(Box({40, 62}, 20, 16, 5));
+    const Shape handle = R(Subtract(Box({40, 40}, 14, 9, 4), Box({40, 42}, 10, 5, 2)));
+    const Shape ammo = R(Box({38, 92}, 14, 10, 2));
+    Shape barrels = R(Box({86, 54}, 32, 3.2f, 1.5f));
+    barrels = Union(barrels, R(Box({86, 62}, 32, 3.2f, 1.5f)));
+    barrels = Union(barrels, R(Box({86, 70}, 32, 3.2f, 1.5f)));
+    const Shape whole = Union(Union(housing, handle), Union(ammo, barrels));
+    c.DropShadow(whole, 3, 5, 0.35f);
+    for (float y : {70.0f, 62.0f, 54.0f})
+        Part(c, R(Box({86, y}, 32, 3.2f, 1.5f)), {0, y - 4}, {0, y + 4}, 0xaab2ba, 0x3c4248);
+    for (float x : {72.0f, 100.0f})
+        Part(c, R(Box({x, 62}, 3, 12, 1.5f)), {0, 50}, {0, 74}, 0x6a7078, 0x2a2e33);
+    Part(c, handle, {0, 30}, {0, 50}, 0x50555c, 0x202326);
+    Part(c, ammo, {0, 82}, {0, 102}, 0x7a8a40, 0x343e16);
+    // The belt of brass rounds from the ammo box into the gun.
+    for (int i = 0; i < 5; ++i) {
+        const float x = 48 + static_cast<float>(i) * 4.0f;
+        const float y = 84 - static_cast<float>(i) * 3.0f;
+        Part(c, R(Box({x, y}, 1.6f, 4.5f, 1)), {0, y - 4}, {0, y + 4}, 0xf3cf5a, 0x9a6a10);
+    }
+    Part(c, housing, {0, 46}, {0, 78}, 0x6c737b, 0x24282c);
+    c.Fill(R(Segment({24, 50}, {56, 50}, 0.9f)), Rgba{1, 1, 1, 0.5f});
+    c.Fill(R(Circle({40, 62}, 5)), Hex(0x2a2e33));
+}
+
+// --- interface images -------------------------------------------------------------------------
+
+void JoystickBase(IconCanvas& c) {
+    const P2 ctr{64, 64};
+    c.Fill(Circle(ctr, 62), Radial(ctr, 62, Hex(0x000000, 0.15f), Hex(0x000000, 0.45f)));
+    c.Fill(Outline(Circle(ctr, 60), 3), Hex(0xffffff, 0.7f));
+    c.Fill(Outline(Circle(ctr, 40), 1.5f), Hex(0xffffff, 0.25f));
+    // Four chevrons pointing out.
+    const float arms[][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+    for (const auto& a : arms) {
+        const P2 tip{ctr.x + a[0] * 54, ctr.y + a[1] * 54};
+        const P2 side{a[1] * 8, a[0] * 8};
+        const P2 back{ctr.x + a[0] * 46, ctr.y + a[1] * 46};
+        c.Fill(Polygon({tip, {back.x + side.x, back.y + side.y}, {back.x - side.x, back.y - side.y}}),
+               Hex(0xffffff, 0.7f));
+    }
+}
+
+void JoystickKnob(IconCanvas& c) {
+    const P2 ctr{64, 64};
+    c.DropShadow(Circle(ctr, 54), 3, 6, 0.3f);
+    c.Fill(Circle(ctr, 56), Radial({50, 46}, 80, Hex(0xffffff, 0.95f), Hex(0x9aa4ae, 0.9f)));
+    c.Fill(Outline(Circle(ctr, 55), 3), Hex(0x505860, 0.8f));
+    c.Fill(Circle({48, 44}, 14), Rgba{1, 1, 1, 0.5f}, 8);
+}
+
+void ButtonBackground(IconCanvas& c) {
+    const Shape s = Box({64, 64}, 60, 60, 22);
+    c.Fill(s, Linear({0, 4}, Hex(0xffffff), {0, 124}, Hex(0xc8ccd2)));
+    c.Fill(Outline(Box({64, 64}, 58.5f, 58.5f, 20.5f), 3), Hex(0x6a7078));
+    c.Fill(Box({64, 30}, 50, 20, 16), Rgba{1, 1, 1, 0.35f}, 6);
+}
+
+void SlotFrame(IconCanvas& c) {
+    c.Fill(Box({64, 64}, 60, 60, 12), Hex(0x1a1410, 0.35f));
+    c.Fill(Outline(Box({64, 64}, 58, 58, 11), 6), Linear({0, 0}, Hex(0xf0d48a), {0, 128}, Hex(0x8a6420)));
+    c.Fill(Outline(Box({64, 64}, 52, 52, 8), 1.5f), Hex(0x3a2a10, 0.7f));
+}
+
+void CooldownDisc(IconCanvas& c) {
+    c.Fill(Circle({64, 64}, 62), Hex(0x000000, 0.6f));
+}
+
+void WhiteSquare(IconCanvas& c) {
+    c.Fill(Box({4, 4}, 8, 8), Hex(0xffffff));
+}
+
+// --- effect textures --------------------------------------------------------------------------
+
+void Beam(IconCanvas& c) {
+    // A glowing band that repeats along its length; bright pulses show it scrolling.
+    const float w = static_cast<float>(c.width());
+    const float h = static_cast<float>(c.height());
+    c.Fill(Box({w / 2, h / 2}, w, h * 0.45f), [&](P2 p) {
+        const float across = std::abs(p.y - h / 2) / (h / 2);
+        const float pulse = 0.6f + 0.4f * std::cos(p.x / w * 2.0f * 3.14159265f * 2.0f);
+        const float core = std::exp(-across * across * 18.0f);
+        const float glow = std::exp(-across * across * 3.0f) * pulse;
+        return Rgba{0.4f + 0.6f * core, 0.8f + 0.2f * core, 1.0f, std::min(1.0f, core + glow * 0.8f)};
+    });
+}
+
+void ParticleDot(IconCanvas& c) {
+    c.Fill(Circle({32, 32}, 31), Radial({32, 32}, 31, Hex(0xffffff), Hex(0xffffff, 0.0f)));
+}
+
+struct Item {
+    const char* path;  // under Textures/
+    int width;
+    int height;
+    void (*draw)(IconCanvas&);
+    float minCoverage;  // a prop icon must be a real silhouette, not a speck
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: ot_icongen OUTDIR\n");
+        return 2;
+    }
+    const std::filesystem::path root = std::filesystem::path(argv[1]) / "Textures";
+    const Item items[] = {
+        {"shotgun", kIcon, kIcon, Shotgun, 0.12f},
+        {"rpg", kIcon, kIcon, Rpg, 0.12f},
+        {"gun", kIcon, kIcon, Pistol, 0.12f},
+        {"fireball", kIcon, kIcon, Fireball, 0.12f},
+        {"fu_yellow_thunder", kIcon, kIcon, ThunderCharm, 0.12f},
+        {"grenade", kIcon, kIcon, Grenade, 0.12f},
+        {"plasma", kIcon, kIcon, Plasma, 0.12f},
+        {"ninja_dart", kIcon, kIcon, NinjaDart, 0.12f},
+        {"fu_yellow_tushi", kIcon, kIcon, EarthCharm, 0.12f},
+        {"gatlin", kIcon, kIcon, Gatling, 0.12f},
+        {"UI/joystick_base", kIcon, kIcon, JoystickBase, 0.0f},
+        {"UI/joystick_knob", kIcon, kIcon, JoystickKnob, 0.0f},
+        {"UI/button", kIcon, kIcon, ButtonBackground, 0.0f},
+        {"UI/slot_frame", kIcon, kIcon, SlotFrame, 0.0f},
+        {"UI/cooldown", kIcon, kIcon, CooldownDisc, 0.0f},
+        {"UI/white", 8, 8, WhiteSquare, 0.0f},
+        {"Effects/beam", 64, 16, Beam, 0.0f},
+        {"Effects/particle", 64, 64, ParticleDot, 0.0f},
+    };
+    for (const Item& it : items) {
+        IconCanvas canvas(it.width, it.height);
+        it.draw(canvas);
+        if (canvas.Coverage() < it.minCoverage) {
+            std::fprintf(stderr, "ot_icongen: %s covers only %.0f%% of its image\n", it.path,
+                         canvas.Coverage() * 100.0f);
+            return 1;
+        }
+        const auto file = root / (std::string(it.path) + ".png");
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (!canvas.SavePng(file)) {
+            std::fprintf(stderr, "ot_icongen: cannot write %s\n", file.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
