@@ -16,6 +16,9 @@ inline constexpr float kMaxQueryDistance = 100000.0f;
 inline constexpr float kMinShapeSize = 1e-4f;
 /// Poses closer than this are the same pose (a transform set to where it already is is no move).
 inline constexpr float kPoseEpsilon = 1e-5f;
+/// A kinematic body moved through its transform faster than this (m/s) is teleported rather than
+/// swept, so warping a body across the level does not hit what lies in between at that speed.
+inline constexpr float kMaxKinematicSpeed = 50.0f;
 /// Linear speed below which a body may fall asleep (m/s); low so slow pushes still finish.
 inline constexpr float kSleepLinearSpeed = 0.05f;
 /// Angular speed below which a body may fall asleep (rad/s).

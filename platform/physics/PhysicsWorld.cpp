@@ -506,7 +506,13 @@ struct PhysicsWorld::Impl {
             const btTransform frame = BodyFrame(b);
             if (SamePose(frame, b.rb->getWorldTransform())) continue;
             b.rb->setWorldTransform(frame);
-            b.rb->setInterpolationWorldTransform(frame);
+            // A kinematic body keeps the pose of the last step as its start, so the step gives it
+            // the velocity of the move and it sweeps dynamic bodies along; a jump too far for one
+            // step, and any move of a dynamic body, is a teleport.
+            const float reach = physics::kMaxKinematicSpeed * Engine::Get().clock().fixedDeltaTime;
+            if (!b.kinematic || (frame.getOrigin() - b.rb->getInterpolationWorldTransform().getOrigin()).length() > reach) {
+                b.rb->setInterpolationWorldTransform(frame);
+            }
             if (!b.kinematic) b.rb->activate(true);
             world.updateSingleAabb(b.rb.get());
             b.moved = true;
@@ -601,7 +607,7 @@ struct PhysicsWorld::Impl {
         b.seenVersion = t.worldVersion();
         const btTransform frame = BodyFrame(b);
         b.rb->setWorldTransform(frame);
-        b.rb->setInterpolationWorldTransform(frame);
+        if (!b.kinematic) b.rb->setInterpolationWorldTransform(frame);
         world.updateSingleAabb(b.rb.get());
         RefreshAttached(b);
     }
@@ -639,7 +645,12 @@ struct PhysicsWorld::Impl {
                 r.pendingAcceleration_ = Vec3(0.0f);
                 r.hasPending_ = false;
             }
-            b.preVelocity = b.kinematic ? Vec3(0.0f) : ToVec(b.rb->getLinearVelocity());
+            if (b.kinematic) {
+                const btVector3 move = b.rb->getWorldTransform().getOrigin() - b.rb->getInterpolationWorldTransform().getOrigin();
+                b.preVelocity = ToVec(move / dt);
+            } else {
+                b.preVelocity = ToVec(b.rb->getLinearVelocity());
+            }
         }
     }
 
@@ -909,14 +920,14 @@ void PhysicsWorld::MarkChanged(Rigidbody& body) {
 
 Vec3 PhysicsWorld::BodyVelocity(const Rigidbody& body) const {
     const BodyProxy* b = body.proxy_;
-    if (b == nullptr || !b->built) return body.velocity_;
-    return b->kinematic ? Vec3(0.0f) : ToVec(b->rb->getLinearVelocity());
+    if (b == nullptr || !b->built) return body.isKinematic() ? Vec3(0.0f) : body.velocity_;
+    return ToVec(b->rb->getLinearVelocity());
 }
 
 Vec3 PhysicsWorld::BodyAngularVelocity(const Rigidbody& body) const {
     const BodyProxy* b = body.proxy_;
-    if (b == nullptr || !b->built) return body.angularVelocity_;
-    return b->kinematic ? Vec3(0.0f) : ToVec(b->rb->getAngularVelocity());
+    if (b == nullptr || !b->built) return body.isKinematic() ? Vec3(0.0f) : body.angularVelocity_;
+    return ToVec(b->rb->getAngularVelocity());
 }
 
 void PhysicsWorld::SetBodyVelocity(Rigidbody& body, const Vec3& linear, const Vec3& angular) {

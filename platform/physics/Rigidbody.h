@@ -20,7 +20,8 @@ enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
 
 /// A dynamic body moves its transform under gravity, forces and contacts; a kinematic body
 /// follows its transform and pushes dynamic bodies without being pushed. Setting the transform of
-/// either teleports it (a dynamic body keeps its velocity). Forces and velocity changes take
+/// a dynamic body teleports it (it keeps its velocity); a kinematic body sweeps to the new pose
+/// over the next step, at the speed of the move, unless the jump is too far for one step. Forces and velocity changes take
 /// effect at the next fixed step. A disabled Rigidbody counts as absent: its colliders turn
 /// static. Data fields: "mass", "drag", "angularDrag", "useGravity", "isKinematic", "freezeRotation".
 class Rigidbody final : public Behaviour {
@@ -41,7 +42,7 @@ public:
     bool freezeRotation() const { return freezeRotation_; }
     void SetFreezeRotation(bool on);
 
-    /// Linear velocity in world units per second (0 for a kinematic body).
+    /// Linear velocity in world units per second; for a kinematic body, that of its last move.
     Vec3 velocity() const;
     void SetVelocity(const Vec3& v);
     /// Angular velocity in radians per second about world axes.
