@@ -124,6 +124,12 @@ bool CapsuleOutOfBox(const Vec3& a, const Vec3& b, float r, const ColliderShape&
     const Quat inv = glm::conjugate(box.rotation);
     const Vec3 la = inv * (a - box.center);
     const Vec3 lb = inv * (b - box.center);
+    // Apart along a face of the box (the common case: standing on the ground, passing a wall)?
+    for (int i = 0; i < 3; ++i) {
+        const float lo = std::min(la[i], lb[i]) - r;
+        const float hi = std::max(la[i], lb[i]) + r;
+        if (box.halfExtents[i] - lo <= slop || hi + box.halfExtents[i] <= slop) return false;
+    }
     // The distance to a convex box along a segment is convex: a ternary search finds its minimum.
     float lo = 0.0f;
     float hi = 1.0f;
