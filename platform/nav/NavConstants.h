@@ -1,0 +1,52 @@
+#pragma once
+// Tuning constants of the navigation module, each with the reason for its value.
+
+namespace ot::nav {
+
+/// Cells per tile side. 64 cells of 0.2 m make 12.8 m tiles: a barrier opening rebuilds a few
+/// small tiles quickly, while the border each tile adds stays a small share of the bake.
+inline constexpr int kTileCells = 64;
+/// Most cells a bake may cover; beyond it the level's bounds are surely a content mistake.
+inline constexpr double kMaxBakeCells = 64.0 * 1024.0 * 1024.0;
+/// Detour packs tile and polygon indices in 22 bits; keep at least this many bits for polygons.
+inline constexpr int kMinPolyBits = 10;
+/// Recast's usual region and edge settings for game levels.
+inline constexpr float kMaxEdgeLength = 12.0f;        // world units
+inline constexpr float kMaxSimplificationError = 1.3f;  // cells
+inline constexpr int kMinRegionSize = 8;                // cells per side of the smallest island kept
+inline constexpr int kMergeRegionSize = 20;             // regions below this size merge with neighbours
+inline constexpr int kMaxVertsPerPoly = 6;
+inline constexpr float kDetailSampleDistance = 6.0f;    // cells
+inline constexpr float kDetailSampleMaxError = 1.0f;    // cell heights
+
+/// Half extents of the box searched around a point to put an agent or a destination on the mesh:
+/// a little beyond an agent's size, so a role placed slightly off the mesh still lands on it.
+inline constexpr float kPlacementHalfExtentXZ = 2.0f;
+inline constexpr float kPlacementHalfExtentY = 4.0f;
+/// SamplePosition's first search box; it grows fourfold until it finds the mesh.
+inline constexpr float kSampleFirstExtent = 2.0f;
+
+/// A* node budget of the path planner per navigation tick, shared by every agent: about half a
+/// millisecond, so hundreds of agents retargeting at once spread over a few ticks.
+inline constexpr int kPlanIterationsPerTick = 2000;
+/// Longest corridor an agent keeps (polygons); longer paths are walked as partial ones and
+/// extended when the agent gets near their end.
+inline constexpr int kMaxPathPolys = 256;
+/// Search nodes of the planner and of the one-off path queries.
+inline constexpr int kMaxSearchNodes = 4096;
+/// Agents the crowd holds at first; it doubles when full.
+inline constexpr int kInitialCrowdCapacity = 64;
+/// Avoidance sampling: adaptive, 5 divisions, 2 rings, depth 1 (the "low" quality of DetourCrowd's
+/// demo), enough to steer around neighbours at a fraction of the cost of the higher qualities.
+inline constexpr int kAvoidanceDivisions = 5;
+inline constexpr int kAvoidanceRings = 2;
+inline constexpr int kAvoidanceDepth = 1;
+/// How far an agent looks for neighbours and walls, and how far ahead it straightens its path,
+/// in agent radii (DetourCrowd's recommended values).
+inline constexpr float kCollisionQueryRadii = 12.0f;
+inline constexpr float kPathOptimizationRadii = 30.0f;
+inline constexpr float kSeparationWeight = 2.0f;
+/// Below this speed (m/s) an agent does not turn to face its motion.
+inline constexpr float kTurnMinSpeed = 0.1f;
+
+}  // namespace ot::nav
