@@ -300,7 +300,10 @@ struct NavigationSystem::Impl {
             AgentProxy& a = *ap;
             a.queued = false;
             a.pending = false;
-            if (a.crowdIndex < 0 || !a.hasDestination) continue;
+            if (a.crowdIndex < 0) continue;
+            dtCrowdAgent* ag = CrowdAgent(a);
+            if (!query->isValidPolyRef(ag->corridor.getFirstPoly(), &filter) && !Reseat(*ag)) continue;
+            if (!a.hasDestination) continue;
             float nearest[3];
             float at[3];
             Copy(at, a.destination);
@@ -459,6 +462,11 @@ struct NavigationSystem::Impl {
                 if (active == nullptr) return;
                 activeSerial = active->serial;
                 dtCrowdAgent* ag = CrowdAgent(*active);
+                if (!query->isValidPolyRef(ag->corridor.getFirstPoly(), &filter) && !Reseat(*ag)) {
+                    NoPath(*active);
+                    active = nullptr;
+                    continue;
+                }
                 float end[3];
                 Copy(end, active->destination);
                 const dtStatus st = planner->initSlicedFindPath(ag->corridor.getFirstPoly(), active->destinationRef, ag->npos,
@@ -485,6 +493,19 @@ struct NavigationSystem::Impl {
             const bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || path[static_cast<std::size_t>(n - 1)] != a.destinationRef;
             Deliver(a, n, partial);
         }
+    }
+
+    // Puts a crowd agent whose polygon was rebuilt away back on the mesh where it stands.
+    bool Reseat(dtCrowdAgent& ag) {
+        dtPolyRef ref = 0;
+        float nearest[3];
+        query->findNearestPoly(ag.npos, PlacementExtents(), &filter, &ref, nearest);
+        if (ref == 0) return false;
+        dtVcopy(ag.npos, nearest);
+        ag.corridor.reset(ref, nearest);
+        ag.boundary.reset();
+        ag.targetState = DT_CROWDAGENT_TARGET_NONE;
+        return true;
     }
 
     void NoPath(AgentProxy& a) {
