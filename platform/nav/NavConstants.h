@@ -1,11 +1,13 @@
 #pragma once
 // Tuning constants of the navigation module, each with the reason for its value.
 
+#include <cstdint>
+
 namespace ot::nav {
 
 /// Cells per tile side. 64 cells of 0.2 m make 12.8 m tiles: a barrier opening rebuilds a few
 /// small tiles quickly, while the border each tile adds stays a small share of the bake.
-inline constexpr int kTileCells = 64;
+inline constexpr int kTileCells = 128;
 /// Most cells a bake may cover; beyond it the level's bounds are surely a content mistake.
 inline constexpr double kMaxBakeCells = 64.0 * 1024.0 * 1024.0;
 /// Detour packs tile and polygon indices in 22 bits; keep at least this many bits for polygons.
@@ -32,10 +34,18 @@ inline constexpr int kPlanIterationsPerTick = 2000;
 /// Longest corridor an agent keeps (polygons); longer paths are walked as partial ones and
 /// extended when the agent gets near their end.
 inline constexpr int kMaxPathPolys = 256;
+/// A partial path is planned again when fewer polygons than this are left of it, and at most
+/// once per this many navigation ticks (about a second), so a blocked agent costs little.
+inline constexpr int kPartialReplanCorridor = 8;
+inline constexpr std::uint64_t kPartialReplanTicks = 60;
 /// Search nodes of the planner and of the one-off path queries.
 inline constexpr int kMaxSearchNodes = 4096;
 /// Agents the crowd holds at first; it doubles when full.
 inline constexpr int kInitialCrowdCapacity = 64;
+/// Smallest "largest agent radius" the crowd is made for. DetourCrowd sizes its neighbour grid
+/// cells at three times it; cells of 3 m cost far fewer lookups in a dense crowd than cells
+/// sized for 0.4 m agents, and the grid finds the same neighbours.
+inline constexpr float kCrowdGridRadius = 1.0f;
 /// Avoidance sampling: adaptive, 5 divisions, 2 rings, depth 1 (the "low" quality of DetourCrowd's
 /// demo), enough to steer around neighbours at a fraction of the cost of the higher qualities.
 inline constexpr int kAvoidanceDivisions = 5;
@@ -43,7 +53,7 @@ inline constexpr int kAvoidanceRings = 2;
 inline constexpr int kAvoidanceDepth = 1;
 /// How far an agent looks for neighbours and walls, and how far ahead it straightens its path,
 /// in agent radii (DetourCrowd's recommended values).
-inline constexpr float kCollisionQueryRadii = 12.0f;
+inline constexpr float kCollisionQueryRadii = 5.0f;
 inline constexpr float kPathOptimizationRadii = 30.0f;
 inline constexpr float kSeparationWeight = 2.0f;
 /// Below this speed (m/s) an agent does not turn to face its motion.

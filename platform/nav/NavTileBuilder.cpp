@@ -135,6 +135,112 @@ void AppendRound(const ColliderShape& s, Mesh& m) {
     }
 }
 
+// Where the vertical line through (x, z) passes through the shape: its solid from y0 to y1.
+bool ColumnThrough(const ColliderShape& s, float x, float z, float& y0, float& y1) {
+    switch (s.kind) {
+        case ColliderShape::Kind::Box: {
+            const Quat inv = glm::conjugate(s.rotation);
+            const Vec3 o = inv * (Vec3(x, s.center.y, z) - s.center);
+            const Vec3 d = inv * Vec3(0, 1, 0);
+            float lo = -1e30f;
+            float hi = 1e30f;
+            for (int i = 0; i < 3; ++i) {
+                if (std::abs(d[i]) < 1e-6f) {
+                    if (std::abs(o[i]) > s.halfExtents[i]) return false;
+                    continue;
+                }
+                float t1 = (-s.halfExtents[i] - o[i]) / d[i];
+                float t2 = (s.halfExtents[i] - o[i]) / d[i];
+                if (t1 > t2) std::swap(t1, t2);
+                lo = std::max(lo, t1);
+                hi = std::min(hi, t2);
+                if (lo > hi) return false;
+            }
+            y0 = s.center.y + lo;
+            y1 = s.center.y + hi;
+            return true;
+        }
+        case ColliderShape::Kind::Sphere: {
+            const float dx = x - s.center.x;
+            const float dz = z - s.center.z;
+            const float h2 = s.radius * s.radius - dx * dx - dz * dz;
+            if (h2 < 0.0f) return false;
+            const float h = std::sqrt(h2);
+            y0 = s.center.y - h;
+            y1 = s.center.y + h;
+            return true;
+        }
+        case ColliderShape::Kind::Capsule: {
+            // Inside where the distance to the segment is at most the radius: convex along the
+            // line, so find its lowest point, then each edge by bisection.
+            Vec3 a;
+            Vec3 b;
+            s.Segment(a, b);
+            auto dist = [&](float y) {
+                const Vec3 p(x, y, z);
+                const Vec3 ab = b - a;
+                const float len2 = glm::dot(ab, ab);
+                const float t = len2 > 1e-12f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+                return glm::length(p - (a + ab * t));
+            };
+            float lo = std::min(a.y, b.y) - s.radius;
+            float hi = std::max(a.y, b.y) + s.radius;
+            float l = lo;
+            float h = hi;
+            for (int i = 0; i < 40; ++i) {
+                const float m1 = l + (h - l) / 3.0f;
+                const float m2 = h - (h - l) / 3.0f;
+                (dist(m1) <= dist(m2) ? h : l) = dist(m1) <= dist(m2) ? m2 : m1;
+            }
+            const float mid = 0.5f * (l + h);
+            if (dist(mid) > s.radius) return false;
+            float in = mid;
+            float out = lo;
+            for (int i = 0; i < 30; ++i) ((dist(0.5f * (in + out)) <= s.radius) ? in : out) = 0.5f * (in + out);
+            y0 = in;
+            in = mid;
+            out = hi;
+            for (int i = 0; i < 30; ++i) ((dist(0.5f * (in + out)) <= s.radius) ? in : out) = 0.5f * (in + out);
+            y1 = in;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Recast voxelizes surfaces only, leaving a closed shape hollow: a building's floor would stay
+// walkable inside it. Filling each column the shape passes through makes it solid.
+bool FillColumns(rcContext& ctx, rcHeightfield& hf, const ColliderShape& shape, unsigned char area, int mergeThreshold) {
+    const float cs = hf.cs;
+    // Grown by half a cell so that every column the shape touches is filled, as Recast's own
+    // rasterizer does for triangles.
+    ColliderShape s = shape;
+    s.halfExtents += Vec3(0.5f * cs, 0.0f, 0.5f * cs);
+    s.radius += 0.5f * cs;
+    const Bounds b = s.bounds();
+    const int x0 = std::max(0, static_cast<int>(std::floor((b.min.x - hf.bmin[0]) / cs)));
+    const int x1 = std::min(hf.width - 1, static_cast<int>(std::floor((b.max.x - hf.bmin[0]) / cs)));
+    const int z0 = std::max(0, static_cast<int>(std::floor((b.min.z - hf.bmin[2]) / cs)));
+    const int z1 = std::min(hf.height - 1, static_cast<int>(std::floor((b.max.z - hf.bmin[2]) / cs)));
+    const float ich = 1.0f / hf.ch;
+    for (int cz = z0; cz <= z1; ++cz) {
+        for (int cx = x0; cx <= x1; ++cx) {
+            float y0 = 0.0f;
+            float y1 = 0.0f;
+            const float x = hf.bmin[0] + (static_cast<float>(cx) + 0.5f) * cs;
+            const float z = hf.bmin[2] + (static_cast<float>(cz) + 0.5f) * cs;
+            if (!ColumnThrough(s, x, z, y0, y1)) continue;
+            const int lo = std::clamp(static_cast<int>(std::floor((y0 - hf.bmin[1]) * ich)), 0, RC_SPAN_MAX_HEIGHT);
+            const int hi = std::clamp(static_cast<int>(std::ceil((y1 - hf.bmin[1]) * ich)), lo + 1, RC_SPAN_MAX_HEIGHT);
+            if (!rcAddSpan(&ctx, hf, cx, cz, static_cast<unsigned short>(lo), static_cast<unsigned short>(hi), area,
+                           mergeThreshold)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void AppendShape(const ColliderShape& s, Mesh& m) {
     if (s.kind == ColliderShape::Kind::Box) {
         AppendBox(s, m);
@@ -210,22 +316,33 @@ NavTileData NavTileBuilder::Build(int tx, int tz, const std::vector<StaticGeomet
     Mesh mesh;
     std::vector<unsigned char> areas;
     bool anyWalkable = false;
+    const float flatEnough = std::cos(s.agentMaxSlope * math::kDeg2Rad);
     for (const StaticGeometry& g : geometry) {
-        mesh.Clear();
-        AppendShape(g.shape, mesh);
-        const int nt = static_cast<int>(mesh.tris.size() / 3);
-        areas.assign(static_cast<std::size_t>(nt), RC_NULL_AREA);
         const std::uint32_t bit = 1u << g.layer;
         // Obstacles win over ground: a collider on both kinds of layer blocks.
-        if ((s.obstacleMask & bit) == 0 && (s.walkableMask & bit) != 0) {
+        const bool walkable = (s.obstacleMask & bit) == 0 && (s.walkableMask & bit) != 0;
+        anyWalkable = anyWalkable || walkable;
+        unsigned char fillArea = RC_NULL_AREA;
+        if (walkable && g.shape.kind == ColliderShape::Kind::Box) {
+            // A box's top face is its one upward face: walkable when it is flat enough.
+            const Vec3 up = g.shape.rotation * Vec3(0, 1, 0);
+            const float upness = std::max({std::abs(up.y), std::abs((g.shape.rotation * Vec3(1, 0, 0)).y),
+                                           std::abs((g.shape.rotation * Vec3(0, 0, 1)).y)});
+            if (upness >= flatEnough) fillArea = RC_WALKABLE_AREA;
+        } else if (walkable) {
+            // Round ground: its surface decides, by the slope of each triangle.
+            mesh.Clear();
+            AppendShape(g.shape, mesh);
+            const int nt = static_cast<int>(mesh.tris.size() / 3);
+            areas.assign(static_cast<std::size_t>(nt), RC_NULL_AREA);
             rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, mesh.verts.data(), static_cast<int>(mesh.verts.size() / 3),
                                     mesh.tris.data(), nt, areas.data());
-            anyWalkable = true;
+            if (!rcRasterizeTriangles(&ctx, mesh.verts.data(), static_cast<int>(mesh.verts.size() / 3), mesh.tris.data(),
+                                      areas.data(), nt, *solid, cfg.walkableClimb)) {
+                return out;
+            }
         }
-        if (!rcRasterizeTriangles(&ctx, mesh.verts.data(), static_cast<int>(mesh.verts.size() / 3), mesh.tris.data(),
-                                  areas.data(), nt, *solid, cfg.walkableClimb)) {
-            return out;
-        }
+        if (!FillColumns(ctx, *solid, g.shape, fillArea, cfg.walkableClimb)) return out;
     }
     if (!anyWalkable) return out;
 

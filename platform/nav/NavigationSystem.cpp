@@ -42,6 +42,7 @@ struct AgentProxy {
     bool partial = false;
     bool paramsDirty = true;
     bool warnedOffMesh = false;
+    std::uint64_t plannedAt = 0;   // tick the current path was delivered
     float appliedSpeed = -1.0f;
     std::uint64_t remainingTick = std::numeric_limits<std::uint64_t>::max();
     std::uint32_t remainingSerial = 0;
@@ -109,6 +110,8 @@ struct NavigationSystem::Impl {
     std::size_t queueHead = 0;
     AgentProxy* active = nullptr;
     std::uint32_t activeSerial = 0;
+    Vec3 activeDestination{0.0f};
+    dtPolyRef activeDestinationRef = 0;
 
     // Reused buffers.
     std::vector<dtPolyRef> path = std::vector<dtPolyRef>(nav::kMaxPathPolys);
@@ -345,7 +348,7 @@ struct NavigationSystem::Impl {
     void RebuildCrowd(int capacity) {
         // Room for everyone now and some more, so placing them below never grows it again.
         capacity = std::max(capacity, static_cast<int>(agents.size()) * 2);
-        float radius = settings.agentRadius;
+        float radius = std::max(settings.agentRadius, 0.8f);
         for (auto& a : agents) radius = std::max(radius, a->agent->radius());
         crowd.reset(dtAllocCrowd());
         crowdCapacity = crowdUsed = 0;
@@ -461,6 +464,8 @@ struct NavigationSystem::Impl {
                 active = NextRequest();
                 if (active == nullptr) return;
                 activeSerial = active->serial;
+                activeDestination = active->destination;
+                activeDestinationRef = active->destinationRef;
                 dtCrowdAgent* ag = CrowdAgent(*active);
                 if (!query->isValidPolyRef(ag->corridor.getFirstPoly(), &filter) && !Reseat(*ag)) {
                     NoPath(*active);
@@ -468,8 +473,8 @@ struct NavigationSystem::Impl {
                     continue;
                 }
                 float end[3];
-                Copy(end, active->destination);
-                const dtStatus st = planner->initSlicedFindPath(ag->corridor.getFirstPoly(), active->destinationRef, ag->npos,
+                Copy(end, activeDestination);
+                const dtStatus st = planner->initSlicedFindPath(ag->corridor.getFirstPoly(), activeDestinationRef, ag->npos,
                                                                 end, &filter, 0);
                 if (dtStatusFailed(st)) {
                     NoPath(*active);
@@ -485,14 +490,37 @@ struct NavigationSystem::Impl {
             st = planner->finalizeSlicedFindPath(path.data(), &n, nav::kMaxPathPolys);
             AgentProxy& a = *active;
             active = nullptr;
-            if (a.serial != activeSerial || !a.pending) continue;  // retargeted meanwhile: queued again
+            if (!a.pending) continue;  // reset or gone meanwhile
+            const bool retargeted = a.serial != activeSerial;
             if (dtStatusFailed(st) || n == 0) {
-                NoPath(a);
+                if (!retargeted) NoPath(a);  // otherwise it is queued again for the new destination
                 continue;
             }
-            const bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || path[static_cast<std::size_t>(n - 1)] != a.destinationRef;
-            Deliver(a, n, partial);
+            const bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || path[static_cast<std::size_t>(n - 1)] != activeDestinationRef;
+            if (!Deliver(a, n, partial, activeDestination)) continue;
+            // Retargeted while this was planned: walk this path and stretch it to the new
+            // destination, or plan again if that is too far.
+            if (retargeted && !Extend(a)) Enqueue(a);
         }
+    }
+
+    // Moves the end of an agent's corridor along the mesh to its destination, when that is near.
+    bool Extend(AgentProxy& a) {
+        dtCrowdAgent* ag = CrowdAgent(a);
+        if (ag == nullptr || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return false;
+        float want[3];
+        Copy(want, a.destination);
+        if (!ag->corridor.moveTargetPosition(want, query.get(), &filter) || ag->corridor.getLastPoly() != a.destinationRef) {
+            return false;
+        }
+        const float* end = ag->corridor.getTarget();
+        if (dtVdist2DSqr(end, want) > 1e-6f || std::abs(end[1] - want[1]) > settings.agentMaxClimb + 0.5f) return false;
+        ag->targetRef = a.destinationRef;
+        dtVcopy(ag->targetPos, end);
+        ag->partial = false;
+        a.partial = false;
+        a.pending = false;
+        return true;
     }
 
     // Puts a crowd agent whose polygon was rebuilt away back on the mesh where it stands.
@@ -516,7 +544,7 @@ struct NavigationSystem::Impl {
     }
 
     // Hands a planned corridor to the crowd. The agent may have walked on while it was planned.
-    void Deliver(AgentProxy& a, int n, bool partial) {
+    bool Deliver(AgentProxy& a, int n, bool partial, const Vec3& destination) {
         dtCrowdAgent* ag = CrowdAgent(a);
         const dtPolyRef current = ag->corridor.getFirstPoly();
         const dtPolyRef* result = path.data();
@@ -532,7 +560,7 @@ struct NavigationSystem::Impl {
             const dtPolyRef* j = std::find(old, old + oldCount, path[0]);
             if (j == old + oldCount) {
                 Enqueue(a);
-                return;
+                return false;
             }
             const int lead = static_cast<int>(j - old);
             int m = 0;
@@ -546,7 +574,7 @@ struct NavigationSystem::Impl {
             count = m;
         }
         float target[3];
-        Copy(target, a.destination);
+        Copy(target, destination);
         if (partial) {
             float closest[3];
             if (dtStatusSucceed(query->closestPointOnPoly(result[count - 1], target, closest, nullptr))) dtVcopy(target, closest);
@@ -564,6 +592,8 @@ struct NavigationSystem::Impl {
         a.hasPath = true;
         a.partial = partial;
         a.paramsDirty = true;
+        a.plannedAt = tick;
+        return true;
     }
 
     // --- agent queries ----------------------------------------------------------------------
@@ -630,6 +660,12 @@ struct NavigationSystem::Impl {
                     continue;
                 }
             }
+            // A partial path (too long to plan at once, or blocked) is planned again as the agent
+            // nears its end, at most once a second.
+            if (a.partial && a.hasPath && !a.pending && tick - a.plannedAt >= nav::kPartialReplanTicks &&
+                ag->corridor.getPathCount() < nav::kPartialReplanCorridor) {
+                Enqueue(a);
+            }
             if (a.paramsDirty || a.agent->stoppingDistance() > 0.0f || a.appliedSpeed != EffectiveSpeed(a)) {
                 const float before = a.appliedSpeed;
                 const dtCrowdAgentParams p = ParamsFor(a);
@@ -650,13 +686,15 @@ struct NavigationSystem::Impl {
             const Vec3 v = ToVec(ag->vel);
             const float flat = std::sqrt(v.x * v.x + v.z * v.z);
             if (n.updateRotation() && flat > nav::kTurnMinSpeed) {
-                const float want = std::atan2(v.x, v.z) * math::kRad2Deg;
-                const float have = t.eulerAngles().y;
-                float delta = std::fmod(want - have + 540.0f, 360.0f) - 180.0f;
-                const float step = n.angularSpeed() * dt;
+                // Turn about the vertical towards the motion, at most angularSpeed this tick.
+                const Vec3 f = t.rotation() * math::kForward;
+                const float have = std::atan2(f.x, f.z);
+                const float want = std::atan2(v.x, v.z);
+                float delta = std::remainder(want - have, 2.0f * math::kPi);
+                const float step = n.angularSpeed() * math::kDeg2Rad * dt;
                 delta = std::clamp(delta, -step, step);
-                if (std::abs(delta) > 1e-3f) {
-                    t.SetRotation(math::FromEuler({0.0f, have + delta, 0.0f}));
+                if (std::abs(delta) > 1e-5f || std::abs(f.y) > 1e-4f) {
+                    t.SetRotation(glm::angleAxis(have + delta, math::kUp));
                     a.seenVersion = t.worldVersion();
                 }
             }
@@ -686,6 +724,7 @@ bool NavigationSystem::Bake() { return impl_->Bake(); }
 bool NavigationSystem::isBaked() const { return impl_->baked; }
 int NavigationSystem::tileCount() const { return impl_->tiles; }
 int NavigationSystem::tileRebuilds() const { return impl_->rebuilds; }
+const dtNavMesh* NavigationSystem::detourMesh() const { return impl_->mesh.get(); }
 int NavigationSystem::agentCount() const { return static_cast<int>(impl_->agents.size()); }
 int NavigationSystem::pendingPaths() const {
     int n = 0;
@@ -832,19 +871,7 @@ bool NavigationSystem::SetDestination(NavMeshAgent& agent, const Vec3& target) {
     ++a->serial;
     // A destination that moved a little along the surface (a chased target) extends the corridor
     // in place instead of planning again.
-    dtCrowdAgent* ag = s.CrowdAgent(*a);
-    if (a->hasPath && !a->pending && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
-        if (ag->corridor.moveTargetPosition(nearest, s.query.get(), &s.filter) && ag->corridor.getLastPoly() == ref) {
-            const float* end = ag->corridor.getTarget();
-            if (dtVdist2DSqr(end, nearest) < 1e-6f && std::abs(end[1] - nearest[1]) < s.settings.agentMaxClimb + 0.5f) {
-                ag->targetRef = ref;
-                dtVcopy(ag->targetPos, end);
-                a->partial = false;
-                ag->partial = false;
-                return true;
-            }
-        }
-    }
+    if (a->hasPath && !a->pending && s.Extend(*a)) return true;
     s.Enqueue(*a);
     return true;
 }

@@ -8,6 +8,8 @@
 #include "platform/core/Math.h"
 #include "platform/nav/NavMesh.h"
 
+class dtNavMesh;
+
 namespace ot {
 
 class NavMeshAgent;
@@ -45,6 +47,8 @@ public:
     /// Agents known to the system and those waiting for a path.
     int agentCount() const;
     int pendingPaths() const;
+    /// The Detour mesh itself, for tools and benchmarks that measure against Detour directly.
+    const dtNavMesh* detourMesh() const;
 
     bool SamplePosition(const Vec3& point, NavMeshHit& hit, float maxDistance, int areaMask);
     bool CalculatePath(const Vec3& source, const Vec3& target, NavMeshPath& path, int areaMask);

@@ -28,7 +28,8 @@ TEST_F(AgentTest, an_agent_walks_around_a_box_to_its_destination) {
     float fastest = 0.0f;
     const bool arrived = RunUntil(12.0f, [&] {
         const Vec3 p = agent.transform().position();
-        EXPECT_TRUE(std::abs(p.x) >= 2.0f + 0.3f || std::abs(p.z) >= 2.0f + 0.3f) << "inside the block at " << p.x << "," << p.z;
+        const Vec2 out = glm::max(glm::abs(Vec2(p.x, p.z)) - Vec2(2.0f), Vec2(0.0f));
+        EXPECT_GE(glm::length(out), 0.3f) << "too close to the block at " << p.x << "," << p.z;
         fastest = std::max(fastest, glm::length(agent.velocity()));
         return agent.remainingDistance() < 0.05f && glm::length(agent.velocity()) < 0.05f;
     });

@@ -35,6 +35,19 @@ TEST_F(NavMeshTest, sampling_finds_the_nearest_mesh_point_within_reach) {
     EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, kInfinity, 0)) << "an empty area mask matches nothing";
 }
 
+TEST_F(NavMeshTest, the_inside_of_a_building_is_not_walkable) {
+    Ground(40, 40);
+    Obstacle("hall", {0, 0, 0}, {12, 6, 12});
+    Solid("platform", {10, 1, 10}, {6, 2, 6}, "Ground");  // a raised walkable slab
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, kInfinity));
+    EXPECT_GE(std::max(std::abs(hit.position.x), std::abs(hit.position.z)), 6.0f + 0.3f);
+    ASSERT_TRUE(NavMesh::SamplePosition({10, 2.2f, 10}, hit, 1.0f)) << "the slab's top is walkable";
+    EXPECT_NEAR(hit.position.y, 2.0f, 0.15f);
+    ASSERT_TRUE(NavMesh::SamplePosition({10, 0.5f, 10}, hit, kInfinity));
+    EXPECT_GT(hit.position.y, 1.5f) << "but nothing under it";
+}
+
 TEST_F(NavMeshTest, a_scene_without_ground_bakes_nothing_and_says_so) {
     Obstacle("lonely", {0, 0, 0}, {1, 1, 1});
     NavMeshHit hit;
