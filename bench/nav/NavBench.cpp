@@ -91,6 +91,7 @@ struct BareCrowd {
     dtNavMeshQuery* query = dtAllocNavMeshQuery();
     dtQueryFilter filter;
     int count = 0;
+    std::vector<bool> packed;
     std::vector<dtPolyRef> path = std::vector<dtPolyRef>(nav::kMaxPathPolys);
 
     BareCrowd(const dtNavMesh* mesh, const std::vector<Vec3>& at) {
@@ -105,19 +106,37 @@ struct BareCrowd {
         crowd->setObstacleAvoidanceParams(0, &avoid);
         filter.setIncludeFlags(1);
         *crowd->getEditableFilter(0) = filter;
+        packed.assign(at.size(), false);
         for (const Vec3& p : at) {
-            dtCrowdAgentParams ap{};
-            ap.radius = 0.4f;
-            ap.height = 1.8f;
-            ap.maxAcceleration = 20.0f;
-            ap.maxSpeed = 3.5f;
-            ap.collisionQueryRange = ap.radius * nav::kCollisionQueryRadii;
-            ap.pathOptimizationRange = ap.radius * nav::kPathOptimizationRadii;
-            ap.separationWeight = nav::kSeparationWeight;
-            ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                             DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+            const dtCrowdAgentParams ap = Params(false);
             const float pos[3] = {p.x, p.y, p.z};
             crowd->addAgent(pos, &ap);
+        }
+    }
+    // Our agents' parameters, packed or not (see NavConstants.h).
+    static dtCrowdAgentParams Params(bool isPacked) {
+        dtCrowdAgentParams ap{};
+        ap.radius = 0.4f;
+        ap.height = 1.8f;
+        ap.maxAcceleration = 20.0f;
+        ap.maxSpeed = 3.5f;
+        ap.collisionQueryRange = ap.radius * (isPacked ? nav::kPackedQueryRadii : nav::kCollisionQueryRadii);
+        ap.pathOptimizationRange = ap.radius * nav::kPathOptimizationRadii;
+        ap.separationWeight = nav::kSeparationWeight;
+        ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
+                         (isPacked ? 0 : DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OBSTACLE_AVOIDANCE);
+        return ap;
+    }
+    // The same packed / unpacked switch our system makes after each update (untimed).
+    void Repack() {
+        for (int i = 0; i < count; ++i) {
+            const dtCrowdAgent* ag = crowd->getAgent(i);
+            const bool now = packed[static_cast<std::size_t>(i)] ? ag->nneis > nav::kUnpackedNeighbours
+                                                                  : ag->nneis >= nav::kPackedNeighbours;
+            if (now == packed[static_cast<std::size_t>(i)]) continue;
+            packed[static_cast<std::size_t>(i)] = now;
+            const dtCrowdAgentParams ap = Params(now);
+            crowd->updateAgentParameters(i, &ap);
         }
     }
     ~BareCrowd() {
@@ -200,6 +219,7 @@ void BM_CrowdChase(benchmark::State& state) {
             const auto t3 = Clock::now();
             bare.crowd->update(kTick, nullptr);
             const auto t4 = Clock::now();
+            bare.Repack();
             if (tick < kWarmup) continue;
             retarget.push_back(Seconds(t0, t1));
             ours.push_back(Seconds(t1, t2));

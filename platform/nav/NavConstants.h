@@ -1,6 +1,7 @@
 #pragma once
 // Tuning constants of the navigation module, each with the reason for its value.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ot::nav {
@@ -31,6 +32,11 @@ inline constexpr float kSampleFirstExtent = 2.0f;
 /// A* node budget of the path planner per navigation tick, shared by every agent: about half a
 /// millisecond, so hundreds of agents retargeting at once spread over a few ticks.
 inline constexpr int kPlanIterationsPerTick = 2000;
+/// A destination that moved less than this (m) is reached by stretching the corridor along the
+/// surface; farther moves are planned, since the stretch walks only a few polygons.
+inline constexpr float kExtendReach = 4.0f;
+/// Recent complete paths kept for agents bound for the same place to share.
+inline constexpr std::size_t kSharedPaths = 16;
 /// Longest corridor an agent keeps (polygons); longer paths are walked as partial ones and
 /// extended when the agent gets near their end.
 inline constexpr int kMaxPathPolys = 256;
@@ -51,9 +57,17 @@ inline constexpr float kCrowdGridRadius = 1.0f;
 inline constexpr int kAvoidanceDivisions = 5;
 inline constexpr int kAvoidanceRings = 2;
 inline constexpr int kAvoidanceDepth = 1;
+/// Agents packed in a crowd (this many neighbours or more, of the six DetourCrowd tracks) skip
+/// velocity sampling and path straightening: in a press of bodies the separation and collision
+/// passes do the work, and the cost per agent stays flat as crowds grow denser. They go back to
+/// full steering at kUnpackedNeighbours or fewer.
+inline constexpr int kPackedNeighbours = 5;
+inline constexpr int kUnpackedNeighbours = 3;
+/// A packed agent's neighbours are close: it looks only this many radii around.
+inline constexpr float kPackedQueryRadii = 5.0f;
 /// How far an agent looks for neighbours and walls, and how far ahead it straightens its path,
 /// in agent radii (DetourCrowd's recommended values).
-inline constexpr float kCollisionQueryRadii = 5.0f;
+inline constexpr float kCollisionQueryRadii = 8.0f;
 inline constexpr float kPathOptimizationRadii = 30.0f;
 inline constexpr float kSeparationWeight = 2.0f;
 /// Below this speed (m/s) an agent does not turn to face its motion.

@@ -41,6 +41,7 @@ struct AgentProxy {
     bool hasPath = false;
     bool partial = false;
     bool paramsDirty = true;
+    bool packed = false;           // in a dense crowd: cheaper steering
     bool warnedOffMesh = false;
     std::uint64_t plannedAt = 0;   // tick the current path was delivered
     float appliedSpeed = -1.0f;
@@ -119,6 +120,20 @@ struct NavigationSystem::Impl {
     std::vector<float> straight = std::vector<float>(nav::kMaxPathPolys * 3);
     std::vector<unsigned char> straightFlags = std::vector<unsigned char>(nav::kMaxPathPolys);
     std::vector<dtPolyRef> straightPolys = std::vector<dtPolyRef>(nav::kMaxPathPolys);
+    // Recent complete paths: an agent whose polygon lies on one to the same destination polygon
+    // takes its tail instead of searching (a crowd sent somewhere together mostly shares one way).
+    struct SharedPath {
+        dtPolyRef destination = 0;
+        std::uint64_t mesh = 0;
+        std::vector<dtPolyRef> polys;
+    };
+    std::vector<SharedPath> shared = std::vector<SharedPath>(nav::kSharedPaths);
+    std::size_t sharedNext = 0;
+    // The last destination looked up: a crowd chasing one target asks for the same point in a row.
+    Vec3 memoPoint{std::numeric_limits<float>::quiet_NaN()};
+    std::uint64_t memoMesh = 0;
+    dtPolyRef memoRef = 0;
+    Vec3 memoNearest{0.0f};
     std::vector<Bounds> changes;
     std::vector<StaticGeometry> geometry;
     std::vector<char> dirtyTiles;
@@ -326,11 +341,12 @@ struct NavigationSystem::Impl {
         p.height = std::max(0.01f, n.height());
         p.maxAcceleration = std::max(0.0f, n.acceleration());
         p.maxSpeed = EffectiveSpeed(a);
-        p.collisionQueryRange = p.radius * nav::kCollisionQueryRadii;
+        p.collisionQueryRange = p.radius * (a.packed ? nav::kPackedQueryRadii : nav::kCollisionQueryRadii);
         p.pathOptimizationRange = p.radius * nav::kPathOptimizationRadii;
         p.separationWeight = nav::kSeparationWeight;
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                        DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        // A packed agent hardly moves: straightening its path each tick would be wasted.
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
+                        (a.packed ? 0 : DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OBSTACLE_AVOIDANCE);
         p.obstacleAvoidanceType = 0;
         p.queryFilterType = 0;
         p.userData = &a;
@@ -472,6 +488,13 @@ struct NavigationSystem::Impl {
                     active = nullptr;
                     continue;
                 }
+                if (const int n = SharedTail(ag->corridor.getFirstPoly(), activeDestinationRef); n > 0) {
+                    AgentProxy& a = *active;
+                    active = nullptr;
+                    --budget;
+                    Deliver(a, n, false, activeDestination);
+                    continue;
+                }
                 float end[3];
                 Copy(end, activeDestination);
                 const dtStatus st = planner->initSlicedFindPath(ag->corridor.getFirstPoly(), activeDestinationRef, ag->npos,
@@ -497,11 +520,33 @@ struct NavigationSystem::Impl {
                 continue;
             }
             const bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || path[static_cast<std::size_t>(n - 1)] != activeDestinationRef;
+            if (!partial) Share(n, activeDestinationRef);
             if (!Deliver(a, n, partial, activeDestination)) continue;
             // Retargeted while this was planned: walk this path and stretch it to the new
             // destination, or plan again if that is too far.
             if (retargeted && !Extend(a)) Enqueue(a);
         }
+    }
+
+    void Share(int n, dtPolyRef destination) {
+        SharedPath& slot = shared[sharedNext];
+        sharedNext = (sharedNext + 1) % shared.size();
+        slot.destination = destination;
+        slot.mesh = meshVersion;
+        slot.polys.assign(path.begin(), path.begin() + n);
+    }
+
+    // Copies into `path` the tail of a shared path from `start` on; its length, or 0.
+    int SharedTail(dtPolyRef start, dtPolyRef destination) {
+        for (const SharedPath& sp : shared) {
+            if (sp.destination != destination || sp.mesh != meshVersion) continue;
+            const auto at = std::find(sp.polys.begin(), sp.polys.end(), start);
+            if (at == sp.polys.end()) continue;
+            const int n = static_cast<int>(sp.polys.end() - at);
+            std::copy(at, sp.polys.end(), path.begin());
+            return n;
+        }
+        return 0;
     }
 
     // Moves the end of an agent's corridor along the mesh to its destination, when that is near.
@@ -680,6 +725,11 @@ struct NavigationSystem::Impl {
             AgentProxy& a = *ap;
             const dtCrowdAgent* ag = CrowdAgent(a);
             if (ag == nullptr || ag->state == DT_CROWDAGENT_STATE_INVALID) continue;
+            const bool packed = a.packed ? ag->nneis > nav::kUnpackedNeighbours : ag->nneis >= nav::kPackedNeighbours;
+            if (packed != a.packed) {
+                a.packed = packed;
+                a.paramsDirty = true;
+            }
             Transform& t = a.agent->transform();
             WriteTransform(a, ToVec(ag->npos));
             const NavMeshAgent& n = *a.agent;
@@ -859,19 +909,28 @@ bool NavigationSystem::SetDestination(NavMeshAgent& agent, const Vec3& target) {
     if (a == nullptr || !std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z)) return false;
     if (!s.EnsureReady() || !s.crowd) return false;
     if (a->crowdIndex < 0 && !s.Place(*a, agent.transform().position())) return false;
-    float p[3];
-    float nearest[3];
-    Copy(p, target);
-    dtPolyRef ref = 0;
-    s.query->findNearestPoly(p, Impl::PlacementExtents(), &s.filter, &ref, nearest);
-    if (ref == 0) return false;
+    if (!(target == s.memoPoint) || s.memoMesh != s.meshVersion) {
+        float p[3];
+        float nearest[3];
+        Copy(p, target);
+        dtPolyRef ref = 0;
+        s.query->findNearestPoly(p, Impl::PlacementExtents(), &s.filter, &ref, nearest);
+        s.memoPoint = target;
+        s.memoMesh = s.meshVersion;
+        s.memoRef = ref;
+        s.memoNearest = ToVec(nearest);
+    }
+    if (s.memoRef == 0) return false;
+    const Vec3 previous = a->destination;
+    const bool had = a->hasDestination;
     a->hasDestination = true;
-    a->destination = ToVec(nearest);
-    a->destinationRef = ref;
+    a->destination = s.memoNearest;
+    a->destinationRef = s.memoRef;
     ++a->serial;
     // A destination that moved a little along the surface (a chased target) extends the corridor
     // in place instead of planning again.
-    if (a->hasPath && !a->pending && s.Extend(*a)) return true;
+    const bool near = had && glm::length(previous - a->destination) <= nav::kExtendReach;
+    if (near && a->hasPath && !a->pending && s.Extend(*a)) return true;
     s.Enqueue(*a);
     return true;
 }

@@ -29,9 +29,10 @@ TEST_F(NavMeshTest, sampling_finds_the_nearest_mesh_point_within_reach) {
     ASSERT_TRUE(NavMesh::SamplePosition({100, 0, 0}, hit, kInfinity));
     EXPECT_NEAR(hit.position.x, 10.0f - 0.4f, 0.25f);
     EXPECT_NEAR(hit.distance, 90.4f, 0.3f);
-    // Inside an obstacle the nearest point lies outside its eroded footprint.
+    // Inside an obstacle the nearest point lies outside its footprint, about an agent radius off
+    // (less the contour simplification's quarter metre).
     ASSERT_TRUE(NavMesh::SamplePosition({5, 0, 5}, hit, kInfinity));
-    EXPECT_GE(FlatDistance(hit.position, {5, 0, 5}), 1.0f + 0.3f);
+    EXPECT_GE(FlatDistance(hit.position, {5, 0, 5}), 1.0f + 0.25f);
     EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, kInfinity, 0)) << "an empty area mask matches nothing";
 }
 
