@@ -2,6 +2,7 @@
 // transforms plus 20 dynamic bodies per step, and 500 sphere overlaps plus 500 line casts.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -26,14 +27,14 @@ struct World {
     std::vector<Transform*> walkers;
     std::vector<Vec3> homes;
 
-    explicit World(int walkers, int dynamics) {
+    explicit World(int walkerCount, int dynamics) {
         Log::SetEchoLevel(LogLevel::Silent);
         engine = std::make_unique<Engine>();
         RegisterPhysicsTypes();
         town = BuildTown();
         const int role = LayerMask::NameToLayer("Role");
         std::uint32_t seed = 11;
-        for (int i = 0; i < walkers; ++i) {
+        for (int i = 0; i < walkerCount; ++i) {
             GameObject& go = GameObject::Create("walker");
             go.SetLayer(role);
             const Vec3 p = town.streetPoints[NextRandom(seed) % town.streetPoints.size()];
@@ -43,7 +44,7 @@ struct World {
             c.SetHeight(1.8f);
             c.SetCenter({0, 0.9f, 0});
             go.AddComponent<Rigidbody>().SetKinematic(true);
-            this->walkers.push_back(&go.transform());
+            walkers.push_back(&go.transform());
             homes.push_back(p);
         }
         for (int i = 0; i < dynamics; ++i) {
@@ -77,13 +78,18 @@ void BM_PhysicsStep(benchmark::State& state) {
         w.Walk(tick++);
         physics.OnFixedStep(0.02f);
     }
+    std::vector<double> times;
     for (auto _ : state) {
         w.Walk(tick++);
         const auto t0 = std::chrono::steady_clock::now();
         physics.OnFixedStep(0.02f);
         const auto t1 = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        times.push_back(std::chrono::duration<double>(t1 - t0).count());
+        state.SetIterationTime(times.back());
     }
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times[times.size() / 2] * 1e3;
+    state.counters["p99_ms"] = times[std::min(times.size() - 1, times.size() * 99 / 100)] * 1e3;
     state.counters["buildings"] = w.town.buildings;
 }
 BENCHMARK(BM_PhysicsStep)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
