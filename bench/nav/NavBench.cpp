@@ -28,7 +28,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float kTick = 1.0f / 60.0f;
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
 
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0.0;
@@ -43,10 +45,14 @@ Vec3 TargetAt(int tick) {
     const int leg = static_cast<int>(s / 40.0f);
     const float f = s - 40.0f * static_cast<float>(leg);
     switch (leg) {
-        case 0: return {-20.0f + f, 0.0f, -20.0f};
-        case 1: return {20.0f, 0.0f, -20.0f + f};
-        case 2: return {20.0f - f, 0.0f, 20.0f};
-        default: return {-20.0f, 0.0f, 20.0f - f};
+        case 0:
+            return {-20.0f + f, 0.0f, -20.0f};
+        case 1:
+            return {20.0f, 0.0f, -20.0f + f};
+        case 2:
+            return {20.0f - f, 0.0f, 20.0f};
+        default:
+            return {-20.0f, 0.0f, 20.0f - f};
     }
 }
 
@@ -79,7 +85,8 @@ struct NavWorld {
         }
     }
     void Chase(const Vec3& target) {
-        for (NavMeshAgent* a : agents) a->SetDestination(target);
+        for (NavMeshAgent* a : agents)
+            a->SetDestination(target);
     }
 };
 
@@ -132,7 +139,7 @@ struct BareCrowd {
         for (int i = 0; i < count; ++i) {
             const dtCrowdAgent* ag = crowd->getAgent(i);
             const bool now = packed[static_cast<std::size_t>(i)] ? ag->nneis > nav::kUnpackedNeighbours
-                                                                  : ag->nneis >= nav::kPackedNeighbours;
+                                                                 : ag->nneis >= nav::kPackedNeighbours;
             if (now == packed[static_cast<std::size_t>(i)]) continue;
             packed[static_cast<std::size_t>(i)] = now;
             const dtCrowdAgentParams ap = Params(now);
@@ -152,8 +159,9 @@ struct BareCrowd {
         if (ref == 0) return;
         for (int i = 0; i < count; ++i) {
             dtCrowdAgent* ag = crowd->getEditableAgent(i);
-            if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.moveTargetPosition(nearest, query, &filter) &&
-                ag->corridor.getLastPoly() == ref && dtVdist2DSqr(ag->corridor.getTarget(), nearest) < 1e-6f) {
+            if (ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+                ag->corridor.moveTargetPosition(nearest, query, &filter) && ag->corridor.getLastPoly() == ref &&
+                dtVdist2DSqr(ag->corridor.getTarget(), nearest) < 1e-6f) {
                 ag->targetRef = ref;
                 dtVcopy(ag->targetPos, ag->corridor.getTarget());
                 continue;
@@ -162,12 +170,13 @@ struct BareCrowd {
             // leave most of these agents waiting; plan the full path here, outside the timed
             // update, so both crowds steer agents that have their paths.
             int n = 0;
-            const dtStatus st = query->findPath(ag->corridor.getFirstPoly(), ref, ag->npos, nearest, &filter, path.data(), &n,
-                                                nav::kMaxPathPolys);
+            const dtStatus st = query->findPath(ag->corridor.getFirstPoly(), ref, ag->npos, nearest, &filter,
+                                                path.data(), &n, nav::kMaxPathPolys);
             if (dtStatusFailed(st) || n == 0) continue;
             float end[3];
             dtVcopy(end, nearest);
-            if (path[static_cast<std::size_t>(n - 1)] != ref) query->closestPointOnPoly(path[static_cast<std::size_t>(n - 1)], nearest, end, nullptr);
+            if (path[static_cast<std::size_t>(n - 1)] != ref)
+                query->closestPointOnPoly(path[static_cast<std::size_t>(n - 1)], nearest, end, nullptr);
             ag->corridor.setCorridor(end, path.data(), n);
             ag->boundary.reset();
             ag->partial = path[static_cast<std::size_t>(n - 1)] != ref;
@@ -202,7 +211,7 @@ void BM_CrowdChase(benchmark::State& state) {
     NavWorld world(count);
     NavigationSystem& nav = NavigationSystem::Get();
     BareCrowd bare(nav.detourMesh(), world.starts);
-    constexpr int kWarmup = 600;   // ten seconds: everyone has a path and the chase is on
+    constexpr int kWarmup = 600;  // ten seconds: everyone has a path and the chase is on
     constexpr int kMeasured = 1200;
     std::vector<double> ours;
     std::vector<double> bareTimes;

@@ -12,9 +12,9 @@
 namespace ot::bench {
 
 struct Town {
-    float size = 200.0f;       // side of the square, centred on the origin
-    float block = 20.0f;       // street grid pitch
-    float street = 8.0f;       // street width
+    float size = 200.0f;             // side of the square, centred on the origin
+    float block = 20.0f;             // street grid pitch
+    float street = 8.0f;             // street width
     std::vector<Vec3> streetPoints;  // points in the middle of streets, for agents and queries
     int buildings = 0;
 };
@@ -56,7 +56,8 @@ inline Town BuildTown(std::uint32_t seed = 7) {
                     b.SetLayer(obstacle);
                     b.transform().SetPosition({x0 + (i + 0.5f) * lot / split, h * 0.5f, z0 + (j + 0.5f) * lot / split});
                     b.transform().SetEulerAngles({0.0f, RandomRange(seed, -10.0f, 10.0f), 0.0f});
-                    b.AddComponent<BoxCollider>().SetSize({w * RandomRange(seed, 0.7f, 0.95f), h, w * RandomRange(seed, 0.7f, 0.95f)});
+                    b.AddComponent<BoxCollider>().SetSize(
+                        {w * RandomRange(seed, 0.7f, 0.95f), h, w * RandomRange(seed, 0.7f, 0.95f)});
                     ++town.buildings;
                 }
             }

@@ -14,23 +14,24 @@ inline constexpr double kMaxBakeCells = 64.0 * 1024.0 * 1024.0;
 /// Detour packs tile and polygon indices in 22 bits; keep at least this many bits for polygons.
 inline constexpr int kMinPolyBits = 10;
 /// Recast's usual region and edge settings for game levels.
-inline constexpr float kMaxEdgeLength = 12.0f;        // world units
+inline constexpr float kMaxEdgeLength = 12.0f;          // world units
 inline constexpr float kMaxSimplificationError = 1.3f;  // cells
 inline constexpr int kMinRegionSize = 8;                // cells per side of the smallest island kept
-inline constexpr int kMergeRegionSize = 20;             // regions below this size merge with neighbours
 inline constexpr int kMaxVertsPerPoly = 6;
-inline constexpr float kDetailSampleDistance = 6.0f;    // cells
-inline constexpr float kDetailSampleMaxError = 1.0f;    // cell heights
+inline constexpr float kDetailSampleDistance = 6.0f;  // cells
+inline constexpr float kDetailSampleMaxError = 1.0f;  // cell heights
 
 /// Half extents of the box searched around a point to put an agent or a destination on the mesh:
 /// a little beyond an agent's size, so a role placed slightly off the mesh still lands on it.
 inline constexpr float kPlacementHalfExtentXZ = 2.0f;
 inline constexpr float kPlacementHalfExtentY = 4.0f;
+/// Points farther than this from the origin (m) are off any level and never searched.
+inline constexpr float kMaxCoordinate = 1.0e6f;
 /// SamplePosition's first search box; it grows fourfold until it finds the mesh.
 inline constexpr float kSampleFirstExtent = 2.0f;
 
-/// A* node budget of the path planner per navigation tick, shared by every agent: about half a
-/// millisecond, so hundreds of agents retargeting at once spread over a few ticks.
+/// A* node budget of the path planner per navigation tick, shared by every agent: hundreds of
+/// agents retargeting at once spread over a few ticks instead of stalling one.
 inline constexpr int kPlanIterationsPerTick = 2000;
 /// A destination that moved less than this (m) is reached by stretching the corridor along the
 /// surface; farther moves are planned, since the stretch walks only a few polygons.

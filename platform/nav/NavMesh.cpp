@@ -12,6 +12,8 @@ bool NavMesh::CalculatePath(const Vec3& source, const Vec3& target, NavMeshPath&
     return NavigationSystem::Get().CalculatePath(source, target, path, areaMask);
 }
 
-bool NavMesh::Bake() { return NavigationSystem::Get().Bake(); }
+bool NavMesh::Bake() {
+    return NavigationSystem::Get().Bake();
+}
 
 }  // namespace ot

@@ -15,7 +15,9 @@ NavigationSystem* System() {
     Engine* e = Engine::TryGet();
     return e != nullptr ? e->GetSystem<NavigationSystem>() : nullptr;
 }
-bool Valid(float v) { return std::isfinite(v) && v >= 0.0f; }
+bool Valid(float v) {
+    return std::isfinite(v) && v >= 0.0f;
+}
 }  // namespace
 
 NavMeshAgent::~NavMeshAgent() {
@@ -68,10 +70,18 @@ Vec3 NavMeshAgent::destination() const {
     return st.hasDestination ? st.destination : transform().position();
 }
 
-bool NavMeshAgent::hasPath() const { return StatusOf(*this).hasPath; }
-bool NavMeshAgent::pathPending() const { return StatusOf(*this).pathPending; }
-bool NavMeshAgent::isPathPartial() const { return StatusOf(*this).partial; }
-bool NavMeshAgent::isOnNavMesh() const { return StatusOf(*this).onMesh; }
+bool NavMeshAgent::hasPath() const {
+    return StatusOf(*this).hasPath;
+}
+bool NavMeshAgent::pathPending() const {
+    return StatusOf(*this).pathPending;
+}
+bool NavMeshAgent::isPathPartial() const {
+    return StatusOf(*this).partial;
+}
+bool NavMeshAgent::isOnNavMesh() const {
+    return StatusOf(*this).onMesh;
+}
 
 void NavMeshAgent::ResetPath() {
     if (NavigationSystem* s = System(); s != nullptr && proxy_ != nullptr) s->ResetPath(*this);

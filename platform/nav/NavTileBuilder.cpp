@@ -16,10 +16,10 @@ namespace {
 
 // Recast's messages go to the engine log; errors only, its timers stay off.
 class RecastLog final : public rcContext {
-public:
+  public:
     RecastLog() : rcContext(true) { enableTimer(false); }
 
-protected:
+  protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
         if (category == RC_LOG_ERROR) Log::Error("navigation bake: ", std::string(msg, static_cast<std::size_t>(len)));
     }
@@ -79,7 +79,8 @@ void AppendBox(const ColliderShape& s, Mesh& m) {
         v[i] = m.Add(s.center + r * (sign * s.halfExtents));
     }
     // Faces as pairs of triangles over the corner indices.
-    static const int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+    static const int kFaces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                     {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
     for (const auto& f : kFaces) {
         m.Tri(v[f[0]], v[f[1]], v[f[2]], s.center);
         m.Tri(v[f[0]], v[f[2]], v[f[3]], s.center);
@@ -94,7 +95,7 @@ void AppendRound(const ColliderShape& s, Mesh& m) {
     Vec3 b;
     s.Segment(a, b);
     Vec3 axis = s.kind == ColliderShape::Kind::Capsule ? s.rotation * Vec3(s.axis == 0, s.axis == 1, s.axis == 2)
-                                                      : Vec3(0, 1, 0);
+                                                       : Vec3(0, 1, 0);
     axis = glm::normalize(axis);
     const Vec3 side = std::abs(axis.y) < 0.9f ? glm::normalize(glm::cross(axis, Vec3(0, 1, 0)))
                                               : glm::normalize(glm::cross(axis, Vec3(1, 0, 0)));
@@ -112,8 +113,10 @@ void AppendRound(const ColliderShape& s, Mesh& m) {
     };
     // The lower half around one end, the upper half around the other; a capsule's side is the
     // band between the two equators.
-    for (int step = 1; step <= kRings; ++step) ring(a, step);
-    for (int step = s.halfSegment > 0.0f ? kRings : kRings + 1; step < 2 * kRings; ++step) ring(b, step);
+    for (int step = 1; step <= kRings; ++step)
+        ring(a, step);
+    for (int step = s.halfSegment > 0.0f ? kRings : kRings + 1; step < 2 * kRings; ++step)
+        ring(b, step);
     const int top = m.Add(b + axis * s.radius);
     const int ringCount = static_cast<int>(rings.size()) / kSegments;
     const Vec3 centre = (a + b) * 0.5f;
@@ -196,11 +199,13 @@ bool ColumnThrough(const ColliderShape& s, float x, float z, float& y0, float& y
             if (dist(mid) > s.radius) return false;
             float in = mid;
             float out = lo;
-            for (int i = 0; i < 30; ++i) ((dist(0.5f * (in + out)) <= s.radius) ? in : out) = 0.5f * (in + out);
+            for (int i = 0; i < 30; ++i)
+                ((dist(0.5f * (in + out)) <= s.radius) ? in : out) = 0.5f * (in + out);
             y0 = in;
             in = mid;
             out = hi;
-            for (int i = 0; i < 30; ++i) ((dist(0.5f * (in + out)) <= s.radius) ? in : out) = 0.5f * (in + out);
+            for (int i = 0; i < 30; ++i)
+                ((dist(0.5f * (in + out)) <= s.radius) ? in : out) = 0.5f * (in + out);
             y1 = in;
             return true;
         }
@@ -208,9 +213,17 @@ bool ColumnThrough(const ColliderShape& s, float x, float z, float& y0, float& y
     return false;
 }
 
+// The cell holding `offset` along an axis of `count` cells, clamped to the grid. Clamped as a
+// double before the cast: an offset from a tampered file may lie far beyond int range.
+int CellIndex(float offset, float cellSize, int count) {
+    const double cell = std::floor(static_cast<double>(offset) / cellSize);
+    return static_cast<int>(std::clamp(cell, 0.0, static_cast<double>(count - 1)));
+}
+
 // Recast voxelizes surfaces only, leaving a closed shape hollow: a building's floor would stay
 // walkable inside it. Filling each column the shape passes through makes it solid.
-bool FillColumns(rcContext& ctx, rcHeightfield& hf, const ColliderShape& shape, unsigned char area, int mergeThreshold) {
+bool FillColumns(rcContext& ctx, rcHeightfield& hf, const ColliderShape& shape, unsigned char area,
+                 int mergeThreshold) {
     const float cs = hf.cs;
     // Grown by half a cell so that every column the shape touches is filled, as Recast's own
     // rasterizer does for triangles.
@@ -218,11 +231,11 @@ bool FillColumns(rcContext& ctx, rcHeightfield& hf, const ColliderShape& shape, 
     s.halfExtents += Vec3(0.5f * cs, 0.0f, 0.5f * cs);
     s.radius += 0.5f * cs;
     const Bounds b = s.bounds();
-    const int x0 = std::max(0, static_cast<int>(std::floor((b.min.x - hf.bmin[0]) / cs)));
-    const int x1 = std::min(hf.width - 1, static_cast<int>(std::floor((b.max.x - hf.bmin[0]) / cs)));
-    const int z0 = std::max(0, static_cast<int>(std::floor((b.min.z - hf.bmin[2]) / cs)));
-    const int z1 = std::min(hf.height - 1, static_cast<int>(std::floor((b.max.z - hf.bmin[2]) / cs)));
-    const float ich = 1.0f / hf.ch;
+    const int x0 = CellIndex(b.min.x - hf.bmin[0], cs, hf.width);
+    const int x1 = CellIndex(b.max.x - hf.bmin[0], cs, hf.width);
+    const int z0 = CellIndex(b.min.z - hf.bmin[2], cs, hf.height);
+    const int z1 = CellIndex(b.max.z - hf.bmin[2], cs, hf.height);
+    const double ich = 1.0 / hf.ch;
     for (int cz = z0; cz <= z1; ++cz) {
         for (int cx = x0; cx <= x1; ++cx) {
             float y0 = 0.0f;
@@ -230,8 +243,11 @@ bool FillColumns(rcContext& ctx, rcHeightfield& hf, const ColliderShape& shape, 
             const float x = hf.bmin[0] + (static_cast<float>(cx) + 0.5f) * cs;
             const float z = hf.bmin[2] + (static_cast<float>(cz) + 0.5f) * cs;
             if (!ColumnThrough(s, x, z, y0, y1)) continue;
-            const int lo = std::clamp(static_cast<int>(std::floor((y0 - hf.bmin[1]) * ich)), 0, RC_SPAN_MAX_HEIGHT);
-            const int hi = std::clamp(static_cast<int>(std::ceil((y1 - hf.bmin[1]) * ich)), lo + 1, RC_SPAN_MAX_HEIGHT);
+            // Clamped as doubles first: a shape from a tampered file may reach far beyond int range.
+            const int lo =
+                static_cast<int>(std::clamp(std::floor((y0 - hf.bmin[1]) * ich), 0.0, double{RC_SPAN_MAX_HEIGHT - 1}));
+            const int hi = static_cast<int>(std::clamp(std::ceil((y1 - hf.bmin[1]) * ich), static_cast<double>(lo + 1),
+                                                       double{RC_SPAN_MAX_HEIGHT}));
             if (!rcAddSpan(&ctx, hf, cx, cz, static_cast<unsigned short>(lo), static_cast<unsigned short>(hi), area,
                            mergeThreshold)) {
                 return false;
@@ -261,7 +277,8 @@ NavTileBuilder::NavTileBuilder(const NavigationSettings& settings, Vec3 gridOrig
 Bounds NavTileBuilder::TileRegion(int tx, int tz) const {
     const float pad = static_cast<float>(border_) * settings_.cellSize;
     Bounds b;
-    b.min = {origin_.x + static_cast<float>(tx) * tileWorld_ - pad, -1e6f, origin_.z + static_cast<float>(tz) * tileWorld_ - pad};
+    b.min = {origin_.x + static_cast<float>(tx) * tileWorld_ - pad, -1e6f,
+             origin_.z + static_cast<float>(tz) * tileWorld_ - pad};
     b.max = {b.min.x + tileWorld_ + 2.0f * pad, 1e6f, b.min.z + tileWorld_ + 2.0f * pad};
     return b;
 }
@@ -282,7 +299,6 @@ NavTileData NavTileBuilder::Build(int tx, int tz, const std::vector<StaticGeomet
     cfg.maxEdgeLen = static_cast<int>(nav::kMaxEdgeLength / s.cellSize);
     cfg.maxSimplificationError = nav::kMaxSimplificationError;
     cfg.minRegionArea = nav::kMinRegionSize * nav::kMinRegionSize;
-    cfg.mergeRegionArea = nav::kMergeRegionSize * nav::kMergeRegionSize;
     cfg.maxVertsPerPoly = nav::kMaxVertsPerPoly;
     cfg.tileSize = tileCells_;
     cfg.borderSize = border_;
@@ -335,10 +351,10 @@ NavTileData NavTileBuilder::Build(int tx, int tz, const std::vector<StaticGeomet
             AppendShape(g.shape, mesh);
             const int nt = static_cast<int>(mesh.tris.size() / 3);
             areas.assign(static_cast<std::size_t>(nt), RC_NULL_AREA);
-            rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, mesh.verts.data(), static_cast<int>(mesh.verts.size() / 3),
-                                    mesh.tris.data(), nt, areas.data());
-            if (!rcRasterizeTriangles(&ctx, mesh.verts.data(), static_cast<int>(mesh.verts.size() / 3), mesh.tris.data(),
-                                      areas.data(), nt, *solid, cfg.walkableClimb)) {
+            rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, mesh.verts.data(),
+                                    static_cast<int>(mesh.verts.size() / 3), mesh.tris.data(), nt, areas.data());
+            if (!rcRasterizeTriangles(&ctx, mesh.verts.data(), static_cast<int>(mesh.verts.size() / 3),
+                                      mesh.tris.data(), areas.data(), nt, *solid, cfg.walkableClimb)) {
                 return out;
             }
         }
@@ -367,8 +383,8 @@ NavTileData NavTileBuilder::Build(int tx, int tz, const std::vector<StaticGeomet
     }
     if (pmesh->npolys == 0) return out;
     if (pmesh->npolys > maxPolygons) {
-        Log::Error("navigation bake: tile ", tx, ",", tz, " has ", pmesh->npolys, " polygons, more than the ", maxPolygons,
-                   " a tile may hold; it is left out");
+        Log::Error("navigation bake: tile ", tx, ",", tz, " has ", pmesh->npolys, " polygons, more than the ",
+                   maxPolygons, " a tile may hold; it is left out");
         return out;
     }
     for (int i = 0; i < pmesh->npolys; ++i) {

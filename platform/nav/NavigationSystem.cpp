@@ -28,22 +28,22 @@ namespace detail {
 // What the system keeps for one enabled agent.
 struct AgentProxy {
     NavMeshAgent* agent = nullptr;
-    int crowdIndex = -1;           // slot in the crowd, -1 while off the mesh
-    std::uint32_t seenVersion = 0; // the transform's version after our last write
+    int crowdIndex = -1;            // slot in the crowd, -1 while off the mesh
+    std::uint32_t seenVersion = 0;  // the transform's version after our last write
     std::uint64_t placeTriedAt = std::numeric_limits<std::uint64_t>::max();  // mesh version of the last failed placing
     std::uint32_t placeTriedVersion = 0;
     bool hasDestination = false;
-    Vec3 destination{0.0f};        // on the mesh
+    Vec3 destination{0.0f};  // on the mesh
     dtPolyRef destinationRef = 0;
-    std::uint32_t serial = 0;      // bumps with every destination, so stale plans are dropped
-    bool queued = false;           // waiting in the planner's queue
-    bool pending = false;          // a plan is queued or under way
+    std::uint32_t serial = 0;  // bumps with every destination, so stale plans are dropped
+    bool queued = false;       // waiting in the planner's queue
+    bool pending = false;      // a plan is queued or under way
     bool hasPath = false;
     bool partial = false;
     bool paramsDirty = true;
-    bool packed = false;           // in a dense crowd: cheaper steering
+    bool packed = false;  // in a dense crowd: cheaper steering
     bool warnedOffMesh = false;
-    std::uint64_t plannedAt = 0;   // tick the current path was delivered
+    std::uint64_t plannedAt = 0;  // tick the current path was delivered
     float appliedSpeed = -1.0f;
     std::uint64_t remainingTick = std::numeric_limits<std::uint64_t>::max();
     std::uint32_t remainingSerial = 0;
@@ -72,15 +72,48 @@ void Copy(float* out, const Vec3& v) {
     out[1] = v.y;
     out[2] = v.z;
 }
-Vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
+Vec3 ToVec(const float* v) {
+    return {v[0], v[1], v[2]};
+}
 
 int Log2Ceil(int v) {
     int bits = 0;
-    while ((1 << bits) < v) ++bits;
+    while ((1 << bits) < v)
+        ++bits;
     return bits;
 }
 
-unsigned short IncludeFlags(int areaMask) { return static_cast<unsigned short>(static_cast<unsigned>(areaMask) & 0xFFFFu); }
+// Coordinates beyond any level (or not numbers): Detour turns positions into tile indices and
+// loops over tiles, so such points never reach it.
+bool OnMap(const Vec3& p) {
+    constexpr float kLimit = nav::kMaxCoordinate;
+    return std::abs(p.x) <= kLimit && std::abs(p.y) <= kLimit && std::abs(p.z) <= kLimit;  // false for NaN
+}
+
+// The polygon point nearest to a given point among the polygons a box query touches.
+struct NearestQuery final : dtPolyQuery {
+    const dtNavMeshQuery* query = nullptr;
+    float point[3] = {};
+    float best = std::numeric_limits<float>::max();
+    dtPolyRef ref = 0;
+    float nearest[3] = {};
+    void process(const dtMeshTile*, dtPoly**, dtPolyRef* refs, int count) override {
+        for (int i = 0; i < count; ++i) {
+            float c[3];
+            if (dtStatusFailed(query->closestPointOnPoly(refs[i], point, c, nullptr))) continue;
+            const float d = dtVdistSqr(c, point);
+            if (d < best) {
+                best = d;
+                ref = refs[i];
+                dtVcopy(nearest, c);
+            }
+        }
+    }
+};
+
+unsigned short IncludeFlags(int areaMask) {
+    return static_cast<unsigned short>(static_cast<unsigned>(areaMask) & 0xFFFFu);
+}
 
 }  // namespace
 
@@ -99,6 +132,7 @@ struct NavigationSystem::Impl {
     int tilesX = 0;
     int tilesZ = 0;
     int maxPolysPerTile = 0;
+    Bounds meshBounds = Bounds::Empty();  // of every tile in the mesh
     bool baked = false;
     bool needsBake = true;
     int tiles = 0;
@@ -193,8 +227,9 @@ struct NavigationSystem::Impl {
         const double spanZ = static_cast<double>(ground.max.z - ground.min.z);
         const double cells = (spanX / settings.cellSize + 1.0) * (spanZ / settings.cellSize + 1.0);
         if (!(cells <= nav::kMaxBakeCells)) {
-            Log::Error("navigation: the walkable ground spans ", spanX, " x ", spanZ, " m, too large to bake at cell size ",
-                       settings.cellSize, " (at most ", nav::kMaxBakeCells, " cells)");
+            Log::Error("navigation: the walkable ground spans ", spanX, " x ", spanZ,
+                       " m, too large to bake at cell size ", settings.cellSize, " (at most ", nav::kMaxBakeCells,
+                       " cells)");
             ++meshVersion;
             return false;
         }
@@ -224,8 +259,14 @@ struct NavigationSystem::Impl {
             return false;
         }
         for (int tz = 0; tz < tilesZ; ++tz) {
-            for (int tx = 0; tx < tilesX; ++tx) BuildTile(tx, tz, false);
+            for (int tx = 0; tx < tilesX; ++tx)
+                BuildTile(tx, tz, false);
         }
+        // Heights may change with rebuilt tiles: allow a generous band around the geometry.
+        const Bounds all = physics.StaticGeometryBounds(settings.walkableMask | settings.obstacleMask);
+        meshBounds.min = {origin.x, all.min.y - 100.0f, origin.z};
+        meshBounds.max = {origin.x + static_cast<float>(tilesX) * tileWorld, all.max.y + 100.0f,
+                          origin.z + static_cast<float>(tilesZ) * tileWorld};
         dirtyTiles.assign(static_cast<std::size_t>(tilesX * tilesZ), 0);
         query.reset(dtAllocNavMeshQuery());
         planner.reset(dtAllocNavMeshQuery());
@@ -251,8 +292,8 @@ struct NavigationSystem::Impl {
             }
         }
         geometry.clear();
-        PhysicsWorld::Get().CollectStaticGeometry(builder->TileRegion(tx, tz), settings.walkableMask | settings.obstacleMask,
-                                                  geometry);
+        PhysicsWorld::Get().CollectStaticGeometry(builder->TileRegion(tx, tz),
+                                                  settings.walkableMask | settings.obstacleMask, geometry);
         NavTileData data = builder->Build(tx, tz, geometry, maxPolysPerTile);
         if (data.data == nullptr) return;
         if (dtStatusFailed(mesh->addTile(data.data, data.size, DT_TILE_FREE_DATA, 0, nullptr))) {
@@ -283,11 +324,16 @@ struct NavigationSystem::Impl {
         // Erosion and the tile border reach a little beyond a collider's bounds.
         const float pad = settings.agentRadius + 4.0f * settings.cellSize;
         bool any = false;
+        // Clamped as doubles before the cast: bounds from a tampered file may lie beyond int range.
+        auto tile = [&](float offset, int count) {
+            const double t = std::floor(static_cast<double>(offset) / tileWorld);
+            return static_cast<int>(std::clamp(t, -1.0, static_cast<double>(count)));
+        };
         for (const Bounds& b : changes) {
-            const int x0 = std::max(0, static_cast<int>(std::floor((b.min.x - pad - origin.x) / tileWorld)));
-            const int x1 = std::min(tilesX - 1, static_cast<int>(std::floor((b.max.x + pad - origin.x) / tileWorld)));
-            const int z0 = std::max(0, static_cast<int>(std::floor((b.min.z - pad - origin.z) / tileWorld)));
-            const int z1 = std::min(tilesZ - 1, static_cast<int>(std::floor((b.max.z + pad - origin.z) / tileWorld)));
+            const int x0 = std::max(0, tile(b.min.x - pad - origin.x, tilesX));
+            const int x1 = std::min(tilesX - 1, tile(b.max.x + pad - origin.x, tilesX));
+            const int z0 = std::max(0, tile(b.min.z - pad - origin.z, tilesZ));
+            const int z1 = std::min(tilesZ - 1, tile(b.max.z + pad - origin.z, tilesZ));
             for (int z = z0; z <= z1; ++z) {
                 for (int x = x0; x <= x1; ++x) {
                     dirtyTiles[static_cast<std::size_t>(z * tilesX + x)] = 1;
@@ -365,10 +411,12 @@ struct NavigationSystem::Impl {
         // Room for everyone now and some more, so placing them below never grows it again.
         capacity = std::max(capacity, static_cast<int>(agents.size()) * 2);
         float radius = std::max(settings.agentRadius, 0.8f);
-        for (auto& a : agents) radius = std::max(radius, a->agent->radius());
+        for (auto& a : agents)
+            radius = std::max(radius, a->agent->radius());
         crowd.reset(dtAllocCrowd());
         crowdCapacity = crowdUsed = 0;
-        for (auto& a : agents) a->crowdIndex = -1;
+        for (auto& a : agents)
+            a->crowdIndex = -1;
         if (!crowd || !crowd->init(capacity, radius, mesh.get())) {
             Log::Error("navigation: out of memory for ", capacity, " agents");
             crowd.reset();
@@ -398,6 +446,11 @@ struct NavigationSystem::Impl {
     // Puts an agent on the mesh at the point nearest `at`; false when the mesh is not near.
     bool Place(AgentProxy& a, const Vec3& at) {
         if (!crowd) return false;
+        if (!OnMap(at)) {
+            a.placeTriedAt = meshVersion;
+            a.placeTriedVersion = a.agent->transform().worldVersion();
+            return false;
+        }
         float pos[3];
         float nearest[3];
         Copy(pos, at);
@@ -407,8 +460,8 @@ struct NavigationSystem::Impl {
             a.placeTriedAt = meshVersion;
             a.placeTriedVersion = a.agent->transform().worldVersion();
             if (!a.warnedOffMesh) {
-                Log::Warning("NavMeshAgent on '", a.agent->gameObject().name(), "': not close enough to the navigation mesh at (",
-                             at.x, ", ", at.y, ", ", at.z, ")");
+                Log::Warning("NavMeshAgent on '", a.agent->gameObject().name(),
+                             "': not close enough to the navigation mesh at (", at.x, ", ", at.y, ", ", at.z, ")");
                 a.warnedOffMesh = true;
             }
             return false;
@@ -497,8 +550,8 @@ struct NavigationSystem::Impl {
                 }
                 float end[3];
                 Copy(end, activeDestination);
-                const dtStatus st = planner->initSlicedFindPath(ag->corridor.getFirstPoly(), activeDestinationRef, ag->npos,
-                                                                end, &filter, 0);
+                const dtStatus st = planner->initSlicedFindPath(ag->corridor.getFirstPoly(), activeDestinationRef,
+                                                                ag->npos, end, &filter, 0);
                 if (dtStatusFailed(st)) {
                     NoPath(*active);
                     active = nullptr;
@@ -519,7 +572,8 @@ struct NavigationSystem::Impl {
                 if (!retargeted) NoPath(a);  // otherwise it is queued again for the new destination
                 continue;
             }
-            const bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || path[static_cast<std::size_t>(n - 1)] != activeDestinationRef;
+            const bool partial =
+                dtStatusDetail(st, DT_PARTIAL_RESULT) || path[static_cast<std::size_t>(n - 1)] != activeDestinationRef;
             if (!partial) Share(n, activeDestinationRef);
             if (!Deliver(a, n, partial, activeDestination)) continue;
             // Retargeted while this was planned: walk this path and stretch it to the new
@@ -555,7 +609,8 @@ struct NavigationSystem::Impl {
         if (ag == nullptr || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return false;
         float want[3];
         Copy(want, a.destination);
-        if (!ag->corridor.moveTargetPosition(want, query.get(), &filter) || ag->corridor.getLastPoly() != a.destinationRef) {
+        if (!ag->corridor.moveTargetPosition(want, query.get(), &filter) ||
+            ag->corridor.getLastPoly() != a.destinationRef) {
             return false;
         }
         const float* end = ag->corridor.getTarget();
@@ -609,11 +664,13 @@ struct NavigationSystem::Impl {
             }
             const int lead = static_cast<int>(j - old);
             int m = 0;
-            for (int i = 0; i < lead; ++i) merged[static_cast<std::size_t>(m++)] = old[i];
+            for (int i = 0; i < lead; ++i)
+                merged[static_cast<std::size_t>(m++)] = old[i];
             for (int i = 0; i < n && m < nav::kMaxPathPolys; ++i) {
                 merged[static_cast<std::size_t>(m++)] = path[static_cast<std::size_t>(i)];
                 // Drop there-and-back steps (a, b, a).
-                while (m >= 3 && merged[static_cast<std::size_t>(m - 1)] == merged[static_cast<std::size_t>(m - 3)]) m -= 2;
+                while (m >= 3 && merged[static_cast<std::size_t>(m - 1)] == merged[static_cast<std::size_t>(m - 3)])
+                    m -= 2;
             }
             result = merged.data();
             count = m;
@@ -622,7 +679,8 @@ struct NavigationSystem::Impl {
         Copy(target, destination);
         if (partial) {
             float closest[3];
-            if (dtStatusSucceed(query->closestPointOnPoly(result[count - 1], target, closest, nullptr))) dtVcopy(target, closest);
+            if (dtStatusSucceed(query->closestPointOnPoly(result[count - 1], target, closest, nullptr)))
+                dtVcopy(target, closest);
         }
         ag->corridor.setCorridor(target, result, count);
         ag->boundary.reset();
@@ -662,8 +720,9 @@ struct NavigationSystem::Impl {
             }
         } else if (n > 0) {
             int count = 0;
-            query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), ag->corridor.getPathCount(),
-                                    straight.data(), straightFlags.data(), straightPolys.data(), &count, nav::kMaxPathPolys);
+            query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
+                                    ag->corridor.getPathCount(), straight.data(), straightFlags.data(),
+                                    straightPolys.data(), &count, nav::kMaxPathPolys);
             for (int i = 1; i < count; ++i) {
                 total += glm::length(ToVec(&straight[static_cast<std::size_t>(i) * 3]) -
                                      ToVec(&straight[static_cast<std::size_t>(i - 1) * 3]));
@@ -756,81 +815,102 @@ struct NavigationSystem::Impl {
 
 NavigationSystem::NavigationSystem() : impl_(std::make_unique<Impl>()) {}
 NavigationSystem::~NavigationSystem() {
-    for (auto& a : impl_->agents) a->agent->proxy_ = nullptr;
+    for (auto& a : impl_->agents)
+        a->agent->proxy_ = nullptr;
 }
 
-NavigationSystem& NavigationSystem::Get() { return Engine::Get().GetOrAddSystem<NavigationSystem>(); }
+NavigationSystem& NavigationSystem::Get() {
+    return Engine::Get().GetOrAddSystem<NavigationSystem>();
+}
 
-void NavigationSystem::OnNavigation(float deltaTime) { impl_->Tick(deltaTime); }
+void NavigationSystem::OnNavigation(float deltaTime) {
+    impl_->Tick(deltaTime);
+}
 
-void NavigationSystem::OnSceneLoaded(Scene&) { impl_->Bake(); }
+void NavigationSystem::OnSceneLoaded(Scene&) {
+    impl_->Bake();
+}
 
 void NavigationSystem::OnSceneUnloaded() {
     impl_->Clear();
     impl_->needsBake = true;
 }
 
-bool NavigationSystem::Bake() { return impl_->Bake(); }
-bool NavigationSystem::isBaked() const { return impl_->baked; }
-int NavigationSystem::tileCount() const { return impl_->tiles; }
-int NavigationSystem::tileRebuilds() const { return impl_->rebuilds; }
-const dtNavMesh* NavigationSystem::detourMesh() const { return impl_->mesh.get(); }
-int NavigationSystem::agentCount() const { return static_cast<int>(impl_->agents.size()); }
+bool NavigationSystem::Bake() {
+    return impl_->Bake();
+}
+bool NavigationSystem::isBaked() const {
+    return impl_->baked;
+}
+int NavigationSystem::tileCount() const {
+    return impl_->tiles;
+}
+int NavigationSystem::tileRebuilds() const {
+    return impl_->rebuilds;
+}
+const dtNavMesh* NavigationSystem::detourMesh() const {
+    return impl_->mesh.get();
+}
+int NavigationSystem::agentCount() const {
+    return static_cast<int>(impl_->agents.size());
+}
 int NavigationSystem::pendingPaths() const {
     int n = 0;
-    for (const auto& a : impl_->agents) n += a->pending ? 1 : 0;
+    for (const auto& a : impl_->agents)
+        n += a->pending ? 1 : 0;
     return n;
 }
 
 bool NavigationSystem::SamplePosition(const Vec3& point, NavMeshHit& hit, float maxDistance, int areaMask) {
     hit = NavMeshHit{};
-    if (std::isnan(maxDistance) || maxDistance < 0.0f || !std::isfinite(point.x) || !std::isfinite(point.y) ||
-        !std::isfinite(point.z)) {
-        return false;
-    }
+    if (std::isnan(maxDistance) || maxDistance < 0.0f || !OnMap(point)) return false;
     Impl& s = *impl_;
     if (!s.EnsureReady()) return false;
     dtQueryFilter f = s.filter;
     f.setIncludeFlags(IncludeFlags(areaMask));
-    float p[3];
-    Copy(p, point);
-    // Grow the search box until it meets the mesh; a point found at distance d is the nearest
-    // once the box reaches d in every direction.
-    const dtNavMeshParams* mp = s.mesh->getParams();
-    const float meshSpan = std::max(static_cast<float>(s.tilesX), static_cast<float>(s.tilesZ)) * mp->tileWidth;
-    const Vec3 meshCentre = ToVec(mp->orig) + Vec3(s.tilesX * mp->tileWidth * 0.5f, 0.0f, s.tilesZ * mp->tileHeight * 0.5f);
-    const float farthest = glm::length(point - meshCentre) + meshSpan * 2.0f + 1e4f;
-    float extent = std::min(nav::kSampleFirstExtent, std::max(maxDistance, 0.01f));
+    // Grow a box around the point until it meets the mesh; a polygon found at distance d is the
+    // nearest once the box reaches d every way. The box is clipped to the mesh, so even an
+    // unlimited search visits each tile once.
+    const Bounds& mesh = s.meshBounds;
+    auto search = [&](float extent, NearestQuery& q) {
+        const Bounds box{glm::max(point - Vec3(extent), mesh.min), glm::min(point + Vec3(extent), mesh.max)};
+        if (box.isEmpty()) return;
+        float centre[3];
+        float half[3];
+        Copy(centre, box.center());
+        Copy(half, box.extents());
+        q.query = s.query.get();
+        Copy(q.point, point);
+        s.query->queryPolygons(centre, half, &f, &q);
+    };
+    auto covers = [&](float extent) {
+        return mesh.min.x >= point.x - extent && mesh.max.x <= point.x + extent && mesh.min.y >= point.y - extent &&
+               mesh.max.y <= point.y + extent && mesh.min.z >= point.z - extent && mesh.max.z <= point.z + extent;
+    };
+    float extent = std::min(nav::kSampleFirstExtent, maxDistance);
     for (;;) {
-        const float ext[3] = {extent, extent, extent};
-        dtPolyRef ref = 0;
-        float nearest[3];
-        s.query->findNearestPoly(p, ext, &f, &ref, nearest);
-        if (ref != 0) {
-            float d = glm::length(ToVec(nearest) - point);
+        NearestQuery q;
+        search(extent, q);
+        if (q.ref != 0) {
+            float d = std::sqrt(q.best);
             if (d > extent && d <= maxDistance) {
-                const float wide[3] = {d, d, d};
-                dtPolyRef better = 0;
-                float closer[3];
-                s.query->findNearestPoly(p, wide, &f, &better, closer);
-                if (better != 0 && glm::length(ToVec(closer) - point) < d) {
-                    ref = better;
-                    dtVcopy(nearest, closer);
-                    d = glm::length(ToVec(closer) - point);
-                }
+                NearestQuery exact;
+                search(d, exact);
+                if (exact.ref != 0) q = exact;
+                d = std::sqrt(q.best);
             }
             if (d > maxDistance) return false;
             const dtMeshTile* tile = nullptr;
             const dtPoly* poly = nullptr;
-            s.mesh->getTileAndPolyByRef(ref, &tile, &poly);
-            hit.position = ToVec(nearest);
+            s.mesh->getTileAndPolyByRef(q.ref, &tile, &poly);
+            hit.position = ToVec(q.nearest);
             hit.distance = d;
             hit.mask = poly != nullptr ? 1 << poly->getArea() : 1;
             hit.hit = true;
             return true;
         }
-        if (extent >= maxDistance || extent >= farthest) return false;
-        extent = std::min(extent * 4.0f, std::min(maxDistance, farthest));
+        if (extent >= maxDistance || covers(extent)) return false;
+        extent = std::min(extent * 4.0f, maxDistance);
     }
 }
 
@@ -838,7 +918,7 @@ bool NavigationSystem::CalculatePath(const Vec3& source, const Vec3& target, Nav
     out.corners.clear();
     out.status = NavMeshPathStatus::PathInvalid;
     Impl& s = *impl_;
-    if (!s.EnsureReady()) return false;
+    if (!OnMap(source) || !OnMap(target) || !s.EnsureReady()) return false;
     dtQueryFilter f = s.filter;
     f.setIncludeFlags(IncludeFlags(areaMask));
     float a[3];
@@ -860,9 +940,10 @@ bool NavigationSystem::CalculatePath(const Vec3& source, const Vec3& target, Nav
     dtVcopy(end, nb);
     if (partial) s.query->closestPointOnPoly(s.path[static_cast<std::size_t>(n - 1)], nb, end, nullptr);
     int count = 0;
-    s.query->findStraightPath(na, end, s.path.data(), n, s.straight.data(), s.straightFlags.data(), s.straightPolys.data(),
-                              &count, nav::kMaxPathPolys);
-    for (int i = 0; i < count; ++i) out.corners.push_back(ToVec(&s.straight[static_cast<std::size_t>(i) * 3]));
+    s.query->findStraightPath(na, end, s.path.data(), n, s.straight.data(), s.straightFlags.data(),
+                              s.straightPolys.data(), &count, nav::kMaxPathPolys);
+    for (int i = 0; i < count; ++i)
+        out.corners.push_back(ToVec(&s.straight[static_cast<std::size_t>(i) * 3]));
     out.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     return true;
 }
@@ -906,7 +987,7 @@ void NavigationSystem::ParamsChanged(NavMeshAgent& agent) {
 bool NavigationSystem::SetDestination(NavMeshAgent& agent, const Vec3& target) {
     AgentProxy* a = agent.proxy_;
     Impl& s = *impl_;
-    if (a == nullptr || !std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z)) return false;
+    if (a == nullptr || !OnMap(target)) return false;
     if (!s.EnsureReady() || !s.crowd) return false;
     if (a->crowdIndex < 0 && !s.Place(*a, agent.transform().position())) return false;
     if (!(target == s.memoPoint) || s.memoMesh != s.meshVersion) {

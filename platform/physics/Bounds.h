@@ -1,8 +1,6 @@
 #pragma once
 // An axis-aligned box in world space: collider bounds, query regions, navigation tiles.
 
-#include <algorithm>
-
 #include "platform/core/Math.h"
 
 namespace ot {

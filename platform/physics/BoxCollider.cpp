@@ -8,7 +8,9 @@
 
 namespace ot {
 
-void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) { t.Base<Collider>().Field("size", &BoxCollider::size_); }
+void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
+    t.Base<Collider>().Field("size", &BoxCollider::size_);
+}
 
 void BoxCollider::SetSize(const Vec3& size) {
     if (!std::isfinite(size.x) || !std::isfinite(size.y) || !std::isfinite(size.z)) return;

@@ -18,7 +18,9 @@ Collider::~Collider() {
     }
 }
 
-void Collider::Reflect(TypeBuilder<Collider>& t) { t.Field("center", &Collider::center_).Field("isTrigger", &Collider::isTrigger_); }
+void Collider::Reflect(TypeBuilder<Collider>& t) {
+    t.Field("center", &Collider::center_).Field("isTrigger", &Collider::isTrigger_);
+}
 
 void Collider::SetCenter(const Vec3& center) {
     if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z)) return;
@@ -46,7 +48,9 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-void Collider::OnEnable() { PhysicsWorld::Get().Register(*this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Get().Register(*this);
+}
 
 void Collider::OnDisable() {
     if (auto* world = Engine::Get().GetSystem<PhysicsWorld>()) world->Unregister(*this);

@@ -78,8 +78,8 @@ float BoxDistanceLocal(const Vec3& p, const Vec3& h) {
 
 // Separating-axis step: the intervals of A and B on unit axis n. Returns false when they are
 // apart (or touch within slop); otherwise keeps the smallest move of A that separates them.
-bool AxisOverlap(const Vec3& n, float aMin, float aMax, float bMin, float bMax, float slop, float& best,
-                 Vec3& bestPush, float bias = 1.0f) {
+bool AxisOverlap(const Vec3& n, float aMin, float aMax, float bMin, float bMax, float slop, float& best, Vec3& bestPush,
+                 float bias = 1.0f) {
     const float up = bMax - aMin;    // move A along +n by this
     const float down = aMax - bMin;  // or along -n by this
     if (up <= slop || down <= slop) return false;
@@ -136,7 +136,8 @@ bool CapsuleOutOfBox(const Vec3& a, const Vec3& b, float r, const ColliderShape&
     for (int i = 0; i < 40 && hi - lo > 1e-5f; ++i) {
         const float m1 = lo + (hi - lo) / 3.0f;
         const float m2 = hi - (hi - lo) / 3.0f;
-        if (BoxDistanceLocal(la + (lb - la) * m1, box.halfExtents) <= BoxDistanceLocal(la + (lb - la) * m2, box.halfExtents)) {
+        if (BoxDistanceLocal(la + (lb - la) * m1, box.halfExtents) <=
+            BoxDistanceLocal(la + (lb - la) * m2, box.halfExtents)) {
             hi = m2;
         } else {
             lo = m1;
@@ -157,8 +158,8 @@ bool CapsuleOutOfBox(const Vec3& a, const Vec3& b, float r, const ColliderShape&
         n /= len;
         const float pa = glm::dot(n, la);
         const float pb = glm::dot(n, lb);
-        const float rb = box.halfExtents.x * std::abs(n.x) + box.halfExtents.y * std::abs(n.y) +
-                         box.halfExtents.z * std::abs(n.z);
+        const float rb =
+            box.halfExtents.x * std::abs(n.x) + box.halfExtents.y * std::abs(n.y) + box.halfExtents.z * std::abs(n.z);
         return AxisOverlap(n, std::min(pa, pb) - r, std::max(pa, pb) + r, -rb, rb, slop, best, bestPush, bias);
     };
     for (int i = 0; i < 3; ++i) {
@@ -180,9 +181,11 @@ bool BoxOutOfBox(const ColliderShape& a, const ColliderShape& b, float slop, Vec
         const float len = glm::length(n);
         if (len < 1e-4f) return true;  // parallel edges: covered by the face axes
         n /= len;
-        const float ra = a.halfExtents.x * std::abs(glm::dot(n, ua[0])) + a.halfExtents.y * std::abs(glm::dot(n, ua[1])) +
+        const float ra = a.halfExtents.x * std::abs(glm::dot(n, ua[0])) +
+                         a.halfExtents.y * std::abs(glm::dot(n, ua[1])) +
                          a.halfExtents.z * std::abs(glm::dot(n, ua[2]));
-        const float rb = b.halfExtents.x * std::abs(glm::dot(n, ub[0])) + b.halfExtents.y * std::abs(glm::dot(n, ub[1])) +
+        const float rb = b.halfExtents.x * std::abs(glm::dot(n, ub[0])) +
+                         b.halfExtents.y * std::abs(glm::dot(n, ub[1])) +
                          b.halfExtents.z * std::abs(glm::dot(n, ub[2]));
         const float ca = glm::dot(n, a.center);
         const float cb = glm::dot(n, b.center);
@@ -271,8 +274,8 @@ Bounds ColliderShape::bounds() const {
     switch (kind) {
         case Kind::Box: {
             const glm::mat3 m = glm::mat3_cast(rotation);
-            const Vec3 e = glm::abs(m[0]) * halfExtents.x + glm::abs(m[1]) * halfExtents.y +
-                           glm::abs(m[2]) * halfExtents.z;
+            const Vec3 e =
+                glm::abs(m[0]) * halfExtents.x + glm::abs(m[1]) * halfExtents.y + glm::abs(m[2]) * halfExtents.z;
             return Bounds::FromCenterExtents(center, e);
         }
         case Kind::Sphere:

@@ -16,10 +16,10 @@ struct ColliderShape {
     Kind kind = Kind::Box;
     Vec3 center{0.0f};
     Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vec3 halfExtents{0.5f};   // box: half sizes along its own axes
-    float radius = 0.5f;      // sphere and capsule
-    float halfSegment = 0.0f; // capsule: half the distance between the centres of its end spheres
-    int axis = 1;             // capsule: its own axis (0 x, 1 y, 2 z)
+    Vec3 halfExtents{0.5f};    // box: half sizes along its own axes
+    float radius = 0.5f;       // sphere and capsule
+    float halfSegment = 0.0f;  // capsule: half the distance between the centres of its end spheres
+    int axis = 1;              // capsule: its own axis (0 x, 1 y, 2 z)
 
     static ColliderShape Box(const Vec3& center, const Quat& rotation, const Vec3& halfExtents);
     static ColliderShape Sphere(const Vec3& center, float radius);

@@ -5,7 +5,9 @@
 
 namespace ot {
 
-Rigidbody* RaycastHit::rigidbody() const { return collider != nullptr ? collider->attachedRigidbody() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider != nullptr ? collider->attachedRigidbody() : nullptr;
+}
 
 std::vector<Collider*>& Physics::OverlapSphere(const Vec3& centre, float radius, std::uint32_t layerMask,
                                                std::vector<Collider*>& out, QueryTriggers triggers) {

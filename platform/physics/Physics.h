@@ -38,7 +38,7 @@ struct RaycastHit {
 /// collider that contains the centre), ties by creation order; casts return the nearest hit,
 /// ties by creation order. A ray that starts inside a collider does not see that collider.
 class Physics {
-public:
+  public:
     /// Every layer except "Ignore Raycast" (layer 2, where the project settings keep it).
     static constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << 2);
     static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
@@ -48,8 +48,7 @@ public:
                                                  std::vector<Collider*>& out,
                                                  QueryTriggers triggers = QueryTriggers::Collide);
     /// Convenience form returning a new list.
-    static std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius,
-                                                std::uint32_t layerMask = kAllLayers,
+    static std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius, std::uint32_t layerMask = kAllLayers,
                                                 QueryTriggers triggers = QueryTriggers::Collide);
     /// `direction` need not be unit length (a zero one finds nothing); `maxDistance` may be infinite.
     static bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance,

@@ -89,13 +89,25 @@ using detail::ObjectInfo;
 
 namespace {
 
-btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-Vec3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-btTransform Pose(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+btVector3 ToBt(const Vec3& v) {
+    return {v.x, v.y, v.z};
+}
+Vec3 ToVec(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const Quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quat ToQuat(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+btTransform Pose(const Vec3& p, const Quat& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
-const ObjectInfo* InfoOf(const btCollisionObject* o) { return static_cast<const ObjectInfo*>(o->getUserPointer()); }
+const ObjectInfo* InfoOf(const btCollisionObject* o) {
+    return static_cast<const ObjectInfo*>(o->getUserPointer());
+}
 
 bool SamePose(const btTransform& a, const btTransform& b) {
     const btVector3 d = a.getOrigin() - b.getOrigin();
@@ -105,7 +117,9 @@ bool SamePose(const btTransform& a, const btTransform& b) {
     return std::abs(std::abs(qa.dot(qb)) - 1.0f) < physics::kPoseEpsilon;
 }
 
-bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
     switch (s.kind) {
@@ -250,7 +264,8 @@ struct PhysicsWorld::Impl {
         if (changes.size() >= 4096) {
             // A flood of changes: keep one region covering them all.
             Bounds all = b;
-            for (const Bounds& c : changes) all.Encapsulate(c);
+            for (const Bounds& c : changes)
+                all.Encapsulate(c);
             changes.clear();
             changes.push_back(all);
             return;
@@ -271,7 +286,8 @@ struct PhysicsWorld::Impl {
         cb.out = &candidates;
         broadphase.aabbTest(ToBt(b.min), ToBt(b.max), cb);
         for (const ObjectInfo* info : candidates) {
-            if (info->body != nullptr && info->body->rb != nullptr && !info->body->kinematic) info->body->rb->activate(true);
+            if (info->body != nullptr && info->body->rb != nullptr && !info->body->kinematic)
+                info->body->rb->activate(true);
         }
     }
 
@@ -407,7 +423,8 @@ struct PhysicsWorld::Impl {
             com += c->world.center * v;
             volume += v;
         }
-        for (ColliderProxy* c : b.triggers) ReadCollider(*c);
+        for (ColliderProxy* c : b.triggers)
+            ReadCollider(*c);
         const Quat rot = t.rotation();
         b.comLocal = volume > 0.0f ? glm::conjugate(rot) * (com / volume - t.position()) : Vec3(0.0f);
         const btTransform frame = BodyFrame(b);
@@ -474,7 +491,8 @@ struct PhysicsWorld::Impl {
             b.rb->setAngularVelocity(ToBt(rbc.freezeRotation() ? Vec3(0.0f) : rbc.angularVelocity_));
         }
         b.built = true;
-        for (ColliderProxy* c : b.triggers) BuildStandalone(*c, &b);
+        for (ColliderProxy* c : b.triggers)
+            BuildStandalone(*c, &b);
     }
 
     void ApplyGravity(BodyProxy& b) {
@@ -510,7 +528,8 @@ struct PhysicsWorld::Impl {
             // the velocity of the move and it sweeps dynamic bodies along; a jump too far for one
             // step, and any move of a dynamic body, is a teleport.
             const float reach = physics::kMaxKinematicSpeed * Engine::Get().clock().fixedDeltaTime;
-            if (!b.kinematic || (frame.getOrigin() - b.rb->getInterpolationWorldTransform().getOrigin()).length() > reach) {
+            if (!b.kinematic ||
+                (frame.getOrigin() - b.rb->getInterpolationWorldTransform().getOrigin()).length() > reach) {
                 b.rb->setInterpolationWorldTransform(frame);
             }
             if (!b.kinematic) b.rb->activate(true);
@@ -571,7 +590,8 @@ struct PhysicsWorld::Impl {
         b.moved = false;
         if (!b.built || b.solids.empty() || b.body->isDrivenByTransform()) return;
         Bounds area = Bounds::Empty();
-        for (ColliderProxy* c : b.solids) area.Encapsulate(c->world.bounds());
+        for (ColliderProxy* c : b.solids)
+            area.Encapsulate(c->world.bounds());
         area.Expand(physics::kContactOffset);
         candidates.clear();
         Candidates cb;
@@ -594,7 +614,8 @@ struct PhysicsWorld::Impl {
                     if (!LayersMeet(own->layer, other->layer)) continue;
                     Vec3 push;
                     if (!own->world.Penetration(other->world, physics::kPenetrationSlop, push)) continue;
-                    for (ColliderProxy* c : b.solids) c->world.Translate(push);
+                    for (ColliderProxy* c : b.solids)
+                        c->world.Translate(push);
                     total += push;
                     pushed = true;
                 }
@@ -646,7 +667,8 @@ struct PhysicsWorld::Impl {
                 r.hasPending_ = false;
             }
             if (b.kinematic) {
-                const btVector3 move = b.rb->getWorldTransform().getOrigin() - b.rb->getInterpolationWorldTransform().getOrigin();
+                const btVector3 move =
+                    b.rb->getWorldTransform().getOrigin() - b.rb->getInterpolationWorldTransform().getOrigin();
                 b.preVelocity = ToVec(move / dt);
             } else {
                 b.preVelocity = ToVec(b.rb->getLinearVelocity());
@@ -809,16 +831,24 @@ struct PhysicsWorld::Impl {
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-PhysicsWorld& PhysicsWorld::Get() { return Engine::Get().GetOrAddSystem<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Get() {
+    return Engine::Get().GetOrAddSystem<PhysicsWorld>();
+}
 
 void PhysicsWorld::OnFixedStep(float fixedDeltaTime) {
     if (fixedDeltaTime > 0.0f) impl_->Step(fixedDeltaTime);
 }
 
-void PhysicsWorld::Sync() { impl_->Sync(); }
+void PhysicsWorld::Sync() {
+    impl_->Sync();
+}
 
-std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
-std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
+std::size_t PhysicsWorld::colliderCount() const {
+    return impl_->colliders.size();
+}
+std::size_t PhysicsWorld::bodyCount() const {
+    return impl_->bodies.size();
+}
 
 void PhysicsWorld::Register(Collider& collider) {
     if (collider.proxy_ != nullptr) return;
@@ -987,13 +1017,15 @@ std::size_t PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, std::u
         if (info->collider != nullptr) {
             test(*info->collider);
         } else if (info->body != nullptr) {
-            for (ColliderProxy* c : info->body->solids) test(*c);
+            for (ColliderProxy* c : info->body->solids)
+                test(*c);
         }
     }
     std::sort(s.overlaps.begin(), s.overlaps.end(), [](const OverlapResult& a, const OverlapResult& b) {
         return a.distance < b.distance || (a.distance == b.distance && a.order < b.order);
     });
-    for (const OverlapResult& r : s.overlaps) out.push_back(r.collider);
+    for (const OverlapResult& r : s.overlaps)
+        out.push_back(r.collider);
     return out.size();
 }
 
@@ -1038,7 +1070,8 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
         if (info->collider != nullptr) {
             test(*info->collider);
         } else if (info->body != nullptr) {
-            for (ColliderProxy* c : info->body->solids) test(*c);
+            for (ColliderProxy* c : info->body->solids)
+                test(*c);
         }
     }
     if (bestCollider == nullptr) return false;
@@ -1085,7 +1118,9 @@ Bounds PhysicsWorld::StaticGeometryBounds(std::uint32_t layerMask) {
     return all;
 }
 
-void PhysicsWorld::WatchStaticGeometry(std::uint32_t layerMask) { impl_->watchMask |= layerMask; }
+void PhysicsWorld::WatchStaticGeometry(std::uint32_t layerMask) {
+    impl_->watchMask |= layerMask;
+}
 
 bool PhysicsWorld::TakeStaticChanges(std::vector<Bounds>& out) {
     impl_->Sync();

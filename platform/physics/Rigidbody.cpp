@@ -11,7 +11,9 @@
 namespace ot {
 
 namespace {
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 PhysicsWorld* World() {
     Engine* e = Engine::TryGet();
     return e != nullptr ? e->GetSystem<PhysicsWorld>() : nullptr;
@@ -40,7 +42,9 @@ void Rigidbody::Awake() {
     }
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Get().Register(*this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Get().Register(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (PhysicsWorld* w = World()) w->Unregister(*this);

@@ -21,11 +21,11 @@ enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
 /// A dynamic body moves its transform under gravity, forces and contacts; a kinematic body
 /// follows its transform and pushes dynamic bodies without being pushed. Setting the transform of
 /// a dynamic body teleports it (it keeps its velocity); a kinematic body sweeps to the new pose
-/// over the next step, at the speed of the move, unless the jump is too far for one step. Forces and velocity changes take
-/// effect at the next fixed step. A disabled Rigidbody counts as absent: its colliders turn
-/// static. Data fields: "mass", "drag", "angularDrag", "useGravity", "isKinematic", "freezeRotation".
+/// over the next step, at the speed of the move, unless the jump is too far for one step. Forces and velocity changes
+/// take effect at the next fixed step. A disabled Rigidbody counts as absent: its colliders turn static. Data fields:
+/// "mass", "drag", "angularDrag", "useGravity", "isKinematic", "freezeRotation".
 class Rigidbody final : public Behaviour {
-public:
+  public:
     ~Rigidbody() override;
 
     float mass() const { return mass_; }
@@ -70,12 +70,12 @@ public:
 
     static void Reflect(TypeBuilder<Rigidbody>& t);
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     void Changed();
 

@@ -34,6 +34,8 @@ TEST_F(NavMeshTest, sampling_finds_the_nearest_mesh_point_within_reach) {
     ASSERT_TRUE(NavMesh::SamplePosition({5, 0, 5}, hit, kInfinity));
     EXPECT_GE(FlatDistance(hit.position, {5, 0, 5}), 1.0f + 0.25f);
     EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, kInfinity, 0)) << "an empty area mask matches nothing";
+    EXPECT_FALSE(NavMesh::SamplePosition({1e30f, 0, 0}, hit, kInfinity)) << "beyond any level";
+    EXPECT_FALSE(NavMesh::SamplePosition({std::nanf(""), 0, 0}, hit, kInfinity));
 }
 
 TEST_F(NavMeshTest, the_inside_of_a_building_is_not_walkable) {
@@ -66,6 +68,19 @@ TEST_F(NavMeshTest, ground_too_large_to_bake_is_refused_with_a_message) {
     EXPECT_TRUE(Log::Contains("too large to bake", LogLevel::Error));
     NavMeshHit hit;
     EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 10.0f));
+}
+
+TEST_F(NavMeshTest, absurd_collider_sizes_from_content_do_not_break_the_bake) {
+    Ground(20, 20);
+    GameObject& monolith = Obstacle("monolith", {30, 0, 0}, {1, 1, 1});
+    ASSERT_TRUE(NavMesh::Bake());
+    monolith.GetComponent<BoxCollider>()->SetSize({1e25f, 1e25f, 1e25f});  // a tampered template
+    Step();
+    NavMeshHit hit;
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, 10.0f)) << "it covers the ground";
+    monolith.GetComponent<BoxCollider>()->SetSize({1, 1, 1});
+    Step();
+    EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 0}, hit, 10.0f));
 }
 
 TEST_F(NavMeshTest, paths_go_around_obstacles_and_end_short_of_unreachable_targets) {
