@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace ot {
 
 class Collider;
 struct Collision;
+template <class T>
+class TypeBuilder;
 
 /// Hooks, all optional, run by the engine in this order of life:
 ///  Awake (when the object first becomes active), OnEnable, Start (once, before the first Update
