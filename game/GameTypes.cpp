@@ -24,13 +24,28 @@
 #include "game/ui/UIOkMsgBox.h"
 #include "game/ui/UIRedText.h"
 #include "game/ui/UpdownAni.h"
+#include "platform/anim/AnimTypes.h"
 #include "platform/anim/StateBehaviourRegistry.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/bt/BtTypes.h"
+#include "platform/nav/NavTypes.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/UiTypes.h"
 #include "platform/render/Sprite.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace ot {
 
 void RegisterGameTypes() {
+    // The engine's own component types first: game types name them as bases and fields.
+    RegisterPhysicsTypes();
+    RegisterNavTypes();
+    RegisterAnimTypes();
+    RegisterBtTypes();
+    RegisterRenderTypes();
+    RegisterAudioTypes();
+    RegisterUiTypes();
     Sprite::RegisterLoader();
     TypeRegistry& r = TypeRegistry::Instance();
     r.Register<GameLogic>("GameLogic");

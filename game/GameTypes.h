@@ -3,7 +3,7 @@
 
 namespace ot {
 
-/// Idempotent; call once before loading any scene or template.
+/// Registers the engine modules' types too. Idempotent; call before loading any scene or template.
 void RegisterGameTypes();
 
 }  // namespace ot

@@ -13,6 +13,7 @@
 #include "game/ui/UIMain.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProjectSettings.h"
 #include "platform/core/Random.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/serialize/TypeRegistry.h"

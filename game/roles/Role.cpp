@@ -5,6 +5,7 @@
 #include "game/data/GlobalConfig.h"
 #include "game/flow/GameLogic.h"
 #include "game/props/BaseProp.h"
+#include "game/props/BasePropData.h"
 #include "game/props/EffectRes.h"
 #include "game/props/ParticleEffect.h"
 #include "game/props/PropManager.h"

@@ -1,12 +1,11 @@
 #pragma once
 // A sound an effect starts after a delay.
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Ref.h"
 #include "platform/serialize/FieldTraits.h"
 
 namespace ot {
-
-class AudioSource;
 
 /// Set on effect templates.
 struct AudioWithDelay {

@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
 #include "platform/serialize/FieldTraits.h"
 
 namespace ot {
-
-class AudioClip;
 
 /// One clip of the list.
 struct SoundData {

@@ -12,6 +12,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/ui/Tools.h"
 #include "game/ui/UIBag.h"
+#include "game/ui/UIMissionPanel.h"
 #include "platform/anim/Tweens.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
