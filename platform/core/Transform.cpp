@@ -20,6 +20,7 @@ Transform::~Transform() {
 
 void Transform::MarkDirty() {
     ++worldVersion_;
+    ++changeCount_;
     if (dirty_) {
         // Descendants were marked when this one was; still bump their versions for watchers.
         for (Transform* c : children_) c->MarkDirty();

@@ -71,6 +71,9 @@ public:
 
     /// Increases whenever the world pose may have changed (own or an ancestor's change).
     std::uint32_t worldVersion() const { return worldVersion_; }
+    /// Increases whenever any transform's world pose may have changed, so systems that mirror
+    /// poses (physics) can skip their scan when nothing moved.
+    static std::uint64_t changeCount() { return changeCount_; }
 
 private:
     friend class GameObject;
@@ -90,6 +93,7 @@ private:
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Vec3 worldScale_{1.0f};
     std::uint32_t worldVersion_ = 1;
+    static inline std::uint64_t changeCount_ = 0;
 };
 
 }  // namespace ot

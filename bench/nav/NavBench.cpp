@@ -1,0 +1,295 @@
+// Navigation on a town-sized level (200 x 200 m with buildings): the bake, crowds of agents
+// chasing a moving target (against a bare DetourCrowd on the same mesh in the same run), and every
+// agent retargeting in one tick.
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "physics/TownScene.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/nav/NavConstants.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavTypes.h"
+#include "platform/nav/NavigationSystem.h"
+#include "platform/physics/PhysicsTypes.h"
+
+namespace ot::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kTick = 1.0f / 60.0f;
+
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+// The player: round a 40 x 40 m block along the street centre lines at 3 m/s.
+Vec3 TargetAt(int tick) {
+    const float s = std::fmod(3.0f * kTick * static_cast<float>(tick), 160.0f);
+    const int leg = static_cast<int>(s / 40.0f);
+    const float f = s - 40.0f * static_cast<float>(leg);
+    switch (leg) {
+        case 0:
+            return {-20.0f + f, 0.0f, -20.0f};
+        case 1:
+            return {20.0f, 0.0f, -20.0f + f};
+        case 2:
+            return {20.0f - f, 0.0f, 20.0f};
+        default:
+            return {-20.0f, 0.0f, 20.0f - f};
+    }
+}
+
+struct NavWorld {
+    std::unique_ptr<Engine> engine;
+    Town town;
+    std::vector<NavMeshAgent*> agents;
+    std::vector<Vec3> starts;
+
+    explicit NavWorld(int count) {
+        Log::SetEchoLevel(LogLevel::Silent);
+        engine = std::make_unique<Engine>();
+        RegisterPhysicsTypes();
+        RegisterNavTypes();
+        town = BuildTown();
+        NavigationSystem::Get().Bake();
+        std::uint32_t seed = 3;
+        for (int i = 0; i < count; ++i) {
+            const Vec3 p = town.streetPoints[NextRandom(seed) % town.streetPoints.size()] +
+                           Vec3(RandomRange(seed, -2.0f, 2.0f), 0.0f, RandomRange(seed, -2.0f, 2.0f));
+            GameObject& go = GameObject::Create("zombie");
+            go.transform().SetPosition(p);
+            auto& a = go.AddComponent<NavMeshAgent>();
+            a.SetRadius(0.4f);
+            a.SetHeight(1.8f);
+            a.SetAcceleration(20.0f);
+            a.SetSpeed(3.5f);
+            agents.push_back(&a);
+            starts.push_back(go.transform().position());
+        }
+    }
+    void Chase(const Vec3& target) {
+        for (NavMeshAgent* a : agents)
+            a->SetDestination(target);
+    }
+};
+
+// The same agents on a DetourCrowd driven directly: same mesh, parameters and avoidance, and the
+// same way of following a moving target (stretching the corridor, planning only when that fails).
+// Only its update is timed.
+struct BareCrowd {
+    dtCrowd* crowd = dtAllocCrowd();
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    dtQueryFilter filter;
+    int count = 0;
+    std::vector<bool> packed;
+    std::vector<dtPolyRef> path = std::vector<dtPolyRef>(nav::kMaxPathPolys);
+
+    BareCrowd(const dtNavMesh* mesh, const std::vector<Vec3>& at) {
+        count = static_cast<int>(at.size());
+        query->init(mesh, nav::kMaxSearchNodes);
+        crowd->init(count * 2, nav::kCrowdGridRadius, const_cast<dtNavMesh*>(mesh));
+        dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
+        avoid.velBias = 0.5f;
+        avoid.adaptiveDivs = nav::kAvoidanceDivisions;
+        avoid.adaptiveRings = nav::kAvoidanceRings;
+        avoid.adaptiveDepth = nav::kAvoidanceDepth;
+        crowd->setObstacleAvoidanceParams(0, &avoid);
+        filter.setIncludeFlags(1);
+        *crowd->getEditableFilter(0) = filter;
+        packed.assign(at.size(), false);
+        for (const Vec3& p : at) {
+            const dtCrowdAgentParams ap = Params(false);
+            const float pos[3] = {p.x, p.y, p.z};
+            crowd->addAgent(pos, &ap);
+        }
+    }
+    // Our agents' parameters, packed or not (see NavConstants.h).
+    static dtCrowdAgentParams Params(bool isPacked) {
+        dtCrowdAgentParams ap{};
+        ap.radius = 0.4f;
+        ap.height = 1.8f;
+        ap.maxAcceleration = 20.0f;
+        ap.maxSpeed = 3.5f;
+        ap.collisionQueryRange = ap.radius * (isPacked ? nav::kPackedQueryRadii : nav::kCollisionQueryRadii);
+        ap.pathOptimizationRange = ap.radius * nav::kPathOptimizationRadii;
+        ap.separationWeight = nav::kSeparationWeight;
+        ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
+                         (isPacked ? 0 : DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OBSTACLE_AVOIDANCE);
+        return ap;
+    }
+    // The same packed / unpacked switch our system makes after each update (untimed).
+    void Repack() {
+        for (int i = 0; i < count; ++i) {
+            const dtCrowdAgent* ag = crowd->getAgent(i);
+            const bool now = packed[static_cast<std::size_t>(i)] ? ag->nneis > nav::kUnpackedNeighbours
+                                                                 : ag->nneis >= nav::kPackedNeighbours;
+            if (now == packed[static_cast<std::size_t>(i)]) continue;
+            packed[static_cast<std::size_t>(i)] = now;
+            const dtCrowdAgentParams ap = Params(now);
+            crowd->updateAgentParameters(i, &ap);
+        }
+    }
+    ~BareCrowd() {
+        dtFreeCrowd(crowd);
+        dtFreeNavMeshQuery(query);
+    }
+    void Chase(const Vec3& target) {
+        const float want[3] = {target.x, target.y, target.z};
+        const float ext[3] = {nav::kPlacementHalfExtentXZ, nav::kPlacementHalfExtentY, nav::kPlacementHalfExtentXZ};
+        dtPolyRef ref = 0;
+        float nearest[3];
+        query->findNearestPoly(want, ext, &filter, &ref, nearest);
+        if (ref == 0) return;
+        for (int i = 0; i < count; ++i) {
+            dtCrowdAgent* ag = crowd->getEditableAgent(i);
+            if (ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+                ag->corridor.moveTargetPosition(nearest, query, &filter) && ag->corridor.getLastPoly() == ref &&
+                dtVdist2DSqr(ag->corridor.getTarget(), nearest) < 1e-6f) {
+                ag->targetRef = ref;
+                dtVcopy(ag->targetPos, ag->corridor.getTarget());
+                continue;
+            }
+            // DetourCrowd's own request queue plans 100 nodes a tick for everyone, which would
+            // leave most of these agents waiting; plan the full path here, outside the timed
+            // update, so both crowds steer agents that have their paths.
+            int n = 0;
+            const dtStatus st = query->findPath(ag->corridor.getFirstPoly(), ref, ag->npos, nearest, &filter,
+                                                path.data(), &n, nav::kMaxPathPolys);
+            if (dtStatusFailed(st) || n == 0) continue;
+            float end[3];
+            dtVcopy(end, nearest);
+            if (path[static_cast<std::size_t>(n - 1)] != ref)
+                query->closestPointOnPoly(path[static_cast<std::size_t>(n - 1)], nearest, end, nullptr);
+            ag->corridor.setCorridor(end, path.data(), n);
+            ag->boundary.reset();
+            ag->partial = path[static_cast<std::size_t>(n - 1)] != ref;
+            ag->targetRef = path[static_cast<std::size_t>(n - 1)];
+            dtVcopy(ag->targetPos, end);
+            ag->targetPathqRef = DT_PATHQ_INVALID;
+            ag->targetReplan = false;
+            ag->targetReplanTime = 0.0f;
+            ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+        }
+    }
+};
+
+void BM_BakeTown(benchmark::State& state) {
+    NavWorld world(0);
+    NavigationSystem& nav = NavigationSystem::Get();
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        nav.Bake();
+        state.SetIterationTime(Seconds(t0, Clock::now()));
+    }
+    state.counters["tiles"] = nav.tileCount();
+    state.counters["buildings"] = world.town.buildings;
+}
+BENCHMARK(BM_BakeTown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Agents chasing the moving target. Reported per navigation tick: our stage (planner, warps,
+// crowd, writing transforms) and a bare dtCrowd::update of the same agents, medians and 99th
+// percentiles, and the cost per agent.
+void BM_CrowdChase(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    NavWorld world(count);
+    NavigationSystem& nav = NavigationSystem::Get();
+    BareCrowd bare(nav.detourMesh(), world.starts);
+    constexpr int kWarmup = 600;  // ten seconds: everyone has a path and the chase is on
+    constexpr int kMeasured = 1200;
+    std::vector<double> ours;
+    std::vector<double> bareTimes;
+    std::vector<double> retarget;
+    for (auto _ : state) {
+        for (int tick = 0; tick < kWarmup + kMeasured; ++tick) {
+            const Vec3 target = TargetAt(tick);
+            const auto t0 = Clock::now();
+            world.Chase(target);
+            const auto t1 = Clock::now();
+            nav.OnNavigation(kTick);
+            const auto t2 = Clock::now();
+            bare.Chase(target);
+            const auto t3 = Clock::now();
+            bare.crowd->update(kTick, nullptr);
+            const auto t4 = Clock::now();
+            bare.Repack();
+            if (tick < kWarmup) continue;
+            retarget.push_back(Seconds(t0, t1));
+            ours.push_back(Seconds(t1, t2));
+            bareTimes.push_back(Seconds(t3, t4));
+        }
+        state.SetIterationTime(Percentile(ours, 0.5));
+    }
+    const double median = Percentile(ours, 0.5);
+    state.counters["ours_median_ms"] = median * 1e3;
+    state.counters["ours_p99_ms"] = Percentile(ours, 0.99) * 1e3;
+    state.counters["bare_median_ms"] = Percentile(bareTimes, 0.5) * 1e3;
+    state.counters["bare_p99_ms"] = Percentile(bareTimes, 0.99) * 1e3;
+    state.counters["ratio_to_bare"] = median / Percentile(bareTimes, 0.5);
+    state.counters["us_per_agent"] = median * 1e6 / count;
+    state.counters["setdest_median_ms"] = Percentile(retarget, 0.5) * 1e3;
+}
+BENCHMARK(BM_CrowdChase)->Arg(250)->Arg(500)->Arg(1000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Every agent gets a destination across town in the same tick (the player teleported): that
+// tick against a normal one, and ticks until every agent is on a valid path again.
+void BM_RetargetAll(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    NavWorld world(count);
+    NavigationSystem& nav = NavigationSystem::Get();
+    std::vector<double> normal;
+    double jumpTick = 0.0;
+    int ticksToPaths = -1;
+    for (auto _ : state) {
+        int tick = 0;
+        for (; tick < 600; ++tick) {
+            const auto t0 = Clock::now();
+            world.Chase(TargetAt(tick));
+            nav.OnNavigation(kTick);
+            if (tick >= 480) normal.push_back(Seconds(t0, Clock::now()));
+        }
+        const Vec3 far(80.0f, 0.0f, 80.0f);
+        const auto t0 = Clock::now();
+        world.Chase(far);
+        nav.OnNavigation(kTick);
+        jumpTick = Seconds(t0, Clock::now());
+        for (int n = 1; n <= 600; ++n) {
+            const bool all = std::all_of(world.agents.begin(), world.agents.end(),
+                                         [](NavMeshAgent* a) { return a->hasPath() && !a->pathPending(); });
+            if (all) {
+                ticksToPaths = n;
+                break;
+            }
+            world.Chase(far);
+            nav.OnNavigation(kTick);
+        }
+        state.SetIterationTime(jumpTick);
+    }
+    const double median = Percentile(normal, 0.5);
+    state.counters["normal_median_ms"] = median * 1e3;
+    state.counters["jump_tick_ms"] = jumpTick * 1e3;
+    state.counters["jump_vs_normal"] = jumpTick / median;
+    state.counters["ticks_to_valid_paths"] = ticksToPaths;
+}
+BENCHMARK(BM_RetargetAll)->Arg(500)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ot::bench
+
+BENCHMARK_MAIN();
