@@ -72,6 +72,7 @@ struct BodyProxy {
     std::vector<ColliderProxy*> triggers;
     Vec3 comLocal{0.0f};  // centre of mass in the object's rotated frame, from its origin
     Vec3 preVelocity{0.0f};
+    btVector3 stepOrigin{0, 0, 0};  // where the last step left it
     std::uint32_t seenVersion = 0;
     int layer = 0;
     bool kinematic = false;  // kinematic or driven by its transform
@@ -255,6 +256,7 @@ struct PhysicsWorld::Impl {
     }
 
     static ProjectSettings& Settings() { return Engine::Get().settings(); }
+    static float KinematicReach() { return physics::kMaxKinematicSpeed * Engine::Get().clock().fixedDeltaTime; }
     static bool LayersMeet(int a, int b) { return Settings().LayersCollide(a, b); }
 
     // --- change journal for the navigation bake -------------------------------------------
@@ -491,6 +493,7 @@ struct PhysicsWorld::Impl {
             b.rb->setAngularVelocity(ToBt(rbc.freezeRotation() ? Vec3(0.0f) : rbc.angularVelocity_));
         }
         b.built = true;
+        b.stepOrigin = frame.getOrigin();
         for (ColliderProxy* c : b.triggers)
             BuildStandalone(*c, &b);
     }
@@ -525,13 +528,12 @@ struct PhysicsWorld::Impl {
             if (SamePose(frame, b.rb->getWorldTransform())) continue;
             b.rb->setWorldTransform(frame);
             // A kinematic body keeps the pose of the last step as its start, so the step gives it
-            // the velocity of the move and it sweeps dynamic bodies along; a jump too far for one
-            // step, and any move of a dynamic body, is a teleport.
-            const float reach = physics::kMaxKinematicSpeed * Engine::Get().clock().fixedDeltaTime;
-            if (!b.kinematic ||
-                (frame.getOrigin() - b.rb->getInterpolationWorldTransform().getOrigin()).length() > reach) {
-                b.rb->setInterpolationWorldTransform(frame);
-            }
+            // the velocity of the move and it sweeps dynamic bodies along. A jump too far for one
+            // step, any move of a dynamic body, and the moves of a body a navigation agent drives
+            // are teleports: an agent nudges what it walks into instead of sending it sliding.
+            const bool sweeps = b.kinematic && !b.body->isDrivenByTransform() &&
+                                (frame.getOrigin() - b.stepOrigin).length() <= KinematicReach();
+            if (!sweeps) b.rb->setInterpolationWorldTransform(frame);
             if (!b.kinematic) b.rb->activate(true);
             world.updateSingleAabb(b.rb.get());
             b.moved = true;
@@ -667,9 +669,9 @@ struct PhysicsWorld::Impl {
                 r.hasPending_ = false;
             }
             if (b.kinematic) {
-                const btVector3 move =
-                    b.rb->getWorldTransform().getOrigin() - b.rb->getInterpolationWorldTransform().getOrigin();
-                b.preVelocity = ToVec(move / dt);
+                // How fast its transform carried it since the last step (contacts report it).
+                const btVector3 move = b.rb->getWorldTransform().getOrigin() - b.stepOrigin;
+                b.preVelocity = move.length() <= KinematicReach() ? ToVec(move / dt) : Vec3(0.0f);
             } else {
                 b.preVelocity = ToVec(b.rb->getLinearVelocity());
             }
@@ -820,6 +822,9 @@ struct PhysicsWorld::Impl {
         ApplyPendingAndRecord(dt);
         world.stepSimulation(dt, 0, dt);
         WriteBack();
+        for (auto& b : bodies) {
+            if (b->built) b->stepOrigin = b->rb->getWorldTransform().getOrigin();
+        }
         seenChanges = Transform::changeCount();
         FindTouching();
         DeliverContacts();

@@ -89,6 +89,24 @@ TEST_F(AgentTest, a_crowd_gathering_on_one_point_keeps_apart) {
     }
 }
 
+TEST_F(AgentTest, the_crowd_grows_to_take_every_agent) {
+    Ground(60, 60);
+    ASSERT_TRUE(NavMesh::Bake());  // a scene built in code: agents are put on the mesh as they come
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 100; ++i) {  // more than the crowd is first made for
+        agents.push_back(&Agent("a" + std::to_string(i), {-25.0f + (i % 10) * 5.0f, 0, -25.0f + (i / 10) * 2.0f}));
+    }
+    for (NavMeshAgent* a : agents) {
+        ASSERT_TRUE(a->isOnNavMesh());
+        a->SetDestination(a->transform().position() + Vec3(0, 0, 20));
+    }
+    RunUntil(2.0f, [] { return false; });
+    for (NavMeshAgent* a : agents) {
+        EXPECT_TRUE(a->hasPath());
+        EXPECT_GT(glm::length(a->velocity()), 1.0f);
+    }
+}
+
 TEST_F(AgentTest, a_barrier_that_opens_lets_paths_and_bodies_through) {
     Ground(20, 40);
     GameObject& barrier = Obstacle("barrier", {0, 0, 0}, {20, 3, 0.5f});

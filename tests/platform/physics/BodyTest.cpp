@@ -47,6 +47,28 @@ TEST_F(BodyTest, a_kinematic_body_follows_its_transform_and_pushes_dynamic_ones)
     EXPECT_NEAR(pusher.transform().position().x, -20.0f, 1e-4f) << "forces do not move it either";
 }
 
+TEST_F(BodyTest, a_body_an_agent_drives_nudges_others_without_throwing_them) {
+    // A zombie walked by its agent into a player standing still (no gravity, as roles are).
+    GameObject& zombie = Box("zombie", {-2, 0.9f, 0}, {0.8f, 1.8f, 0.8f}, "Role");
+    Rigidbody& driven = Body(zombie, false, false);
+    driven.SetDrivenByTransform(true);
+    GameObject& player = Box("player", {0, 0.9f, 0}, {0.8f, 1.8f, 0.8f}, "Role");
+    Rigidbody& rb = Body(player, false, false);
+    Listen(player);
+    for (int i = 0; i < 30; ++i) {
+        zombie.transform().Translate({0.05f, 0, 0});
+        FixedSteps(1);
+    }
+    EXPECT_EQ(CountOf("player>C:zombie"), 1);
+    EXPECT_NEAR(player.GetComponent<ContactLog>()->last.relativeVelocity.x, 2.5f, 0.01f) << "the zombie's walk";
+    FixedSteps(30);
+    EXPECT_GE(player.transform().position().x - zombie.transform().position().x, 0.79f) << "pushed aside";
+    EXPECT_LT(glm::length(rb.velocity()), 0.05f) << "and not sent sliding";
+    const float x = player.transform().position().x;
+    FixedSteps(50);
+    EXPECT_NEAR(player.transform().position().x, x, 0.01f);
+}
+
 TEST_F(BodyTest, setting_a_dynamic_body_s_transform_teleports_it_and_keeps_its_velocity) {
     GameObject& ball = Ball("ball", {0, 0, 0}, 0.5f);
     Rigidbody& rb = Body(ball, false, false);
