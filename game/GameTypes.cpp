@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/ai/PropSpawnPoint.h"
 #include "game/flow/GameLogic.h"
 #include "game/props/BaseProp.h"
 #include "game/props/EffectRes.h"
@@ -71,6 +72,7 @@ void RegisterGameTypes() {
     r.Register<UIRedText>("UIRedText");
     r.Register<UpdownAni>("UpdownAni");
     r.Register<UIMissionPanel>("UIMissionPanel");
+    r.Register<PropSpawnPoint>("PropSpawnPoint");
     StateBehaviourRegistry::Register<ActionDoneBehaviour>("ActionDoneBehaviour");
 }
 

@@ -299,6 +299,18 @@ void CooldownDisc(IconCanvas& c) {
     c.Fill(Circle({64, 64}, 62), Hex(0x000000, 0.6f));
 }
 
+void Coin(IconCanvas& c) {
+    const P2 ctr{64, 64};
+    c.DropShadow(Circle(ctr, 52), 3, 5, 0.35f);
+    c.Fill(Circle(ctr, 54), Radial({48, 44}, 90, Hex(0xffe27a), Hex(0xc88a10)));
+    c.Fill(Outline(Circle(ctr, 53), 4), Hex(0x7a5206));
+    c.Fill(Outline(Circle(ctr, 40), 3), Hex(0xa06c0a, 0.8f));
+    // The square hole of an old copper coin.
+    c.Fill(Box(ctr, 12, 12, 1), Hex(0x7a5206));
+    c.Fill(Box(ctr, 8, 8, 1), Hex(0xf6cf52));
+    c.Fill(Circle({46, 42}, 12), Rgba{1, 1, 1, 0.45f}, 8);
+}
+
 void WhiteSquare(IconCanvas& c) {
     c.Fill(Box({4, 4}, 8, 8), Hex(0xffffff));
 }
@@ -355,6 +367,7 @@ int main(int argc, char** argv) {
         {"UI/slot_frame", kIcon, kIcon, SlotFrame, 0.0f},
         {"UI/cooldown", kIcon, kIcon, CooldownDisc, 0.0f},
         {"UI/white", 8, 8, WhiteSquare, 0.0f},
+        {"UI/coin", kIcon, kIcon, Coin, 0.0f},
         {"Effects/beam", 64, 16, Beam, 0.0f},
         {"Effects/particle", 64, 64, ParticleDot, 0.0f},
     };

@@ -89,10 +89,10 @@ def tree(name, x, z):
 
 
 def lamp(name, x, z):
-    parts = [mesh("pole", "cylinder", "#37474F", (0, 2, 0), (0.16, 2, 0.16)),
-             mesh("arm", "box", "#37474F", (0.35, 3.95, 0), (0.8, 0.08, 0.08)),
-             mesh("lamp", "sphere", "#FFF3B0", (0.7, 3.8, 0), (0.45, 0.45, 0.45), shadows=False)]
-    return solid(name, (x, 0, z), (0.3, 4.0, 0.3), parts)
+    parts = [mesh("pole", "cylinder", "#37474F", (0, 1.6, 0), (0.16, 1.6, 0.16)),
+             mesh("arm", "box", "#37474F", (0.3, 3.15, 0), (0.7, 0.08, 0.08)),
+             mesh("lamp", "sphere", "#FFF3B0", (0.6, 3.0, 0), (0.4, 0.4, 0.4), shadows=False)]
+    return solid(name, (x, 0, z), (0.3, 3.2, 0.3), parts)
 
 
 def car(name, x, z, yaw):
@@ -178,7 +178,7 @@ def barrier_line(index, z):
     return {"name": "BarrierLine-%d" % index, "children": parts}
 
 
-def block_houses(x0, x1, z_street, depth_dir, count_hint):
+def block_houses(x0, x1, z_street, depth_dir, count_hint, max_depth=8):
     """Houses along a street edge at z_street, extending away from it (depth_dir = +1 north, -1 south)."""
     out = []
     x = x0
@@ -187,7 +187,7 @@ def block_houses(x0, x1, z_street, depth_dir, count_hint):
         w = rng.choice([7, 8, 9, 10, 12])
         if x + w > x1:
             break
-        d = rng.choice([6, 7, 8])
+        d = rng.choice([d for d in (5, 6, 7, 8) if d <= max_depth])
         h = rng.choice([3.5, 4, 5, 6, 7.5, 9])
         cz = z_street + depth_dir * (1.5 + d / 2)
         out.append(house("House", x + w / 2, cz, w, d, h, -depth_dir))
@@ -209,8 +209,9 @@ def area(index, z0, z1):
     for sx in (-1, 1):
         xa, xb = (-58, -7) if sx < 0 else (7, 58)
         if index == 2:
-            items += block_houses(xa if sx < 0 else 15, xb if sx > 0 else -15, -14, -1, 4)
-            items += block_houses(xa if sx < 0 else 15, xb if sx > 0 else -15, 14, 1, 4)
+            # Rows of shallow houses facing the square's east-west axis, clear of the barrier lines.
+            items += block_houses(xa if sx < 0 else 15, xb if sx > 0 else -15, -10, -1, 4, max_depth=6)
+            items += block_houses(xa if sx < 0 else 15, xb if sx > 0 else -15, 10, 1, 4, max_depth=6)
             continue
         items += block_houses(xa, xb, mid - 4.5, -1, 4)
         items += block_houses(xa, xb, mid + 4.5, 1, 4)

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Writes the game scene (assets/Scenes/game.json): the controller with its prop manager, the
+town, the player at its start point, the camera rig, the sun, the sound manager, the effect
+registry, prop spawn points near the start, and the HUD canvas. Run it again after changing it."""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+START = [0, 0, -50]
+
+
+def spawn_point(name, pos, prop_type, count_min, count_max, limit):
+    return {"name": name, "position": pos,
+            "components": [{"type": "PropSpawnPoint", "minPropType": prop_type, "maxPropType": prop_type + 1,
+                            "limitCount": limit, "minSpawnCount": count_min, "maxSpawnCount": count_max}]}
+
+
+def scene():
+    objects = [
+        {"name": "GameLogic", "components": [
+            {"type": "GameLogic", "UIMain": "Canvas/HUD", "player": "Player", "playerInitPoint": "PlayerInitPoint",
+             "EffectResMng": "Effects", "RoleRoot": "RoleRoot"},
+            {"type": "PropManager", "PropRoot": "PropRoot"}]},
+        {"name": "RoleRoot"},
+        {"name": "PropRoot"},
+        {"name": "PlayerInitPoint", "position": START},
+        {"name": "Effects", "components": [
+            {"type": "EffectRes", "EffectList": [{"prefab": "Prefabs/Effects/Blood"},
+                                                 {"prefab": "Prefabs/Effects/ZombieBite"}]}]},
+        {"name": "SoundManager", "components": [
+            {"type": "AudioSource", "clip": "Sounds/bgm", "spatialBlend": 0, "volume": 0.45, "playOnAwake": False},
+            {"type": "SoundAssets", "datas": [{"Clip": "Sounds/bgm"}, {"Clip": "Sounds/button"},
+                                              {"Clip": "Sounds/click"}, {"Clip": "Sounds/get_gold"}]},
+            {"type": "SoundManager", "soundAssets": "SoundManager",
+             "zombieSound": {"prefab": "Prefabs/Sound/zombie_groan"},
+             "As3dOneShotPrefab": {"prefab": "Prefabs/Sound/one_shot"},
+             "beHitAudioPrefab": {"prefab": "Prefabs/Sound/be_hit"}}]},
+        {"name": "Sun", "rotation": [52, -35, 0], "components": [
+            {"type": "Light", "color": "#FFF4E0", "intensity": 1.05, "shadows": True, "shadowStrength": 0.6},
+            {"type": "RenderSettings", "ambientColor": "#7C8CA0", "fog": True, "fogColor": "#B8C8D8",
+             "fogStart": 30, "fogEnd": 75}]},
+        {"name": "CameraRig", "position": [START[0], 9.54, START[2] - 3], "rotation": [68, 0, 0], "components": [
+            {"type": "Camera", "fieldOfView": 55, "nearClip": 0.3, "farClip": 120, "clearColor": "#B8C8D8"},
+            {"type": "CameraFollower"},
+            {"type": "AudioListener"}]},
+        {"template": "Prefabs/Town/town"},
+        {"template": "Prefabs/Role/old_man", "name": "Player", "tag": "Player", "position": START,
+         "components": [{"type": "Player", "Camp": "Player"}]},
+        {"name": "PropSpawns", "children": [
+            spawn_point("Pistol", [2.5, 0.6, -46], 4, 12, 20, 5),
+            spawn_point("Shotgun", [-2.5, 0.6, -46], 1, 8, 13, 5),
+            spawn_point("Grenade", [0, 0.6, -42], 8, 3, 6, 3),
+            spawn_point("Gatling", [14, 0.6, -38], 12, 6, 10, 2),
+            spawn_point("Charm", [-14, 0.6, -38], 7, 3, 5, 2),
+        ]},
+        {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "matchWidthOrHeight": 0.5}],
+         "children": [{"template": "Prefabs/UI/HUD"}]},
+    ]
+    return {"objects": objects}
+
+
+def main():
+    path = os.path.join(ROOT, "assets", "Scenes", "game.json")
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(scene(), f, ensure_ascii=False, indent=1)
+        f.write("\n")
+    print("wrote assets/Scenes/game.json")
+
+
+if __name__ == "__main__":
+    main()
