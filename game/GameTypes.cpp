@@ -1,11 +1,19 @@
 #include "game/GameTypes.h"
 
+#include "game/ai/AIAgent.h"
+#include "game/ai/Boss.h"
+#include "game/ai/Member.h"
+#include "game/ai/MemberManager.h"
 #include "game/ai/PropSpawnPoint.h"
+#include "game/ai/RoleInScene.h"
+#include "game/ai/SharedRoleObject.h"
 #include "game/flow/GameLogic.h"
 #include "game/props/BaseProp.h"
 #include "game/props/EffectRes.h"
+#include "game/props/LockTarget.h"
 #include "game/props/ParticleEffect.h"
 #include "game/props/PropManager.h"
+#include "game/props/ZombieBite.h"
 #include "game/roles/ActionDoneBehaviour.h"
 #include "game/roles/AnimationState.h"
 #include "game/roles/BaseController.h"
@@ -52,11 +60,18 @@ void RegisterGameTypes() {
     r.Register<GameLogic>("GameLogic");
     r.Register<Role>("Role");
     r.Register<Player>("Player");
+    r.Register<AIAgent>("AIAgent").Base<Role>();
+    r.Register<Member>("Member");
+    r.Register<Boss>("Boss").Base<Role>();
+    r.Register<MemberManager>("MemberManager");
+    r.Register<RoleInScene>("RoleInScene");
     r.Register<AnimationState>("AnimationState");
     r.Register<BaseController>("BaseController");
     r.Register<CameraFollower>("CameraFollower");
     r.Register<CDComponent>("CDComponent");
     r.Register<BaseProp>("BaseProp");
+    r.Register<ZombieBite>("ZombieBite").Base<BaseProp>();
+    r.Register<LockTarget>("LockTarget").Base<BaseProp>();
     r.Register<PropManager>("PropManager");
     r.Register<EffectRes>("EffectRes");
     r.Register<ParticleEffect>("ParticleEffect");
@@ -74,6 +89,7 @@ void RegisterGameTypes() {
     r.Register<UIMissionPanel>("UIMissionPanel");
     r.Register<PropSpawnPoint>("PropSpawnPoint");
     StateBehaviourRegistry::Register<ActionDoneBehaviour>("ActionDoneBehaviour");
+    RegisterGameVariableKinds();
 }
 
 }  // namespace ot

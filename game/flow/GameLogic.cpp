@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/ai/MemberManager.h"
 #include "game/data/GlobalConfig.h"
 #include "game/props/EffectRes.h"
 #include "game/props/PropManager.h"
@@ -47,6 +48,7 @@ void GameLogic::Awake() {
     RoleLayerMask = mask("Role");
     EffectLayerMask = mask("PropEffect");
     PropObstacleMask = mask("PropObstacleMask");
+    memberMng_ = GetComponent<MemberManager>();
     propMng_ = GetComponent<PropManager>();
     if (!RoleRoot) {
         if (GameObject* root = GameObject::Find("RoleRoot")) RoleRoot = &root->transform();
@@ -63,6 +65,14 @@ void GameLogic::InitPlayer() {
     Player* p = player.get();
     const Transform* init = playerInitPoint.get();
     if (p != nullptr && init != nullptr) p->transform().SetPosition(init->position());
+}
+
+void GameLogic::SetMemberMng(MemberManager* m) { memberMng_ = m; }
+
+void GameLogic::InitMember() {
+    MemberManager* mm = memberMng_.get();
+    if (mm == nullptr) return;
+    for (std::int32_t type : GlobalConfig::Instance().InitMembers) mm->SpawnMember(type, GetPlayerRandomPoint(1.0f));
 }
 
 void GameLogic::LiveTimeCounter() {

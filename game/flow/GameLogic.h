@@ -10,6 +10,7 @@
 namespace ot {
 
 class EffectRes;
+class MemberManager;
 class Player;
 class PropManager;
 class UIMain;
@@ -35,12 +36,16 @@ public:
     static GameLogic* Instance() { return instance_.get(); }
     ot::Player* GetPlayer() const { return player.get(); }
     PropManager* PropMng() const { return propMng_.get(); }
+    MemberManager* memberMng() const { return memberMng_.get(); }
+    void SetMemberMng(MemberManager* m);
 
     void OnPlayerDead();
     /// A point near the player that lies on the navigation mesh (up to 30 tries, else the
     /// player's own position), at the player's height.
     Vec3 GetPlayerRandomPoint(float mul);
     void InitPlayer();
+    /// Spawns the initial members near the player (not part of the start-up).
+    void InitMember();
     std::int32_t CalcGoldFormLiveTime() const { return gamePassTime / 10; }
     void LiveTimeCounter();
     void ClearLiveTimeAni();
@@ -62,6 +67,7 @@ protected:
 private:
     static Ref<GameLogic> instance_;
     Ref<PropManager> propMng_;
+    Ref<MemberManager> memberMng_;
 };
 
 }  // namespace ot

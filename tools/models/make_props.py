@@ -66,8 +66,8 @@ PROPS = {
                                       m("hub", "cylinder", DARK, (0, 0, 0), (0.06, 0.015, 0.06))], "dart_throw"),
     "fireballCharm": prop("fireballCharm", [m("paper", "box", "#FFD54F", (0, 0, 0), (0.1, 0.36, 0.02)),
                                             m("flame", "sphere", "#FF5722", (0, 0.05, 0.012), (0.07, 0.1, 0.005))], "explosion"),
-    "fu_yellow_thunder": prop("fu_yellow_thunder", [m("paper", "box", "#FFEB3B", (0, 0, 0), (0.1, 0.36, 0.02)),
-                                                    m("bolt", "box", "#D50000", (0, 0.02, 0.012), (0.025, 0.2, 0.005), rot=(0, 0, 25))], "thunder"),
+    "fu_yellow_thunder": prop("fu_yellow_thunder", cls="LockTarget", model=[m("paper", "box", "#FFEB3B", (0, 0, 0), (0.1, 0.36, 0.02)),
+                                                    m("bolt", "box", "#D50000", (0, 0.02, 0.012), (0.025, 0.2, 0.005), rot=(0, 0, 25))], sound="thunder"),
     "fu_yellow_tushi": prop("fu_yellow_tushi", [m("paper", "box", "#FFE082", (0, 0, 0), (0.1, 0.36, 0.02)),
                                                 m("mark", "box", "#6D4C41", (0, 0.0, 0.012), (0.07, 0.07, 0.005))], "earth_wall"),
     # A prop for tests: a plain box with a cooldown sound.
@@ -89,7 +89,18 @@ def effect(name, color, end, size, count, duration, speed, sound=None, loop=Fals
     return {"name": name, "position": [0, 1.1, 0], "components": comps}
 
 
+def thunder():
+    """A bolt from the sky onto the struck role, with sparks and a thunderclap."""
+    fx = effect("ThunderEffect", "#FFF59D", "#FFEB3B00", 0.25, 30, 0.7, 4.0, "thunder")
+    fx["position"] = [0, 0, 0]
+    fx["children"] = [m("bolt", "box", "#FFFDE7", (0, 6, 0), (0.25, 12, 0.25)),
+                      m("bolt_glow", "box", "#FFEE58", (0, 6, 0), (0.6, 12, 0.6)),
+                      m("flash", "sphere", "#FFFFFF", (0, 0.5, 0), (1.6, 0.4, 1.6))]
+    return fx
+
+
 EFFECTS = {
+    "ThunderEffect": thunder(),
     "Blood": effect("Blood", "#C62828", "#4A000000", 0.18, 18, 0.6, 3.0),
     "ZombieBite": effect("ZombieBite", "#7CB342", "#33691E00", 0.2, 14, 0.5, 2.0, "bite"),
 }

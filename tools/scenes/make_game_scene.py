@@ -26,7 +26,8 @@ def scene():
         {"name": "PlayerInitPoint", "position": START},
         {"name": "Effects", "components": [
             {"type": "EffectRes", "EffectList": [{"prefab": "Prefabs/Effects/Blood"},
-                                                 {"prefab": "Prefabs/Effects/ZombieBite"}]}]},
+                                                 {"prefab": "Prefabs/Effects/ZombieBite"},
+                                                 {"prefab": "Prefabs/Effects/ThunderEffect"}]}]},
         {"name": "SoundManager", "components": [
             {"type": "AudioSource", "clip": "Sounds/bgm", "spatialBlend": 0, "volume": 0.45, "playOnAwake": False},
             {"type": "SoundAssets", "datas": [{"Clip": "Sounds/bgm"}, {"Clip": "Sounds/button"},

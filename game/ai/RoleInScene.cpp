@@ -1,0 +1,37 @@
+#include "game/ai/RoleInScene.h"
+
+#include "game/ai/AIAgent.h"
+#include "game/ai/Member.h"
+#include "game/data/GlobalConfig.h"
+#include "game/flow/GameLogic.h"
+#include "platform/bt/BehaviorTree.h"
+#include "platform/core/Log.h"
+#include "platform/serialize/TypeRegistry.h"
+
+namespace ot {
+
+void RoleInScene::Reflect(TypeBuilder<RoleInScene>& t) {
+    t.Field("cfgId", &RoleInScene::cfgId).Field("behaviorTree", &RoleInScene::behaviorTree).Field("camp", &RoleInScene::camp);
+}
+
+void RoleInScene::Start() {
+    const RoleCfg* cfg = GlobalConfig::Instance().GetRoleCfg(cfgId);
+    if (cfg == nullptr) return;
+    Role* role = nullptr;
+    if (camp == ECampType::Member) {
+        Member& m = gameObject().AddComponent<Member>();
+        m.StartOnAwake = false;
+        role = &m;
+    } else if (camp == ECampType::Enemy) {
+        role = &gameObject().AddComponent<AIAgent>();
+    } else {
+        Log::Error(CampName(camp));
+        return;
+    }
+    GameLogic* logic = GameLogic::Instance();
+    if (logic != nullptr && logic->RoleRoot) transform().SetParent(logic->RoleRoot.get(), true);
+    role->Init(*cfg, false);
+    role->SetBehavior(behaviorTree);
+}
+
+}  // namespace ot
