@@ -20,7 +20,8 @@ def scene():
         {"name": "GameLogic", "components": [
             {"type": "GameLogic", "UIMain": "Canvas/HUD", "player": "Player", "playerInitPoint": "PlayerInitPoint",
              "EffectResMng": "Effects", "RoleRoot": "RoleRoot"},
-            {"type": "PropManager", "PropRoot": "PropRoot"}]},
+            {"type": "PropManager", "PropRoot": "PropRoot"},
+            {"type": "MemberManager"}]},
         {"name": "RoleRoot"},
         {"name": "PropRoot"},
         {"name": "PlayerInitPoint", "position": START},
