@@ -8,6 +8,7 @@
 #include "game/ai/RoleInScene.h"
 #include "game/ai/SharedRoleObject.h"
 #include "game/flow/GameLogic.h"
+#include "game/flow/Splash.h"
 #include "game/props/BaseProp.h"
 #include "game/props/EffectRes.h"
 #include "game/props/LockTarget.h"
@@ -58,6 +59,7 @@ void RegisterGameTypes() {
     Sprite::RegisterLoader();
     TypeRegistry& r = TypeRegistry::Instance();
     r.Register<GameLogic>("GameLogic");
+    r.Register<Splash>("Splash");
     r.Register<Role>("Role");
     r.Register<Player>("Player");
     r.Register<AIAgent>("AIAgent").Base<Role>();

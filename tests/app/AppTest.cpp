@@ -53,12 +53,26 @@ TEST_F(AppTest, an_unknown_option_exits_two_with_nothing_on_stdout) {
     EXPECT_TRUE(r.out.empty());
 }
 
-TEST_F(AppTest, a_headless_second_creates_the_first_save) {
-    EXPECT_EQ(RunGame("--headless --seconds 1 " + DataDir()).status, 0);
+TEST_F(AppTest, the_first_frames_create_the_first_save) {
+    // Still on the splash: no game has started, so the record is the first-start document.
+    EXPECT_EQ(RunGame("--headless --frames 10 " + DataDir()).status, 0);
     const Result dump = RunGame("prefs dump " + DataDir());
     EXPECT_EQ(dump.status, 0);
     EXPECT_EQ(dump.out,
               "{\"Init\":1,\"PlayerData\":\"{\\\"UnlockProps\\\":null,\\\"BagProps\\\":null,\\\"BagCount\\\":5,\\\"Coin\\\":5}\"}\n");
+}
+
+TEST_F(AppTest, a_game_left_alive_saves_its_bag_on_quit) {
+    EXPECT_EQ(RunGame("prefs set Init --int 1 " + DataDir()).status, 0);
+    EXPECT_EQ(RunGame("prefs set PlayerData --string '{\"BagProps\":{\"8\":{\"PropType\":8,\"Count\":3}},\"Coin\":40}' " +
+                      DataDir())
+                  .status,
+              0);
+    // The splash opens the game after a second; quitting at 3 s leaves it with the player alive.
+    EXPECT_EQ(RunGame("--headless --seconds 3 --seed 1 " + DataDir()).status, 0);
+    EXPECT_EQ(RunGame("prefs dump " + DataDir()).out,
+              "{\"Init\":1,\"PlayerData\":\"{\\\"UnlockProps\\\":null,\\\"BagProps\\\":{\\\"8\\\":{\\\"PropType\\\":8,"
+              "\\\"Count\\\":3}},\\\"BagCount\\\":5,\\\"Coin\\\":40}\"}\n");
 }
 
 TEST_F(AppTest, prefs_set_and_reset_change_the_store) {
