@@ -136,6 +136,18 @@ TEST_F(GameLogicTest, a_death_counts_the_clock_down_by_ten_a_tenth_then_saves_th
     }
 }
 
+TEST_F(GameLogicTest, the_survival_reward_saturates_at_the_gold_limit) {
+    LoadGame();
+    Saved().Coin = INT32_MAX - 3;
+    logic().gamePassTime = 100;
+    KillPlayer();
+    CountDownAfterDeath();
+    ASSERT_TRUE(BoxShown());
+    EXPECT_EQ(okBox().content->text(), "生存时间奖励 [10]金币");
+    EXPECT_EQ(Saved().Coin, INT32_MAX);
+    EXPECT_NE(StoredRecord().find("\"Coin\":" + std::to_string(INT32_MAX)), std::string::npos);
+}
+
 TEST_F(GameLogicTest, ok_on_the_game_over_box_returns_to_the_menu_or_quits_without_one) {
     for (const bool withMenu : {true, false}) {
         SCOPED_TRACE(withMenu ? "with a menu scene" : "without a menu scene");

@@ -6,6 +6,7 @@
 #include "game/ui/RedMessageComp.h"
 #include "game/ui/SmallGameTest.h"
 #include "game/ui/UIRedText.h"
+#include "platform/core/Time.h"
 #include "platform/render/Graphics.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -94,6 +95,25 @@ TEST_F(RedMessageCompTest, a_message_holds_for_a_second_then_fades_for_about_thr
     boxes().ShowRedMsg("又一条");
     EXPECT_EQ(red().redTextList.size(), 1u);
     EXPECT_EQ(Log::Count(LogLevel::Error), 0u);
+}
+
+TEST_F(RedMessageCompTest, a_message_stands_still_while_game_time_is_frozen) {
+    LoadGame();
+    boxes().ShowRedMsg("冻结");
+    Text& text = *Message(0).gameObject().GetComponent<Text>();
+    Ref<GameObject> message(&text.gameObject());
+    for (const float shownFor : {0.5f, 2.0f}) {  // holding, then fading
+        SCOPED_TRACE(shownFor);
+        RunFor(shownFor);
+        const float alpha = text.color().a;
+        Time::SetTimeScale(0.0f);
+        RunFor(5.0f);
+        ASSERT_TRUE(message);
+        EXPECT_FLOAT_EQ(text.color().a, alpha);
+        Time::SetTimeScale(1.0f);
+    }
+    RunFor(3.0f);
+    EXPECT_FALSE(message);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/ui/UIBagItem.h"
 #include "game/ui/UIMain.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -136,6 +137,25 @@ TEST_F(UIBagTest, a_pick_up_of_a_fourth_kind_fills_the_fourth_slot_and_keeps_the
     EXPECT_EQ(ShownSlots(), (Slots{{8, "3"}, {1, "7"}, {4, "2"}, {12, "10"}}));
     EXPECT_EQ(Hand(), held.get());
     ExpectFrames();
+}
+
+TEST_F(UIBagTest, a_prop_touched_twice_in_one_frame_is_taken_once) {
+    GiveBag({{1, 5}});
+    LoadGame();
+    for (const int type : {1, 8}) {  // a kind already shown, and a new one
+        SCOPED_TRACE(type);
+        player().transform().SetPosition({40, 0, 40});  // away from the floor, so only the calls below take it
+        BaseProp* prop = logic().PropMng()->SpawnProp(type, {0, 0.6f, 0}, 3);
+        ASSERT_NE(prop, nullptr);
+        Collider& touch = *prop->propCollider.get();
+        player().OnTriggerEnter(touch);
+        player().OnTriggerEnter(touch);
+        Step();
+    }
+    EXPECT_EQ(ShownSlots(), (Slots{{1, "8"}, {8, "3"}}));
+    EXPECT_EQ((*player().PropComp->AllProps().get(1))->Count, 8);
+    EXPECT_EQ((*player().PropComp->AllProps().get(8))->Count, 3);
+    EXPECT_EQ(Hand()->Count, 8);
 }
 
 TEST_F(UIBagTest, a_new_kind_takes_the_first_free_slot_and_is_selected_when_nothing_selected_is_left) {
