@@ -18,6 +18,7 @@
 #include "game/ui/UIMissionPanel.h"
 #include "game/ui/UIOkMsgBox.h"
 #include "game/ui/UIRedText.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Resources.h"
@@ -110,6 +111,29 @@ TEST_F(GameSceneTest, its_first_seconds_run_clean_with_the_clock_running_and_pro
     EXPECT_EQ(logic.UIMain->uiCoin->text(), "5");
     EXPECT_EQ(logic.PropMng()->floorPropCount(), FindObjectsOfType<PropSpawnPoint>().size())
         << "every spawn point put out its first prop";
+}
+
+TEST_F(GameSceneTest, a_death_ends_with_the_game_over_box_whose_ok_leaves_the_game) {
+    RunFor(1.0f);
+    GameLogic& logic = *GameLogic::Instance();
+    PropCfg blow;
+    blow.Damage = 100000;
+    logic.GetPlayer()->BeHit(nullptr, blow);
+    RunFor(0.5f);
+    const UIOkMsgBox& box = *MsgBoxManager::Instance()->msgBoxPrefabDict.at(EMsgBox::Ok)->GetComponent<UIOkMsgBox>();
+    ASSERT_TRUE(box.gameObject().activeSelf());
+    EXPECT_EQ(box.title->text(), "游戏结束");
+    EXPECT_EQ(box.content->text(), "生存时间奖励 [0]金币");
+    const bool menuExists = !Resources::FindFile("Scenes/main", {".json"}).empty();
+    ASSERT_TRUE(box.okBtn->Click());
+    Step();
+    if (menuExists) {
+        EXPECT_EQ(SceneManager::activeSceneName(), "main");
+    } else {
+        EXPECT_TRUE(Application::quitRequested());
+        Application::ClearQuit();
+    }
+    ExpectNoComplaints();
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ namespace ot::test {
 namespace {
 
 // The game scene's wiring without the town: the player stands at (3, 0, 4) once placed.
-constexpr const char* kSmallGame = R"({"objects": [
+constexpr const char* kSceneHead = R"({"objects": [
  {"name": "GameLogic", "components": [
    {"type": "GameLogic", "UIMain": "Canvas/HUD", "player": "Player", "playerInitPoint": "PlayerInitPoint",
     "EffectResMng": "Effects", "RoleRoot": "RoleRoot"},
@@ -38,15 +38,22 @@ constexpr const char* kSmallGame = R"({"objects": [
  {"name": "SoundManager", "components": [
    {"type": "SoundAssets", "datas": [{"Clip": "Sounds/button"}, {"Clip": "Sounds/click"}, {"Clip": "Sounds/get_gold"}]},
    {"type": "SoundManager", "soundAssets": "SoundManager"}]},
+)";
+constexpr const char* kPlayer = R"(
  {"template": "Prefabs/Role/old_man", "name": "Player", "tag": "Player",
-  "components": [{"type": "Player", "Camp": "Player"}]},
+  "components": [{"type": "Player", "Camp": "Player"}]})";
+constexpr const char* kHud = R"(
  {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "matchWidthOrHeight": 0.5}],
-  "children": [{"template": "Prefabs/UI/HUD"}]}
-]})";
+  "children": [{"template": "Prefabs/UI/HUD"}]})";
+
+/// Objects wake and start in the order of the file; the game must not depend on it.
+std::string SmallGame(bool hudFirst) {
+    return std::string(kSceneHead) + (hudFirst ? kHud : kPlayer) + "," + (hudFirst ? kPlayer : kHud) + "\n]}";
+}
 
 constexpr const char* kMenu = R"({"objects": [{"name": "MenuMarker"}]})";
 
-void WriteFile(const std::filesystem::path& file, const char* text) {
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << text;
 }
@@ -83,7 +90,8 @@ void SmallGameTest::FreshStart(bool withMenuScene) {
     GlobalConfig::Reset();
     const std::filesystem::path root = content_.path() / (withMenuScene ? "with_menu" : "without_menu");
     if (!std::filesystem::exists(root)) {
-        WriteFile(root / "own" / "Scenes" / "small_game.json", kSmallGame);
+        WriteFile(root / "own" / "Scenes" / "small_game.json", SmallGame(false));
+        WriteFile(root / "own" / "Scenes" / "small_game_hud_first.json", SmallGame(true));
         if (withMenuScene) WriteFile(root / "own" / "Scenes" / "main.json", kMenu);
         MirrorWithoutScenes(TestAssets(), root / "tests");
         MirrorWithoutScenes(OT_SOURCE_ASSETS, root / "source");
@@ -101,8 +109,8 @@ void SmallGameTest::GiveBag(std::initializer_list<std::pair<int, int>> entries) 
     for (auto [type, count] : entries) ASSERT_TRUE(saved.BuyProp(0, std::make_shared<PropItemData>(type, count)));
 }
 
-void SmallGameTest::LoadGame() {
-    ASSERT_TRUE(engine().LoadSceneNow("small_game"));
+void SmallGameTest::LoadGame(bool hudFirst) {
+    ASSERT_TRUE(engine().LoadSceneNow(hudFirst ? "small_game_hud_first" : "small_game"));
     Step();
     ASSERT_NE(GameLogic::Instance(), nullptr);
 }

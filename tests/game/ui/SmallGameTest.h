@@ -36,8 +36,9 @@ protected:
     void FreshStart(bool withMenuScene = false);
     /// Puts these prop kinds and counts into the saved bag, in this order.
     void GiveBag(std::initializer_list<std::pair<int, int>> entries);
-    /// Loads the small game scene and runs its first frame (every start hook has run).
-    void LoadGame();
+    /// Loads the small game scene and runs its first frame (every start hook has run). The HUD
+    /// comes after the player in the scene unless `hudFirst`, so it wakes and starts after him.
+    void LoadGame(bool hudFirst = false);
 
     GameLogic& logic();
     UIMain& hud();

@@ -72,17 +72,21 @@ TEST_F(UIBagTest, an_empty_saved_bag_shows_no_slot_selects_nothing_and_leaves_th
 }
 
 TEST_F(UIBagTest, three_saved_kinds_fill_three_slots_in_order_and_the_first_is_selected_and_held) {
-    GiveBag({{8, 3}, {1, 5}, {4, 2}});
-    LoadGame();
-    EXPECT_EQ(ShownSlots(), (Slots{{8, "3"}, {1, "5"}, {4, "2"}}));
-    EXPECT_EQ(SelectedSlot(), 0);
-    EXPECT_EQ(HandType(), 8);
-    EXPECT_EQ(Hand()->Count, 3);
-    ExpectHandIcon();
-    ExpectFrames();
-    EXPECT_EQ(slot(1).propIcon->overrideSprite(), ExtentFunc::GetSprite(*GlobalConfig::Instance().GetPropCfg(1)));
-    // The slots show the inventory's own records.
-    EXPECT_EQ(slot(0).PropData(), *player().PropComp->AllProps().get(8));
+    for (const bool hudFirst : {false, true}) {  // whichever starts first, the player or the HUD
+        SCOPED_TRACE(hudFirst ? "the HUD starts first" : "the player starts first");
+        FreshStart();
+        GiveBag({{8, 3}, {1, 5}, {4, 2}});
+        LoadGame(hudFirst);
+        EXPECT_EQ(ShownSlots(), (Slots{{8, "3"}, {1, "5"}, {4, "2"}}));
+        EXPECT_EQ(SelectedSlot(), 0);
+        EXPECT_EQ(HandType(), 8);
+        EXPECT_EQ(Hand()->Count, 3);
+        ExpectHandIcon();
+        ExpectFrames();
+        EXPECT_EQ(slot(1).propIcon->overrideSprite(), ExtentFunc::GetSprite(*GlobalConfig::Instance().GetPropCfg(1)));
+        // The slots show the inventory's own records.
+        EXPECT_EQ(slot(0).PropData(), *player().PropComp->AllProps().get(8));
+    }
 }
 
 TEST_F(UIBagTest, running_out_of_the_held_prop_selects_and_equips_the_first_slot_left) {
