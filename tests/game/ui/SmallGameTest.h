@@ -5,10 +5,13 @@
 // the menu scene "main" exists only when a test asks for it.
 
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "game/support/GameTest.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 
 namespace ot {
@@ -48,7 +51,8 @@ protected:
     UIOkMsgBox& okBox();
     /// The slot of the bag strip at that index.
     UIBagItem& slot(int index);
-    /// The widget of that kind at a path under the HUD ("UseBtn", "GoldBar/Coin").
+    /// The widget of that kind at a path under the HUD ("UseBtn", "GoldBar/Coin"); a test asking
+    /// for a part the HUD lacks fails.
     template <class T>
     T& HudPart(const std::string& path);
     /// Shown slots, in order: prop type and count text of each.
@@ -68,21 +72,13 @@ protected:
     TempDir content_;
 };
 
-}  // namespace ot::test
-
-#include "platform/core/GameObject.h"
-
-namespace ot::test {
-
 template <class T>
 T& SmallGameTest::HudPart(const std::string& path) {
     GameObject* hudObject = GameObject::Find("HUD");
     Transform* t = hudObject != nullptr ? hudObject->transform().Find(path) : nullptr;
     T* part = t != nullptr ? t->gameObject().GetComponent<T>() : nullptr;
-    if (part == nullptr) {
-        ADD_FAILURE() << "no such HUD part: " << path;
-        std::abort();
-    }
+    // Thrown so the test fails with the name of the missing part.
+    if (part == nullptr) throw std::runtime_error("no such HUD part: " + path);
     return *part;
 }
 

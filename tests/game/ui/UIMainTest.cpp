@@ -86,11 +86,11 @@ TEST_F(UIMainTest, the_gold_counter_climbs_from_the_number_on_screen_one_gold_a_
     // The layout's counter reads 0 and a first start saves 5 gold: the game starts with a count-up.
     ASSERT_TRUE(engine().LoadSceneNow("small_game"));
     EXPECT_EQ(Coin().text(), "0");
-    CountUp start = RecordCountUp(1.0f);
+    const CountUp start = RecordCountUp(1.0f);
     EXPECT_EQ(start.goldSounds, 1);
     EXPECT_FLOAT_EQ(start.largestScale, 1.5f);
     ExpectSteadyCount(start, 0, 5, 0.2f + 1.0f / 60.0f);
-    EXPECT_FLOAT_EQ(CoinScale(), 1.0f) << "back to its size 0.1 s after the last step";
+    EXPECT_FLOAT_EQ(CoinScale(), 1.0f) << "the tick after the last step shrinks it back over 0.1 s";
 
     // Gaining 25: grows to 1.5 in 0.2 s, counts 25 steps of 0.1 s, shrinks back in 0.1 s.
     player().AddCoin(25);
