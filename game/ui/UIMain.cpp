@@ -44,6 +44,12 @@ void PlayUi(const char* clip) {
 }
 }  // namespace
 
+// The hand icon is hidden at creation rather than at start: the player's start fills the bag and
+// shows the selected prop's icon, and start order between objects is not fixed.
+void UIMain::Awake() {
+    if (Image* icon = curPropIcon.get()) icon->SetEnabled(false);
+}
+
 void UIMain::Start() {
     player = FindObjectOfType<Player>();
     InitUI();
@@ -51,7 +57,6 @@ void UIMain::Start() {
 
 void UIMain::InitUI() {
     RefreshGold();
-    if (Image* icon = curPropIcon.get()) icon->SetEnabled(false);
     if (Button* use = useBtn.get()) {
         use->AddClickListener([this] { OnClickUse(); });
         use->AddPressListener([this] { OnUseBtnPointDown(); });

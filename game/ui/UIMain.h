@@ -52,6 +52,7 @@ public:
     static constexpr float kGoldTickSeconds = 0.1f;
 
 protected:
+    void Awake() override;
     void Start() override;
 
 private:

@@ -6,7 +6,9 @@
 
 namespace ot {
 
-void UIRedText::Awake() { contentTxt = GetComponent<Text>(); }
+void UIRedText::Awake() {
+    contentTxt = GetComponent<Text>();
+}
 
 void UIRedText::Show(const std::string& content) {
     Text* t = contentTxt.get();
@@ -20,6 +22,8 @@ void UIRedText::Show(const std::string& content) {
 
 void UIRedText::Update() {
     if (!showing_ || Time::time() < fadeAt_) return;
+    // The fade runs in game time: a frozen frame (time scale 0) takes nothing off.
+    if (Time::deltaTime() <= 0.0f) return;
     if (!fading_) {
         fading_ = true;
         step_ = curColor.a * Time::deltaTime() / showTime;

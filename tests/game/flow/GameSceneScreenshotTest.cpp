@@ -1,0 +1,129 @@
+// The game scene on the real renderer, offscreen (SDL's offscreen driver, EGL, Mesa's software GL):
+// after two seconds of walking with W the old man has moved, the camera has kept him in view, and
+// the HUD's Chinese labels come out as real glyphs, not empty boxes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "game/flow/GameLogic.h"
+#include "game/roles/Player.h"
+#include "game/support/GameTest.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderBackend.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
+
+namespace ot::test {
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+class GameSceneScreenshotTest : public GameTest {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        Input::Reset();
+        GameTest::SetUp();
+        WindowSettings ws;
+        ws.width = kWidth;
+        ws.height = kHeight;
+        ws.hidden = true;
+        ws.vsync = false;
+        gl_ = GlRenderBackend::Create(ws);
+        if (!gl_) GTEST_SKIP() << "OpenGL 3.3 cannot start here: " << GlRenderBackend::lastError();
+        gl_->SetKeepLastFrame(true);
+        Graphics::SetBackend(gl_.get());
+        engine().GetOrAddSystem<RenderSystem>();
+    }
+    void TearDown() override {
+        GameTest::TearDown();  // textures go while their backend is still installed
+        Graphics::SetBackend(nullptr);
+        gl_.reset();
+        Input::Reset();
+    }
+
+    /// The frame's pixel at a screen point (lower-left origin).
+    const std::uint8_t* At(int x, int y) const {
+        return &pixels_[(static_cast<std::size_t>(h_ - 1 - y) * static_cast<std::size_t>(w_) + x) * 4];
+    }
+    bool Differs(int x, int y, const std::uint8_t* background) const {
+        const std::uint8_t* p = At(x, y);
+        return std::abs(p[0] - background[0]) + std::abs(p[1] - background[1]) + std::abs(p[2] - background[2]) > 60;
+    }
+    /// Each glyph of the text is a real glyph with ink across its box and in its middle.
+    void ExpectInkedGlyphs(Text& text, const std::string& expected) {
+        SCOPED_TRACE(expected);
+        ASSERT_EQ(text.text(), expected);
+        const auto& glyphs = text.layout().glyphs();
+        ASSERT_FALSE(glyphs.empty());
+        const Mat4& m = text.transform().localToWorldMatrix();
+        for (const LaidGlyph& g : glyphs) {
+            const auto code = static_cast<std::uint32_t>(g.character);
+            EXPECT_FALSE(g.box) << "glyph " << code << " is missing from the font";
+            const Vec2 lo(m * Vec4(g.min, 0, 1));
+            const Vec2 hi(m * Vec4(g.max, 0, 1));
+            const Vec2 size = hi - lo;
+            ASSERT_GT(size.x, 4.0f);
+            ASSERT_GE(lo.x, 2.0f);
+            ASSERT_LE(hi.x, static_cast<float>(w_));
+            int ink = 0;
+            int middle = 0;
+            for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y) {
+                const std::uint8_t* background = At(static_cast<int>(lo.x) - 2, y);
+                for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x) {
+                    if (!Differs(x, y, background)) continue;
+                    ++ink;
+                    const Vec2 f = (Vec2(static_cast<float>(x), static_cast<float>(y)) - lo) / size;
+                    if (f.x > 0.3f && f.x < 0.7f && f.y > 0.3f && f.y < 0.7f) ++middle;
+                }
+            }
+            EXPECT_GT(ink, static_cast<int>(size.x * size.y * 0.08f)) << "glyph " << code;
+            EXPECT_GT(middle, 0) << "glyph " << code << " is hollow";
+        }
+    }
+    Text& HudText(const std::string& path) {
+        Transform* t = GameObject::Find("HUD")->transform().Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return *t->gameObject().GetComponent<Text>();
+    }
+
+    std::unique_ptr<GlRenderBackend> gl_;
+    std::vector<std::uint8_t> pixels_;
+    int w_ = 0;
+    int h_ = 0;
+};
+
+TEST_F(GameSceneScreenshotTest, after_two_seconds_of_walking_the_player_has_moved_and_the_hud_shows_real_glyphs) {
+    ASSERT_TRUE(engine().LoadSceneNow("game"));
+    Step();
+    const Player& player = *GameLogic::Instance()->GetPlayer();
+    const Vec3 start = player.transform().position();
+    ScriptedInput::PressKey(KeyCode::W, 120);
+    Step(120);
+    ASSERT_TRUE(gl_->ReadFrame(pixels_, w_, h_));
+    ASSERT_EQ(w_, kWidth);
+    ASSERT_EQ(h_, kHeight);
+    if (const char* keep = std::getenv("OT_KEEP_SCREENSHOT")) gl_->SaveScreenshot(keep);
+
+    const Vec3 moved = player.transform().position() - start;
+    EXPECT_GT(moved.z, 3.0f) << "W walks the old man forward";
+    EXPECT_NEAR(moved.x, 0.0f, 0.5f);
+    const Vec3 onScreen = Camera::main()->WorldToScreenPoint(player.transform().position());
+    EXPECT_NEAR(onScreen.x, kWidth / 2.0f, kWidth / 4.0f) << "the camera keeps him in view";
+    EXPECT_NEAR(onScreen.y, kHeight / 2.0f, kHeight / 3.0f);
+
+    ExpectInkedGlyphs(HudText("UseBtn/Label"), "使用");
+    ExpectInkedGlyphs(HudText("DropBtn/Label"), "丢弃");
+    ExpectInkedGlyphs(HudText("ExitBtn/Label"), "退出");
+    ExpectInkedGlyphs(HudText("MissionPanel/Title"), "任务");
+    EXPECT_EQ(HudText("Clock/Time").text(), "00:03");
+}
+
+}  // namespace
+}  // namespace ot::test
