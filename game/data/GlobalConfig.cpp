@@ -136,11 +136,21 @@ void GlobalConfig::BuildDropTable() {
 void GlobalConfig::DropUnknownBagEntries() {
     if (!PlayerData.BagProps) return;
     std::vector<std::int32_t> unknown;
+    std::vector<std::int32_t> empty;
     for (const auto& [type, item] : *PlayerData.BagProps) {
-        if (!PropCfgDict.contains(type) || !item || item->PropType != type) unknown.push_back(type);
+        if (!PropCfgDict.contains(type) || !item || item->PropType != type) {
+            unknown.push_back(type);
+        } else if (item->Count <= 0) {
+            // A kind with no uses left cannot be carried (the game would hand out a fresh prop for it).
+            empty.push_back(type);
+        }
     }
     for (std::int32_t type : unknown) {
         Log::Warning("saved bag: prop type ", type, " has no prop table row (or a mismatched entry); dropped");
+        PlayerData.BagProps->erase(type);
+    }
+    for (std::int32_t type : empty) {
+        Log::Warning("saved bag: prop type ", type, " has no uses left; dropped");
         PlayerData.BagProps->erase(type);
     }
 }

@@ -198,6 +198,17 @@ TEST_F(PlayerDataTest, bag_entries_without_a_table_row_are_dropped_the_rest_kept
     EXPECT_TRUE(Log::Contains("prop type 42", LogLevel::Warning));
 }
 
+TEST_F(PlayerDataTest, bag_entries_without_uses_are_dropped_so_no_free_prop_is_handed_out) {
+    Prefs::SetInt("Init", 1);
+    Prefs::SetString("PlayerData",
+                     R"({"BagProps":{"1":{"PropType":1,"Count":0},"4":{"PropType":4,"Count":-7},"8":{"PropType":8,"Count":2}}})");
+    PlayerData& d = GlobalConfig::Instance().PlayerData;
+    EXPECT_FALSE(d.HasProp(1));
+    EXPECT_FALSE(d.HasProp(4));
+    EXPECT_EQ(d.GetBagProp(8)->Count, 2);
+    EXPECT_TRUE(Log::Contains("prop type 4 has no uses left", LogLevel::Warning));
+}
+
 TEST_F(PlayerDataTest, a_save_survives_a_new_start_of_the_game) {
     GiveBag({{8, 3}});
     Live().AddCoin(115);
