@@ -24,9 +24,11 @@ void GameSceneTest::LoadScene(const SceneOptions& options) {
         {"name": "Floor", "layer": "Ground", "position": [0, -0.5, 0],
          "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]})";
     if (options.player) {
+        const std::string fields = options.playerFields.empty() ? "" : ", " + options.playerFields;
         text += R"(,
         {"name": "CameraRig", "position": [0, 9.54, -3], "rotation": [68, 0, 0], "components": [{"type": "CameraFollower"}]},
-        {"template": "Prefabs/Role/old_man", "name": "Player", "tag": "Player", "components": [{"type": "Player", "Camp": "Player"}]},
+        {"template": "Prefabs/Role/old_man", "name": "Player", "tag": "Player", "components": [{"type": "Player", "Camp": "Player")" +
+                fields + R"(}]},
         {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "matchWidthOrHeight": 0.5}],
          "children": [{"template": "Prefabs/UI/HUD"}]})";
     }

@@ -20,6 +20,8 @@ class GameSceneTest : public GameTest {
 protected:
     struct SceneOptions {
         bool player = false;  // the player with the camera rig, the HUD and its joystick
+        /// More fields of the player's component, as JSON members ("RoleID": 7).
+        std::string playerFields;
         /// More root objects, as JSON objects separated by commas.
         std::string extra;
     };
