@@ -9,7 +9,8 @@ namespace ot::test {
 
 void GameSceneTest::LoadScene(const SceneOptions& options) {
     std::string logicFields = R"("EffectResMng": "Effects", "RoleRoot": "RoleRoot")";
-    if (options.player) logicFields += R"(, "UIMain": "Canvas/HUD", "player": "Player")";
+    if (options.player) logicFields += R"(, "player": "Player")";
+    if (options.player && options.hud) logicFields += R"(, "UIMain": "Canvas/HUD")";
     std::string text = R"({"objects": [
         {"name": "GameLogic", "components": [{"type": "GameLogic", )" +
                        logicFields + R"(}, {"type": "PropManager", "PropRoot": "PropRoot"}]},
@@ -28,7 +29,10 @@ void GameSceneTest::LoadScene(const SceneOptions& options) {
         text += R"(,
         {"name": "CameraRig", "position": [0, 9.54, -3], "rotation": [68, 0, 0], "components": [{"type": "CameraFollower"}]},
         {"template": "Prefabs/Role/old_man", "name": "Player", "tag": "Player", "components": [{"type": "Player", "Camp": "Player")" +
-                fields + R"(}]},
+                fields + R"(}]})";
+    }
+    if (options.player && options.hud) {
+        text += R"(,
         {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "matchWidthOrHeight": 0.5}],
          "children": [{"template": "Prefabs/UI/HUD"}]})";
     }

@@ -19,7 +19,8 @@ namespace ot::test {
 class GameSceneTest : public GameTest {
 protected:
     struct SceneOptions {
-        bool player = false;  // the player with the camera rig, the HUD and its joystick
+        bool player = false;  // the player with the camera rig
+        bool hud = true;      // with the player: the HUD, its bag and its joystick
         /// More fields of the player's component, as JSON members ("RoleID": 7).
         std::string playerFields;
         /// More root objects, as JSON objects separated by commas.
