@@ -102,14 +102,22 @@ TEST_F(RoleQueryTest, every_role_gets_an_id_of_its_own_and_a_placed_player_keeps
     EXPECT_EQ(player().RoleID, 7);
 
     Role& first = SpawnRole({0, 0, 0});
-    // A role added to an object already placed in the level, with an id its layout gave it.
-    GameObject& placed = *Instantiate(*Resources::Load("Prefabs/Role/zombie"));
-    Role& preset = placed.AddComponent<Role>();
-    preset.RoleID = first.RoleID + 1;
-    preset.Init(Row(2), false);
-    EXPECT_EQ(preset.RoleID, first.RoleID + 1);
+    // Roles added to objects already placed in the level, with ids their layout gave them.
+    auto placed = [&](std::int32_t layoutId) -> Role& {
+        GameObject& go = *Instantiate(*Resources::Load("Prefabs/Role/zombie"));
+        Role& role = go.AddComponent<Role>();
+        role.RoleID = layoutId;
+        role.Init(Row(2), false);
+        return role;
+    };
+    Role& unique = placed(first.RoleID + 1);
+    EXPECT_EQ(unique.RoleID, first.RoleID + 1) << "a layout id nobody holds stays";
+    Role& clash = placed(7);
+    EXPECT_NE(clash.RoleID, 7) << "the player's id is taken";
+    EXPECT_NE(clash.RoleID, 0);
 
-    std::set<std::int32_t> ids{player().RoleID, first.RoleID, preset.RoleID};
+    std::set<std::int32_t> ids{player().RoleID, first.RoleID, unique.RoleID, clash.RoleID};
+    EXPECT_EQ(ids.size(), 4u);
     for (int i = 0; i < 5; ++i) {
         const std::int32_t id = SpawnRole({0, 0, 2.0f * i}).RoleID;
         EXPECT_NE(id, 0);
