@@ -56,6 +56,10 @@ protected:
         player().transform().SetEulerAngles({0, 0, 0});
     }
     Vec3 Where() const { return player().transform().position(); }
+    std::int32_t Held(std::int32_t kind) const {
+        auto* record = player().PropComp->AllProps().get(kind);
+        return record != nullptr ? (*record)->Count : -1;
+    }
     static BaseController& Joystick() { return *FindObjectOfType<BaseController>(); }
     static Vec2 Knob() {
         const Vec3 p = Joystick().followerTran->position();
@@ -247,6 +251,23 @@ TEST_F(PlayerControlTest, the_saved_bag_moves_into_the_inventory_at_the_start_an
     EXPECT_EQ(player().PropComp->CurHandProp(), nullptr);
     EXPECT_TRUE(saved.BagProps->empty());
     EXPECT_EQ(Prefs::GetString("PlayerData"), R"({"UnlockProps":null,"BagProps":{},"BagCount":5,"Coin":5})");
+}
+
+TEST_F(PlayerControlTest, saved_entries_without_uses_are_left_out_of_the_inventory) {
+    // A damaged or edited save: a bag slot showing 0 or fewer uses must not become a full prop.
+    Prefs::SetInt("Init", 1);
+    Prefs::SetString("PlayerData", R"({"BagProps":{"4":{"PropType":4,"Count":0},"8":{"PropType":8,"Count":-3},)"
+                                   R"("1":{"PropType":1,"Count":5}},"BagCount":5,"Coin":5})");
+    GlobalConfig::Reset();
+    LoadScene({.player = true});
+    EXPECT_EQ(player().PropComp->PropCount(), 1);
+    EXPECT_EQ(Held(4), -1);
+    EXPECT_EQ(Held(8), -1);
+    EXPECT_EQ(Held(1), 5);
+    EXPECT_TRUE(Log::Contains("saved bag: prop type 4 has 0 uses", LogLevel::Warning));
+    ASSERT_NE(player().PropComp->CurHandProp(), nullptr) << "the bag put the one real entry in hand";
+    EXPECT_EQ(player().PropComp->CurHandProp()->Cfg->PropType, 1);
+    EXPECT_EQ(player().PropComp->CurHandProp()->Count, 5);
 }
 
 TEST_F(PlayerControlTest, gold_from_add_coin_is_saved_at_once_shown_on_the_hud_and_saturates) {
