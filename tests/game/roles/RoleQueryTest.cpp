@@ -9,7 +9,9 @@
 #include "game/props/BasePropData.h"
 #include "game/roles/AnimationState.h"
 #include "game/roles/GameSceneTest.h"
+#include "platform/anim/Animator.h"
 #include "platform/bt/BehaviorTreeRunner.h"
+#include "platform/core/ProjectSettings.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
@@ -140,6 +142,41 @@ TEST_F(RoleQueryTest, the_forward_middle_point_lies_one_unit_ahead_of_the_front_
         EXPECT_NEAR(glm::distance(p, c.expected), 0.0f, 1e-4f) << "yaw " << c.yaw;
         EXPECT_EQ(role.forwardMiddlePoint->gameObject().name(), "ForwardMiddlePoint");
         EXPECT_EQ(role.backMiddlePoint->parent(), &role.transform());
+    }
+}
+
+TEST_F(RoleQueryTest, every_shipped_role_template_carries_what_a_role_needs_and_its_default_prop) {
+    LoadScene();
+    const int roleLayer = LayerMask::NameToLayer("Role");
+    for (const auto& [type, row] : GlobalConfig::Instance().RoleCfgDict) {
+        Role& role = SpawnRole({0, 0, 0}, ECampType::Enemy, type, 0);
+        Step();
+        const std::string what = row.Prefab;
+        EXPECT_EQ(role.gameObject().layer(), roleLayer) << what;
+        ASSERT_NE(role.roleCollider.get(), nullptr) << what;
+        EXPECT_FALSE(role.roleCollider->isTrigger()) << what;
+        EXPECT_NE(role.rigidBody.get(), nullptr) << what;
+        ASSERT_NE(role.aniState.get(), nullptr) << what;
+        Animator* animator = role.aniState->aniComp.get();
+        ASSERT_NE(animator, nullptr) << what;
+        EXPECT_TRUE(animator->isBound()) << what;
+        EXPECT_EQ(animator->transform().parent(), &role.transform()) << what << ": the animator sits on a direct child";
+        for (const char* param : {"IsMove", "BeHit", "Dead", "ActionDone"}) EXPECT_TRUE(animator->HasParameter(param)) << what << " " << param;
+        EXPECT_NE(role.PropComp->handPoint.get(), nullptr) << what;
+        Destroy(&role.gameObject());
+
+        // The default prop, where its row names a template (class-made rows come with their classes).
+        if (row.DefalutProp <= 0 || PropRow(row.DefalutProp).Prefab.empty()) continue;
+        Role& armed = SpawnRole({0, 0, 0}, ECampType::Enemy, type, row.DefalutProp);
+        const BaseProp* hand = armed.PropComp->CurHandProp();
+        ASSERT_NE(hand, nullptr) << what;
+        EXPECT_EQ(hand->Cfg->PropType, row.DefalutProp) << what;
+        EXPECT_GE(hand->Count, 10) << what;
+        EXPECT_LE(hand->Count, 19) << what;
+        EXPECT_EQ(armed.PropComp->PropCount(), 1) << what;
+        Step();
+        EXPECT_EQ(FindObjectsOfType<BaseProp>().size(), 1u) << what << ": the spawned object was merged away";
+        Destroy(&armed.gameObject());
     }
 }
 
