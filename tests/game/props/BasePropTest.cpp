@@ -211,12 +211,14 @@ TEST_F(BasePropTest, the_effect_range_includes_its_end_and_the_flight) {
         float distance;
         bool inRange;
     };
-    const Case cases[] = {{8, 0, 8.0f, true}, {8, 0, 8.01f, false}, {3, 2, 5.0f, true}, {3, 2, 5.01f, false}, {0, 0, 0, true}};
+    const Case cases[] = {
+        {8, 0, 8.0f, true}, {8, 0, 8.01f, false}, {3, 2, 5.0f, true}, {3, 2, 5.01f, false}, {0, 0, 0, true}};
     for (const Case& c : cases) {
         PropCfg cfg;
         cfg.EffectDist = c.effect;
         cfg.FlyDist = c.fly;
-        EXPECT_EQ(BaseProp::IsInEffectRange(cfg, c.distance), c.inRange) << c.effect << "+" << c.fly << " at " << c.distance;
+        EXPECT_EQ(BaseProp::IsInEffectRange(cfg, c.distance), c.inRange)
+            << c.effect << "+" << c.fly << " at " << c.distance;
     }
 }
 

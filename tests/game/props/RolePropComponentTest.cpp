@@ -31,7 +31,8 @@ TEST_F(RolePropComponentTest, the_inventory_is_full_only_for_a_sixth_kind) {
         std::int32_t offered;
         bool full;
     };
-    const Case cases[] = {{{}, 4, false}, {{1, 2, 4, 5}, 8, false}, {{1, 2, 4, 5, 7}, 8, true}, {{1, 2, 4, 5, 7}, 4, false}};
+    const Case cases[] = {
+        {{}, 4, false}, {{1, 2, 4, 5}, 8, false}, {{1, 2, 4, 5, 7}, 8, true}, {{1, 2, 4, 5, 7}, 4, false}};
     for (const Case& c : cases) {
         Role& role = SpawnRole({0, 0, 0});
         for (std::int32_t kind : c.held) Give(role, kind, 2, false);

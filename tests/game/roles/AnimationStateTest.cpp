@@ -120,7 +120,8 @@ TEST_F(AnimationStateTest, action_done_reports_once_per_visit_strictly_after_nin
         bool clearsInBeHit;
     };
     // 0.9 as a float lies just below 0.9; the next float up lies above it.
-    const Case cases[] = {{0.5f, false}, {0.9f, false}, {std::nextafter(0.9f, 1.0f), true}, {1.5f, false}, {2.95f, false}};
+    const Case cases[] = {
+        {0.5f, false}, {0.9f, false}, {std::nextafter(0.9f, 1.0f), true}, {1.5f, false}, {2.95f, false}};
     ActionDoneBehaviour report;
     report.OnStateEnter(animator, info);
     for (const Case& c : cases) {

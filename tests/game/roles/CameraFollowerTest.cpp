@@ -10,7 +10,9 @@ namespace {
 
 class CameraFollowerTest : public GameSceneTest {
 protected:
-    static float Off(const Transform& camera, const Vec3& expected) { return glm::distance(camera.position(), expected); }
+    static float Off(const Transform& camera, const Vec3& expected) {
+        return glm::distance(camera.position(), expected);
+    }
 };
 
 TEST_F(CameraFollowerTest, the_player_start_sets_the_rig_above_the_player_and_it_then_trails_behind) {

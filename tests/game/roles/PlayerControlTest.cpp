@@ -23,7 +23,7 @@ namespace ot::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr float kStep = 3.5f * kFrame;  // the player's walk in one frame
+constexpr float kStep = 3.5f * kFrame;    // the player's walk in one frame
 const Vec2 kStickCentre{170.0f, 170.0f};  // the HUD joystick on a 1280 x 720 screen
 
 /// Stands in for the player as the joystick's target and records every Move of every frame.
@@ -66,8 +66,8 @@ protected:
         return {p.x, p.y};
     }
     static void ExpectNear(const Vec3& a, const Vec3& b, const char* what, float tol = 1e-3f) {
-        EXPECT_LT(glm::distance(a, b), tol) << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs ("
-                                            << b.x << ", " << b.y << ", " << b.z << ")";
+        EXPECT_LT(glm::distance(a, b), tol) << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                            << ", " << b.y << ", " << b.z << ")";
     }
 };
 
@@ -77,9 +77,12 @@ TEST_F(PlayerControlTest, keys_move_the_player_at_full_speed_and_w_counts_before
         std::vector<KeyCode> keys;
         Vec3 direction;
     };
-    const Case cases[] = {{{KeyCode::W}, {0, 0, 1}},           {{KeyCode::S}, {0, 0, -1}},
-                          {{KeyCode::A}, {-1, 0, 0}},          {{KeyCode::D}, {1, 0, 0}},
-                          {{KeyCode::W, KeyCode::D}, {0, 0, 1}}, {{KeyCode::S, KeyCode::A}, {0, 0, -1}},
+    const Case cases[] = {{{KeyCode::W}, {0, 0, 1}},
+                          {{KeyCode::S}, {0, 0, -1}},
+                          {{KeyCode::A}, {-1, 0, 0}},
+                          {{KeyCode::D}, {1, 0, 0}},
+                          {{KeyCode::W, KeyCode::D}, {0, 0, 1}},
+                          {{KeyCode::S, KeyCode::A}, {0, 0, -1}},
                           {{KeyCode::A, KeyCode::D}, {-1, 0, 0}}};
     for (const Case& c : cases) {
         Place({0, 0, 0});
@@ -181,8 +184,7 @@ TEST_F(PlayerControlTest, input_is_ignored_during_a_hit_reaction_and_the_moving_
 }
 
 TEST_F(PlayerControlTest, a_wall_stops_the_player_that_walks_into_it) {
-    LoadScene({.player = true,
-               .extra = R"({"name": "Wall", "layer": "Obstacle", "position": [0, 1, 3],
+    LoadScene({.player = true, .extra = R"({"name": "Wall", "layer": "Obstacle", "position": [0, 1, 3],
                             "components": [{"type": "BoxCollider", "size": [6, 2, 0.5]}]})"});
     Place({0, 0, 0});
     ScriptedInput::PressKey(KeyCode::W, 120);

@@ -165,7 +165,8 @@ TEST_P(RoleDeathEndsGameTest, only_a_player_with_camp_player_ends_the_game_when_
 }
 
 INSTANTIATE_TEST_SUITE_P(Victims, RoleDeathEndsGameTest,
-                         ::testing::Values(DeathCase{true, ECampType::Player, true}, DeathCase{true, ECampType::Member, false},
+                         ::testing::Values(DeathCase{true, ECampType::Player, true},
+                                           DeathCase{true, ECampType::Member, false},
                                            DeathCase{false, ECampType::Player, false}));
 
 TEST_F(RoleHitTest, the_under_attack_sign_lasts_three_seconds_after_the_last_hit_that_counted) {

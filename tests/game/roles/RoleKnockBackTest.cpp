@@ -50,7 +50,8 @@ TEST_F(RoleKnockBackTest, a_thrown_role_stands_upright_at_height_zero_at_the_fir
         EXPECT_GT(highest, 0.05f) << "the blast threw the role up";
         const float checks = (endedAt - 2.0f) / 0.5f;
         EXPECT_GE(endedAt, 2.0f);
-        EXPECT_LT(checks - std::floor(checks), 0.05f) << "ended on a check, 2 s after the blast and every 0.5 s: " << endedAt;
+        EXPECT_LT(checks - std::floor(checks), 0.05f)
+            << "ended on a check, 2 s after the blast and every 0.5 s: " << endedAt;
         EXPECT_EQ(endedAt < 2.1f, c.restsByFirstCheck) << endedAt;
 
         const Vec3 p = role.transform().position();

@@ -161,7 +161,8 @@ TEST_F(RoleQueryTest, every_shipped_role_template_carries_what_a_role_needs_and_
         ASSERT_NE(animator, nullptr) << what;
         EXPECT_TRUE(animator->isBound()) << what;
         EXPECT_EQ(animator->transform().parent(), &role.transform()) << what << ": the animator sits on a direct child";
-        for (const char* param : {"IsMove", "BeHit", "Dead", "ActionDone"}) EXPECT_TRUE(animator->HasParameter(param)) << what << " " << param;
+        for (const char* param : {"IsMove", "BeHit", "Dead", "ActionDone"})
+            EXPECT_TRUE(animator->HasParameter(param)) << what << " " << param;
         EXPECT_NE(role.PropComp->handPoint.get(), nullptr) << what;
         Destroy(&role.gameObject());
 

@@ -21,7 +21,8 @@ protected:
         LoadScene();
     }
     static bool Holds(const AudioPool& pool, const AudioSource* s) {
-        return std::any_of(pool.SourceList.begin(), pool.SourceList.end(), [s](const Ref<AudioSource>& r) { return r.get() == s; });
+        return std::any_of(pool.SourceList.begin(), pool.SourceList.end(),
+                           [s](const Ref<AudioSource>& r) { return r.get() == s; });
     }
 };
 

@@ -36,8 +36,10 @@ TEST_F(SoundManagerTest, the_instance_follows_the_live_manager_and_clips_are_fou
     GameObject& next = Make("next");
     next.SetActive(false);
     SoundAssets& named = next.AddComponent<SoundAssets>();
-    named.datas = {{Resources::LoadAsset<AudioClip>("Sounds/button")}, {Resources::LoadAsset<AudioClip>("Sounds/click")},
-                   {Resources::LoadAsset<AudioClip>("Sounds/button")}, {Resources::LoadAsset<AudioClip>("Sounds/bgm")}};
+    named.datas = {{Resources::LoadAsset<AudioClip>("Sounds/button")},
+                   {Resources::LoadAsset<AudioClip>("Sounds/click")},
+                   {Resources::LoadAsset<AudioClip>("Sounds/button")},
+                   {Resources::LoadAsset<AudioClip>("Sounds/bgm")}};
     SoundManager& found = next.AddComponent<SoundManager>();
     next.SetActive(true);
     EXPECT_EQ(SoundManager::Instance(), &found);
