@@ -157,7 +157,7 @@ TEST_F(PlayerControlTest, the_joystick_steers_at_full_speed_however_far_it_is_pu
     ExpectNear(Where(), released, "stopped from the frame of the release");
 }
 
-TEST_F(PlayerControlTest, input_is_ignored_during_a_hit_reaction_and_the_moving_flag_keeps_its_value) {
+TEST_F(PlayerControlTest, input_is_ignored_during_a_hit_reaction_and_after_death) {
     LoadScene({.player = true});
     Place({0, 0, 0});
     ScriptedInput::PressKey(KeyCode::D, 120);
@@ -181,6 +181,14 @@ TEST_F(PlayerControlTest, input_is_ignored_during_a_hit_reaction_and_the_moving_
     const Vec3 freed = Where();
     Step(5);
     ExpectNear(Where(), freed + Vec3(5 * kStep, 0, 0), "walking again once the reaction is over");
+
+    scratch.Damage = 1000;
+    player().BeHit(nullptr, scratch);
+    ASSERT_TRUE(player().IsDead());
+    player().aniState->InBeHit = false;  // a dead player stays put even without a reaction
+    const Vec3 diedAt = Where();
+    Step(10);
+    ExpectNear(Where(), diedAt, "the dead do not walk");
 }
 
 TEST_F(PlayerControlTest, a_wall_stops_the_player_that_walks_into_it) {
