@@ -76,23 +76,27 @@ TEST_F(SoundManagerTest, a_positional_one_shot_lives_as_long_as_its_clip) {
     EXPECT_EQ(FindObjectsOfType<AudioSource>().size(), before);
 }
 
-TEST_F(SoundManagerTest, the_music_starts_after_a_pause_of_five_to_twelve_seconds_and_stop_ends_the_routine) {
+TEST_F(SoundManagerTest, the_music_starts_after_a_pause_of_five_to_twelve_seconds_and_a_stop_in_the_pause_ends_it) {
     AudioSource& bg = *music->bgAudioSource;
     music->PlayBgm();
     EXPECT_TRUE(music->bPlayBgSound);
     EXPECT_EQ(bg.clip()->name(), "bgm");
+    RunFor(4.0f, 0.25f);
+    music->StopBg();
+    EXPECT_FALSE(music->bPlayBgSound);
+    RunFor(30.0f, 0.25f);
+    EXPECT_EQ(bg.playCount(), 0) << "stopped during the pause: it never plays";
+    EXPECT_FALSE(music->IsInvoking("MusicCheck"));
+
+    music->PlayBgm();
     const float start = Time::time();
     while (!bg.isPlaying() && Time::time() - start < 13.0f) Step(1, 0.1f);
     const float waited = Time::time() - start;
     EXPECT_GE(waited, 5.0f);
     EXPECT_LE(waited, 12.1f);
     EXPECT_EQ(bg.playCount(), 1);
-
     music->StopBg();
     EXPECT_FALSE(bg.isPlaying());
-    RunFor(30.0f, 0.25f);
-    EXPECT_EQ(bg.playCount(), 1) << "the routine ended at its next check";
-    EXPECT_FALSE(music->IsInvoking("MusicCheck"));
 }
 
 }  // namespace
