@@ -65,8 +65,10 @@ TEST_F(CDComponentTest, the_button_unlocks_when_the_ticks_have_emptied_the_fill)
     };
     // The first tick comes at once: a ready prop unlocks on the next frame, half of 4 s takes 19 more
     // ticks and 5 s fresh 49 more, whatever rounding the fill steps carry.
-    const Case cases[] = {{4.0f, 1.0f, 0.0f, 1.0f / 60.0f, 1e-3f}, {4.0f, 0.5f, 0.5f, 1.9f, 0.02f},
-                          {5.0f, 0.0f, 1.0f, 4.9f, 0.02f},        {3.0f, 0.0f, 1.0f, 2.9f, 0.02f},
+    const Case cases[] = {{4.0f, 1.0f, 0.0f, 1.0f / 60.0f, 1e-3f},
+                          {4.0f, 0.5f, 0.5f, 1.9f, 0.02f},
+                          {5.0f, 0.0f, 1.0f, 4.9f, 0.02f},
+                          {3.0f, 0.0f, 1.0f, 2.9f, 0.02f},
                           {1.5f, 0.2f, 0.8f, 1.1f, 0.02f}};
     for (const Case& c : cases) {
         cd->StartCounter(c.cdTime, c.passed);
