@@ -245,6 +245,10 @@ void Role::BeHit(Role* attacker, const PropCfg& propData) {
             if (ParticleEffect* pe = blood->GetComponent<ParticleEffect>()) pe->Play();
         }
     }
+    // The pool may have handed an idle source of ours to another role since: it sounds there now.
+    if (AudioSource* src = beHitSound.get(); src != nullptr && src->transform().parent() != &transform()) {
+        beHitSound = nullptr;
+    }
     if (AudioSource* src = beHitSound.get()) {
         if (!src->isPlaying()) src->Play();
     } else if (SoundManager* sm = SoundManager::Instance()) {

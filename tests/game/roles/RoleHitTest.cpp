@@ -218,5 +218,27 @@ TEST_F(RoleHitTest, a_hit_shows_blood_that_follows_the_role_and_plays_one_reused
     EXPECT_EQ(SoundManager::Instance()->beHitPool->SourceList.size(), 1u);
 }
 
+TEST_F(RoleHitTest, a_hit_sound_the_pool_has_since_given_to_another_role_is_not_replayed_there) {
+    LoadScene();
+    Role& a = SpawnRole({0, 0, 0});
+    Role& b = SpawnRole({8, 0, 0});
+    Step();
+    a.BeHit(nullptr, Weapon(1));
+    AudioSource* first = a.beHitSound.get();
+    ASSERT_NE(first, nullptr);
+    RunFor(first->clip()->length() + 0.1f);
+    b.BeHit(nullptr, Weapon(1));
+    ASSERT_EQ(b.beHitSound.get(), first) << "the pool hands the idle source on";
+    EXPECT_EQ(first->transform().parent(), &b.transform());
+
+    a.BeHit(nullptr, Weapon(1));
+    AudioSource* again = a.beHitSound.get();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, first) << "b's source is not a's any more";
+    EXPECT_EQ(again->transform().parent(), &a.transform()) << "a's hit sounds at a";
+    EXPECT_TRUE(again->isPlaying());
+    EXPECT_EQ(first->transform().parent(), &b.transform());
+}
+
 }  // namespace
 }  // namespace ot::test
