@@ -31,7 +31,8 @@ void BaseProp::Awake() {
 
 void BaseProp::Start() {
     tweener = Tweens::MoveY(transform(), maxHeight, kBobSeconds).SetEase(Ease::InSine).SetLoops(-1, LoopType::Yoyo);
-    if (Owner() != nullptr) tweener.Pause();
+    // Held, or dropped before its first frame and still falling: the fall resumes the bob when it lands.
+    if (Owner() != nullptr || dropMove_.isActive()) tweener.Pause();
 }
 
 void BaseProp::OnDestroy() {

@@ -38,7 +38,8 @@ void CDComponent::Counter() {
         return;
     }
     img->SetFillAmount(img->fillAmount() - speed);
-    if (img->fillAmount() > 0.0f) return;
+    if (img->fillAmount() > kEmptyFill) return;
+    img->SetFillAmount(0.0f);
     CancelInvoke("Counter");
     if (Button* b = curBtn.get()) {
         b->SetInteractable(true);

@@ -17,6 +17,10 @@ public:
     Ref<Image> fillImage;
     float speed = 0.0f;
 
+    /// A fill this small counts as empty: steps of 1 / cdTime x rate in floats leave such residues,
+    /// which would otherwise cost one more tick for some cooldowns and not for others.
+    static constexpr float kEmptyFill = 1e-4f;
+
     void StartCounter(float cdTime, float curPrecent);
     void Counter();
 

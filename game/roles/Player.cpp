@@ -32,7 +32,13 @@ void Player::Start() {
     PlayerData& saved = GlobalConfig::Instance().PlayerData;
     if (saved.BagProps) {
         for (const auto& [type, item] : *saved.BagProps) {
-            if (item) PropComp->AllProps().set(type, std::make_shared<BasePropData>(type, item->Count));
+            if (!item) continue;
+            // Only a damaged save holds such an entry; in hand it would become a fresh prop of 10..19 uses.
+            if (item->Count <= 0) {
+                Log::Warning("saved bag: prop type ", type, " has ", item->Count, " uses; left out");
+                continue;
+            }
+            PropComp->AllProps().set(type, std::make_shared<BasePropData>(type, item->Count));
         }
     }
     saved.ClearBagProps();

@@ -1,6 +1,7 @@
 #include "game/roles/Role.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "game/data/GlobalConfig.h"
 #include "game/flow/GameLogic.h"
@@ -42,14 +43,19 @@ void Role::Start() {
 }
 
 void Role::AssignRoleId() {
-    if (RoleID != 0) return;  // a layout value stays
     static std::int32_t next = 1;
     const std::vector<Role*> roles = FindObjectsOfType<Role>(true);
+    auto taken = [&](std::int32_t id) {
+        return std::any_of(roles.begin(), roles.end(), [&](const Role* r) { return r != this && r->RoleID == id; });
+    };
+    if (RoleID != 0) {
+        if (!taken(RoleID)) return;  // a layout value stays while it is the only one
+        Log::Warning("role '", gameObject().name(), "': id ", RoleID, " is already held; it gets a new one");
+    }
     for (;;) {
-        const std::int32_t id = next++;
-        if (next <= 0) next = 1;
-        const bool taken = std::any_of(roles.begin(), roles.end(), [&](const Role* r) { return r != this && r->RoleID == id; });
-        if (!taken) {
+        const std::int32_t id = next;
+        next = next == std::numeric_limits<std::int32_t>::max() ? 1 : next + 1;
+        if (!taken(id)) {
             RoleID = id;
             return;
         }
@@ -238,6 +244,10 @@ void Role::BeHit(Role* attacker, const PropCfg& propData) {
         if (GameObject* blood = effects->SpawnEffect(EffectType::Blood, &transform())) {
             if (ParticleEffect* pe = blood->GetComponent<ParticleEffect>()) pe->Play();
         }
+    }
+    // The pool may have handed an idle source of ours to another role since: it sounds there now.
+    if (AudioSource* src = beHitSound.get(); src != nullptr && src->transform().parent() != &transform()) {
+        beHitSound = nullptr;
     }
     if (AudioSource* src = beHitSound.get()) {
         if (!src->isPlaying()) src->Play();
