@@ -10,7 +10,6 @@
 #include "game/roles/CameraFollower.h"
 #include "game/ui/UIBag.h"
 #include "game/ui/UIMain.h"
-#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -32,13 +31,8 @@ void Player::Start() {
     PlayerData& saved = GlobalConfig::Instance().PlayerData;
     if (saved.BagProps) {
         for (const auto& [type, item] : *saved.BagProps) {
-            if (!item) continue;
-            // Only a damaged save holds such an entry; in hand it would become a fresh prop of 10..19 uses.
-            if (item->Count <= 0) {
-                Log::Warning("saved bag: prop type ", type, " has ", item->Count, " uses; left out");
-                continue;
-            }
-            PropComp->AllProps().set(type, std::make_shared<BasePropData>(type, item->Count));
+            // Entries without uses never get here: loading the record drops them (GlobalConfig).
+            if (item) PropComp->AllProps().set(type, std::make_shared<BasePropData>(type, item->Count));
         }
     }
     saved.ClearBagProps();

@@ -274,7 +274,7 @@ TEST_F(PlayerControlTest, saved_entries_without_uses_are_left_out_of_the_invento
     EXPECT_EQ(Held(4), -1);
     EXPECT_EQ(Held(8), -1);
     EXPECT_EQ(Held(1), 5);
-    EXPECT_TRUE(Log::Contains("saved bag: prop type 4 has 0 uses", LogLevel::Warning));
+    EXPECT_TRUE(Log::Contains("saved bag: prop type 4 has no uses left", LogLevel::Warning));
     ASSERT_NE(player().PropComp->CurHandProp(), nullptr) << "the bag put the one real entry in hand";
     EXPECT_EQ(player().PropComp->CurHandProp()->Cfg->PropType, 1);
     EXPECT_EQ(player().PropComp->CurHandProp()->Count, 5);
