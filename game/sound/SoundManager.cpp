@@ -54,8 +54,10 @@ void SoundManager::UIPlay(const std::string& clipName) {
     ui->Play();
 }
 
-void SoundManager::PlayZombieSound(const Vec3& pos) {
-    const GameObject* tpl = zombieSound.get();
+namespace {
+// A one-shot: an instance of `tpl` at `pos` plays its clip (or `clip` when given) and is removed
+// once the clip has played.
+void PlayOneShot(const GameObject* tpl, const Vec3& pos, const std::shared_ptr<AudioClip>& clip) {
     if (tpl == nullptr) return;
     GameObject* go = Instantiate(*tpl, pos, math::Identity());
     AudioSource* src = go != nullptr ? go->GetComponent<AudioSource>() : nullptr;
@@ -63,9 +65,13 @@ void SoundManager::PlayZombieSound(const Vec3& pos) {
         Destroy(go);
         return;
     }
+    if (clip) src->SetClip(clip);
     src->Play();
     Destroy(go, src->clip() ? src->clip()->length() : 0.0f);
 }
+}  // namespace
+
+void SoundManager::PlayZombieSound(const Vec3& pos) { PlayOneShot(zombieSound.get(), pos, nullptr); }
 
 void SoundManager::Play(const std::string& clipName, const Vec3& pos) {
     if (!soundAssets) return;
@@ -73,17 +79,7 @@ void SoundManager::Play(const std::string& clipName, const Vec3& pos) {
 }
 
 void SoundManager::PlaySound(const std::shared_ptr<AudioClip>& ac, const Vec3& pos) {
-    const GameObject* tpl = As3dOneShotPrefab.get();
-    if (tpl == nullptr) return;
-    GameObject* go = Instantiate(*tpl, pos, math::Identity());
-    AudioSource* src = go != nullptr ? go->GetComponent<AudioSource>() : nullptr;
-    if (src == nullptr) {
-        Destroy(go);
-        return;
-    }
-    src->SetClip(ac);
-    src->Play();
-    Destroy(go, ac->length());
+    PlayOneShot(As3dOneShotPrefab.get(), pos, ac);
 }
 
 AudioSource* SoundManager::PlayBeHit(Transform* parent) {
