@@ -36,8 +36,12 @@ void AiTest::World(float sizeX, float sizeZ) {
     ASSERT_NE(tpl, nullptr);
     GameObject* world = Instantiate(*tpl);
     ASSERT_NE(world, nullptr);
-    if (sizeX != 60.0f || sizeZ != 60.0f) {
-        world->transform().Find("Ground")->gameObject().GetComponent<BoxCollider>()->SetSize({sizeX, 1.0f, sizeZ});
+    GameObject& ground = world->transform().Find("Ground")->gameObject();
+    if (sizeX <= 0.0f || sizeZ <= 0.0f) {
+        Destroy(&ground);
+        Step();
+    } else if (sizeX != 60.0f || sizeZ != 60.0f) {
+        ground.GetComponent<BoxCollider>()->SetSize({sizeX, 1.0f, sizeZ});
     }
     logic_ = GameLogic::Instance();
     ASSERT_NE(logic_, nullptr);

@@ -23,7 +23,8 @@ class AiTest : public GameTest {
 protected:
     void SetUp() override;
 
-    /// Ground of sizeX × sizeZ with its top at y = 0, the game controller and its managers.
+    /// Ground of sizeX × sizeZ with its top at y = 0 (none for a size of 0, when the test brings
+    /// its own level), the game controller and its managers.
     void World(float sizeX = 60.0f, float sizeZ = 60.0f);
     /// A static box standing on the ground (navigation obstacle, blocks sight lines).
     GameObject& Wall(const std::string& name, Vec3 centre, Vec3 size);
