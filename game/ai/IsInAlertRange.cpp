@@ -1,5 +1,6 @@
 #include "game/ai/IsInAlertRange.h"
 
+#include "game/ai/AiConstants.h"
 #include "game/ai/RoleQuery.h"
 #include "game/roles/Role.h"
 #include "platform/core/Log.h"
@@ -11,6 +12,8 @@ void IsInAlertRange::Reflect(TaskBuilder& t) {
         .Input("TargetTypes", &IsInAlertRange::TargetTypes)
         .Input("ReturnObject", &IsInAlertRange::ReturnObject);
 }
+
+void IsInAlertRange::OnAwake() { found_.reserve(ai::kQueryReserve); }
 
 TaskStatus IsInAlertRange::OnUpdate() {
     const Role* self = gameObject().GetComponent<Role>();

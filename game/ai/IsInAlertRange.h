@@ -25,6 +25,7 @@ public:
     static void Reflect(TaskBuilder& t);
 
 protected:
+    void OnAwake() override;
     TaskStatus OnUpdate() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "game/ai/IsTargetInRange.h"
 
+#include "game/ai/AiConstants.h"
 #include "game/ai/RoleQuery.h"
 #include "game/roles/Role.h"
 #include "platform/core/Time.h"
@@ -15,6 +16,7 @@ void IsTargetInRange::Reflect(TaskBuilder& t) {
 }
 
 void IsTargetInRange::OnAwake() {
+    found_.reserve(ai::kQueryReserve);
     owner = gameObject().GetComponent<Role>();
     radius = owner ? owner->DynamicAlertRange : 0.0f;
     if (radius == 0.0f) radius = CheckRadius.Value();

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "game/ai/AiConstants.h"
 #include "game/roles/Role.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -39,7 +40,13 @@ bool NavMeshMovement::SetDestination(const Vec3& destination) {
 
 void NavMeshMovement::UpdateRotation(bool update) {
     (void)update;
-    if (const NavMeshAgent* a = agent.get()) transform().LookAt(transform().position() + a->velocity());
+    const NavMeshAgent* a = agent.get();
+    if (a == nullptr) return;
+    // Turn about the vertical only, and not while halting.
+    const Vec3 v = a->velocity();
+    const Vec3 level(v.x, 0.0f, v.z);
+    if (glm::length(level) < ai::kTurnMinSpeed) return;
+    transform().LookAt(transform().position() + level);
 }
 
 bool NavMeshMovement::HasPath() const {

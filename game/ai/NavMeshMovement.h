@@ -23,7 +23,7 @@ public:
     static void Reflect(TaskBuilder& t);
 
     bool SetDestination(const Vec3& destination) override;
-    /// Faces the agent's velocity; the argument is not read.
+    /// Faces the agent's velocity on the ground (not while it is nearly still); the argument is not read.
     void UpdateRotation(bool update) override;
     bool HasPath() const override;
     Vec3 Velocity() const override;

@@ -19,6 +19,11 @@ void WithinDistance::Reflect(TaskBuilder& t) {
         .Input("returnedObject", &WithinDistance::returnedObject);
 }
 
+void WithinDistance::OnAwake() {
+    found_.reserve(ai::kQueryReserve);
+    objects.reserve(ai::kQueryReserve);
+}
+
 void WithinDistance::OnStart() {
     sqrMagnitude = magnitude.Value() * magnitude.Value();
     objects.clear();

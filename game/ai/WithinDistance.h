@@ -36,6 +36,7 @@ public:
     static void Reflect(TaskBuilder& t);
 
 protected:
+    void OnAwake() override;
     void OnStart() override;
     TaskStatus OnUpdate() override;
 
