@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/Engine.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/serialize/FieldTraits.h"
 
@@ -29,11 +30,13 @@ struct FieldTraits<TaskLayerMask> {
             return true;
         }
         if (!n.isArray()) return ctx.Fail(n, "expected a list of layer names or a whole number of bits");
+        const Engine* engine = Engine::TryGet();
+        if (engine == nullptr && n.size() > 0) return ctx.Fail(n, "layer names need the project settings of a running engine");
         std::uint32_t bits = 0;
         for (std::size_t i = 0; i < n.size(); ++i) {
             const DataNode item = n[i];
             if (!item.isString()) return ctx.Fail(item, "expected a layer name");
-            const int layer = LayerMask::NameToLayer(item.AsString());
+            const int layer = engine->settings().NameToLayer(item.AsString());
             if (layer < 0 || layer > 31) return ctx.Fail(item, "unknown layer '" + std::string(item.AsString()) + "'");
             bits |= 1u << static_cast<unsigned>(layer);
         }

@@ -7,6 +7,7 @@
 
 #include "game/ai/AiTest.h"
 #include "game/ai/Boss.h"
+#include "game/ai/IsTargetInRange.h"
 #include "game/ai/Member.h"
 #include "game/data/PropCfg.h"
 #include "game/props/BaseProp.h"
@@ -39,6 +40,27 @@ TEST_F(TreeAssetTest, every_shipped_tree_loads) {
         EXPECT_NE(Shipped(name), nullptr) << name;
     }
     EXPECT_EQ(Log::Count(LogLevel::Error), 0u);
+}
+
+TEST_F(TreeAssetTest, a_tree_with_a_bad_layer_or_camp_is_rejected_with_the_place_and_the_problem) {
+    struct Case {
+        const char* inputs;
+        const char* problem;
+    } cases[] = {
+        {R"("ObjectLayerMask": ["Rolle"])", "/root/ObjectLayerMask/0: unknown layer 'Rolle'"},
+        {R"("ObjectLayerMask": "Role")", "/root/ObjectLayerMask: expected a list of layer names"},
+        {R"("TargetTypes": ["Zombie"])", "/root/TargetTypes/0"},
+        {R"("CheckRadius": "far")", "/root/CheckRadius"},
+    };
+    for (const Case& c : cases) {
+        Log::Reset();
+        const std::string text = std::string(R"({"root": {"type": "IsTargetInRange", )") + c.inputs + "}}";
+        EXPECT_EQ(BehaviorTree::LoadText(text, "bad tree"), nullptr) << c.inputs;
+        EXPECT_TRUE(Log::Contains(c.problem)) << c.inputs;
+    }
+    auto bits = BehaviorTree::LoadText(R"({"root": {"type": "IsTargetInRange", "ObjectLayerMask": 256}})", "bits");
+    ASSERT_NE(bits, nullptr);
+    EXPECT_EQ(static_cast<const IsTargetInRange&>(*bits->nodes[0].prototype).ObjectLayerMask.bits, 256u);
 }
 
 constexpr const char* kBiteScene = R"({
