@@ -29,9 +29,13 @@ void EnemySpawner::Start() {
     if (StartOnAwake) StartSpawn();
 }
 
-void EnemySpawner::StartSpawn() { InvokeRepeating("TickSpawn", delayStart, interval, [this] { TickSpawn(); }); }
+void EnemySpawner::StartSpawn() {
+    InvokeRepeating("TickSpawn", delayStart, interval, [this] { TickSpawn(); });
+}
 
-void EnemySpawner::StopSpawn() { CancelInvoke("TickSpawn"); }
+void EnemySpawner::StopSpawn() {
+    CancelInvoke("TickSpawn");
+}
 
 void EnemySpawner::TickSpawn() {
     if (limitCount >= 0 && curCount >= limitCount) {

@@ -12,7 +12,9 @@ void Flee::Reflect(TaskBuilder& t) {
         .Input("target", &Flee::target);
 }
 
-void Flee::OnStart() { BaseStart(); }
+void Flee::OnStart() {
+    BaseStart();
+}
 
 TaskStatus Flee::OnUpdate() {
     const GameObject* from = target.Value().get();

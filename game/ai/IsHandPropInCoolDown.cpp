@@ -6,7 +6,9 @@
 
 namespace ot {
 
-void IsHandPropInCoolDown::OnStart() { ownerRole = gameObject().GetComponent<Role>(); }
+void IsHandPropInCoolDown::OnStart() {
+    ownerRole = gameObject().GetComponent<Role>();
+}
 
 TaskStatus IsHandPropInCoolDown::OnUpdate() {
     const Role* r = ownerRole.get();

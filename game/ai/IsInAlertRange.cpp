@@ -13,7 +13,9 @@ void IsInAlertRange::Reflect(TaskBuilder& t) {
         .Input("ReturnObject", &IsInAlertRange::ReturnObject);
 }
 
-void IsInAlertRange::OnAwake() { found_.reserve(ai::kQueryReserve); }
+void IsInAlertRange::OnAwake() {
+    found_.reserve(ai::kQueryReserve);
+}
 
 TaskStatus IsInAlertRange::OnUpdate() {
     const Role* self = gameObject().GetComponent<Role>();

@@ -6,7 +6,9 @@
 
 namespace ot {
 
-void IsInInterval::Reflect(TaskBuilder& t) { t.Input("interval", &IsInInterval::interval); }
+void IsInInterval::Reflect(TaskBuilder& t) {
+    t.Input("interval", &IsInInterval::interval);
+}
 
 void IsInInterval::OnStart() {
     lastRequestTime_ = runner().FindVariable<float>("lastRequestTime");

@@ -7,7 +7,9 @@ void MoveToPoint::Reflect(TaskBuilder& t) {
     t.Input("TargetPoint", &MoveToPoint::TargetPoint);
 }
 
-void MoveToPoint::OnStart() { SetDestination(TargetPoint.Value()); }
+void MoveToPoint::OnStart() {
+    SetDestination(TargetPoint.Value());
+}
 
 TaskStatus MoveToPoint::OnUpdate() {
     BaseTick();

@@ -18,8 +18,8 @@ public:
     /// and a line of sight reaches it (or it has no collider at all and is active); else null.
     /// `angle` receives the angle between the looker's forward and the target, whatever the answer.
     static GameObject* WithinSight(const Transform& looker, const Vec3& positionOffset, float fieldOfViewAngle,
-                                   float viewDistance, GameObject* targetObject, const Vec3& targetOffset,
-                                   float& angle, std::uint32_t ignoreLayerMask);
+                                   float viewDistance, GameObject* targetObject, const Vec3& targetOffset, float& angle,
+                                   std::uint32_t ignoreLayerMask);
     /// The object seen at the smallest angle among those whose colliders lie within `viewDistance`
     /// of the looker on `objectLayerMask` (on equal angles the one the query lists first), or null.
     static GameObject* WithinSight(const Transform& looker, const Vec3& positionOffset, float fieldOfViewAngle,

@@ -9,14 +9,18 @@
 
 namespace ot {
 
-void NavMeshMovement::Reflect(TaskBuilder& t) { t.Input("arriveDistance", &NavMeshMovement::arriveDistance); }
+void NavMeshMovement::Reflect(TaskBuilder& t) {
+    t.Input("arriveDistance", &NavMeshMovement::arriveDistance);
+}
 
 void NavMeshMovement::OnAwake() {
     agent = gameObject().GetComponent<NavMeshAgent>();
     ownerRole = gameObject().GetComponent<Role>();
 }
 
-void NavMeshMovement::OnBehaviorComplete() { Stop(); }
+void NavMeshMovement::OnBehaviorComplete() {
+    Stop();
+}
 
 void NavMeshMovement::BaseStart() {
     NavMeshAgent* a = agent.get();

@@ -4,7 +4,9 @@
 
 namespace ot {
 
-void OutOfControl::OnStart() { BaseStart(); }
+void OutOfControl::OnStart() {
+    BaseStart();
+}
 
 TaskStatus OutOfControl::OnUpdate() {
     if (const NavMeshAgent* a = agent.get(); a != nullptr && !a->isStopped()) Stop();

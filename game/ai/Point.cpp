@@ -4,6 +4,8 @@
 
 namespace ot {
 
-void Point::Reflect(TypeBuilder<Point>& t) { t.Field("Type", &Point::Type); }
+void Point::Reflect(TypeBuilder<Point>& t) {
+    t.Field("Type", &Point::Type);
+}
 
 }  // namespace ot

@@ -18,7 +18,7 @@ Vec3 Pursue::Target() {
     const float dist = glm::distance(transform().position(), now);
     const float speed = glm::length(Velocity());
     float factor = speed <= dist / targetDistPrediction.Value() ? targetDistPrediction.Value()
-                                                                 : dist / speed * targetDistPredictionMult.Value();
+                                                                : dist / speed * targetDistPredictionMult.Value();
     if (!std::isfinite(factor)) factor = 0.0f;  // a prediction of 0 on a standing pursuer: aim at the target
     const Vec3 previous = targetPosition;
     targetPosition = now;

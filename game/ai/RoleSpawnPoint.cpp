@@ -29,10 +29,15 @@ void RoleSpawnPoint::Start() {
     if (cfg == nullptr) return;
     Role* role = nullptr;
     switch (Camp) {
-        case ECampType::Player: role = Role::CreateRole<ot::Player>(*cfg, false); break;
-        case ECampType::Member: role = Role::CreateRole<Member>(*cfg, false); break;
+        case ECampType::Player:
+            role = Role::CreateRole<ot::Player>(*cfg, false);
+            break;
+        case ECampType::Member:
+            role = Role::CreateRole<Member>(*cfg, false);
+            break;
         case ECampType::Enemy:
-            role = IsBoss ? static_cast<Role*>(Role::CreateRole<Boss>(*cfg, false)) : Role::CreateRole<AIAgent>(*cfg, false);
+            role = IsBoss ? static_cast<Role*>(Role::CreateRole<Boss>(*cfg, false))
+                          : Role::CreateRole<AIAgent>(*cfg, false);
             break;
         case ECampType::Unset:
             Log::Error("role spawn point '", gameObject().name(), "' has camp Unset: no role is made");

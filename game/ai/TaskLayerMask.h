@@ -31,7 +31,8 @@ struct FieldTraits<TaskLayerMask> {
         }
         if (!n.isArray()) return ctx.Fail(n, "expected a list of layer names or a whole number of bits");
         const Engine* engine = Engine::TryGet();
-        if (engine == nullptr && n.size() > 0) return ctx.Fail(n, "layer names need the project settings of a running engine");
+        if (engine == nullptr && n.size() > 0)
+            return ctx.Fail(n, "layer names need the project settings of a running engine");
         std::uint32_t bits = 0;
         for (std::size_t i = 0; i < n.size(); ++i) {
             const DataNode item = n[i];

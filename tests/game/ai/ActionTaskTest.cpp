@@ -122,8 +122,9 @@ TEST_F(ActionTaskTest, a_change_prop_rate_of_one_swaps_to_another_ready_prop_in_
 
 TEST_F(ActionTaskTest, move_to_target_stops_where_the_hand_prop_reaches_at_the_agents_own_speed) {
     AIAgent& target = Dummy({0, 0, 20});
-    AIAgent& walker = MakeRole(kOldMan, ECampType::Member, {0, 0, 0},
-                               Tree(std::string(R"({"variables": [)") + kTargetVar + R"(], "root": {"type": "Sequence", "children": [
+    AIAgent& walker =
+        MakeRole(kOldMan, ECampType::Member, {0, 0, 0},
+                 Tree(std::string(R"({"variables": [)") + kTargetVar + R"(], "root": {"type": "Sequence", "children": [
                                    {"type": "MoveToTarget", "Target": {"var": "Target"}},
                                    {"type": "Wait", "waitTime": 1},
                                    {"type": "Follow", "Target": {"var": "Target"}, "MoveDistance": 30}]}})"));
@@ -197,8 +198,8 @@ TEST_F(ActionTaskTest, a_random_patrol_of_one_waypoint_stays_on_it_and_an_empty_
 
 TEST_F(ActionTaskTest, pursue_aims_twenty_moves_ahead_of_a_far_target) {
     AIAgent& target = Dummy({-30, 0, 40}, ECampType::Player);
-    AIAgent& hunter = MakeRole(kZombie, ECampType::Enemy, {0, 0, 0},
-                               OneTask("Pursue", R"("target": {"var": "Target"})", kTargetVar));
+    AIAgent& hunter =
+        MakeRole(kZombie, ECampType::Enemy, {0, 0, 0}, OneTask("Pursue", R"("target": {"var": "Target"})", kTargetVar));
     Aim(hunter, target, "Target");
     Step();
     for (int f = 0; f < 5; ++f) {
@@ -225,8 +226,9 @@ TEST_F(ActionTaskTest, flee_succeeds_only_beyond_its_distance) {
 }
 
 TEST_F(ActionTaskTest, wander_roams_over_the_mesh_and_around_a_dead_target_it_fails) {
-    AIAgent& roamer = MakeRole(kZombie, ECampType::Enemy, {0, 0, 0},
-                               OneTask("Wander", R"("minWanderDistance": 3, "maxWanderDistance": 6, "targetRetries": 3)"));
+    AIAgent& roamer =
+        MakeRole(kZombie, ECampType::Enemy, {0, 0, 0},
+                 OneTask("Wander", R"("minWanderDistance": 3, "maxWanderDistance": 6, "targetRetries": 3)"));
     float farthest = 0.0f;
     RunUntil(8.0f, [&] {
         farthest = std::max(farthest, Flat(roamer.transform().position(), {0, 0, 0}));
@@ -250,10 +252,11 @@ TEST_F(ActionTaskTest, wander_roams_over_the_mesh_and_around_a_dead_target_it_fa
 }
 
 TEST_F(ActionTaskTest, search_returns_only_a_seen_role_of_exactly_its_camp) {
-    AIAgent& seeker = MakeRole(kOldMan, ECampType::Member, {0, 0, 0},
-                               OneTask("Search", R"("objectLayerMask": ["Role"], "fieldOfViewAngle": 360, "offset": [0, 1, 0],
+    AIAgent& seeker =
+        MakeRole(kOldMan, ECampType::Member, {0, 0, 0},
+                 OneTask("Search", R"("objectLayerMask": ["Role"], "fieldOfViewAngle": 360, "offset": [0, 1, 0],
                                                     "targetOffset": [0, 1, 0], "TargetType": "Enemy", "returnedObject": {"var": "Target"})",
-                                       kTargetVar));
+                         kTargetVar));
     AIAgent& friendly = Dummy({0, 0, 4}, ECampType::Member);
     RunFor(1.0f);
     EXPECT_EQ(RunnerOf(seeker).completions(), 0u) << "a member is not what it looks for";

@@ -83,8 +83,8 @@ std::shared_ptr<BehaviorTree> AiTest::Tree(std::string_view json) {
 
 std::shared_ptr<BehaviorTree> AiTest::OneTask(std::string_view type, std::string_view inputs,
                                               std::string_view variables) {
-    std::string text = "{\"variables\": [" + std::string(variables) + "], \"root\": {\"type\": \"" +
-                       std::string(type) + "\"";
+    std::string text =
+        "{\"variables\": [" + std::string(variables) + "], \"root\": {\"type\": \"" + std::string(type) + "\"";
     if (!inputs.empty()) text += ", " + std::string(inputs);
     return Tree(text + "}}");
 }

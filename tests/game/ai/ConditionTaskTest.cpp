@@ -91,9 +91,10 @@ TEST_F(ConditionTaskTest, a_camp_list_of_members_only_makes_a_zombie_ignore_the_
     MakePlayer({0, 0, 2});
     AIAgent& survivor = MakeRole(kOldMan, ECampType::Member, {0, 0, 5});
     AIAgent& zombie = MakeRole(kZombie, ECampType::Enemy, {0, 0, 0});
-    Think(zombie, OneTask("IsInAlertRange",
-                          R"("ObjectLayerMask": ["Role"], "TargetTypes": ["Member"], "ReturnObject": {"var": "Target"})",
-                          kTargetVar));
+    Think(zombie,
+          OneTask("IsInAlertRange",
+                  R"("ObjectLayerMask": ["Role"], "TargetTypes": ["Member"], "ReturnObject": {"var": "Target"})",
+                  kTargetVar));
     Step();
     EXPECT_EQ(Found(zombie), &survivor);
     survivor.transform().SetPosition({0, 0, 6.5f});  // beyond the row's 6 m
@@ -118,7 +119,8 @@ TEST_F(ConditionTaskTest, being_under_attack_answers_at_most_once_per_duration) 
     std::vector<float> successes;
     for (int f = 0; f < 60 * 10; ++f) {
         Step();
-        if (RunnerOf(zombie).lastResult() == TaskStatus::Success && RunnerOf(zombie).GetVariable<float>("pre") == Time::time()) {
+        if (RunnerOf(zombie).lastResult() == TaskStatus::Success &&
+            RunnerOf(zombie).GetVariable<float>("pre") == Time::time()) {
             if (successes.empty() || successes.back() != Time::time()) successes.push_back(Time::time());
         }
     }
@@ -144,8 +146,8 @@ TEST_F(ConditionTaskTest, distances_to_the_area_centre_and_to_the_player_have_th
         Vec3 at;
         TaskStatus answer;
     } cases[] = {
-        {&boss, {0, 0, 10}, TaskStatus::Failure},      {&boss, {0, 0, 10.01f}, TaskStatus::Success},
-        {&boss, {6, 0, 8}, TaskStatus::Failure},       {&member, {-20, 0, 5}, TaskStatus::Success},
+        {&boss, {0, 0, 10}, TaskStatus::Failure},        {&boss, {0, 0, 10.01f}, TaskStatus::Success},
+        {&boss, {6, 0, 8}, TaskStatus::Failure},         {&member, {-20, 0, 5}, TaskStatus::Success},
         {&member, {-20, 0, 4.99f}, TaskStatus::Failure},
     };
     for (const Case& c : cases) {
@@ -153,7 +155,8 @@ TEST_F(ConditionTaskTest, distances_to_the_area_centre_and_to_the_player_have_th
         Step();
         EXPECT_EQ(Answer(*c.role), c.answer) << c.role->gameObject().name() << " at " << c.at.x << "," << c.at.z;
     }
-    EXPECT_EQ(RunnerOf(member).GetVariable<Ref<Role>>("PlayerObj").get(), &player) << "filled in with the scene's player";
+    EXPECT_EQ(RunnerOf(member).GetVariable<Ref<Role>>("PlayerObj").get(), &player)
+        << "filled in with the scene's player";
 }
 
 TEST_F(ConditionTaskTest, without_a_player_in_the_scene_the_player_distance_fails) {
@@ -216,8 +219,9 @@ TEST_F(ConditionTaskTest, the_interval_reads_the_trees_last_request_time_and_fai
 TEST_F(ConditionTaskTest, seeing_by_tag_or_by_object_writes_what_was_seen) {
     Player& player = MakePlayer({0, 0, 10});
     AIAgent& zombie = MakeRole(kZombie, ECampType::Enemy, {0, 0, 0});
-    Think(zombie, OneTask("BHCanSeeObject", R"("targetTag": "Player", "offset": [0, 1, 0], "returnedObject": {"var": "Seen"})",
-                          R"({"name": "Seen", "kind": "SharedGameObject"})"));
+    Think(zombie,
+          OneTask("BHCanSeeObject", R"("targetTag": "Player", "offset": [0, 1, 0], "returnedObject": {"var": "Seen"})",
+                  R"({"name": "Seen", "kind": "SharedGameObject"})"));
     Step();
     EXPECT_EQ(Answer(zombie), TaskStatus::Success);
     EXPECT_EQ(RunnerOf(zombie).GetVariable<Ref<GameObject>>("Seen").get(), &player.gameObject());
@@ -237,9 +241,12 @@ TEST_F(ConditionTaskTest, seeing_by_tag_or_by_object_writes_what_was_seen) {
 
 TEST_F(ConditionTaskTest, within_distance_takes_the_first_candidate_inside_and_can_ask_for_a_clear_line) {
     AIAgent& zombie = MakeRole(kZombie, ECampType::Enemy, {0, 0, 0});
-    Think(zombie, OneTask("WithinDistance",
-                          R"("objectLayerMask": ["Role"], "magnitude": 5, "returnedObject": {"var": "Near"}, "lineOfSight": true, "offset": [0, 1, 0], "targetOffset": [0, 1, 0])",
-                          R"({"name": "Near", "kind": "SharedGameObject"})"));
+    Think(
+        zombie,
+        OneTask(
+            "WithinDistance",
+            R"("objectLayerMask": ["Role"], "magnitude": 5, "returnedObject": {"var": "Near"}, "lineOfSight": true, "offset": [0, 1, 0], "targetOffset": [0, 1, 0])",
+            R"({"name": "Near", "kind": "SharedGameObject"})"));
     AIAgent& survivor = MakeRole(kOldMan, ECampType::Member, {0, 0, 3});
     Step();
     EXPECT_EQ(Answer(zombie), TaskStatus::Success);
@@ -248,8 +255,7 @@ TEST_F(ConditionTaskTest, within_distance_takes_the_first_candidate_inside_and_c
     Wall("wall", {0, 0, 1.5f}, {3, 3, 0.3f});
     Step();
     EXPECT_EQ(Answer(zombie), TaskStatus::Failure) << "the wall cuts the line";
-    EXPECT_EQ(RunnerOf(zombie).GetVariable<Ref<GameObject>>("Near").get(), &survivor.gameObject())
-        << "left as it was";
+    EXPECT_EQ(RunnerOf(zombie).GetVariable<Ref<GameObject>>("Near").get(), &survivor.gameObject()) << "left as it was";
 
     Player& player = MakePlayer({4, 0, -4});
     AIAgent& ninja = MakeRole(kZombie, ECampType::Enemy, {0, 0, -2});

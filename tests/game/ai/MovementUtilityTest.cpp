@@ -101,16 +101,17 @@ TEST_F(MovementUtilityTest, on_a_layer_mask_the_smallest_angle_wins_and_the_look
     GameObject& far = Body("far but ahead", {1, 1, 12}, "Role");
     Body("not on the mask", {0, 1, 6}, "Default");
     const std::uint32_t role = 1u << static_cast<unsigned>(LayerMask::NameToLayer("Role"));
-    GameObject* best = MovementUtility::WithinSight(looker_->transform(), kEye, 90, 30, role, Vec3(0.0f),
-                                                    ai::kIgnoreRaycastMask);
+    GameObject* best =
+        MovementUtility::WithinSight(looker_->transform(), kEye, 90, 30, role, Vec3(0.0f), ai::kIgnoreRaycastMask);
     EXPECT_EQ(best, &far);
     (void)near;
     far.SetActive(false);
     best = MovementUtility::WithinSight(looker_->transform(), kEye, 90, 30, role, Vec3(0.0f), ai::kIgnoreRaycastMask);
     EXPECT_EQ(best, &near);
     near.SetActive(false);
-    EXPECT_EQ(MovementUtility::WithinSight(looker_->transform(), kEye, 90, 30, role, Vec3(0.0f), ai::kIgnoreRaycastMask),
-              nullptr);
+    EXPECT_EQ(
+        MovementUtility::WithinSight(looker_->transform(), kEye, 90, 30, role, Vec3(0.0f), ai::kIgnoreRaycastMask),
+        nullptr);
 }
 
 }  // namespace

@@ -87,7 +87,8 @@ TEST_F(SpawnLayoutTest, every_point_stands_on_the_towns_mesh_in_its_own_area) {
 TEST_F(SpawnLayoutTest, a_game_starts_with_zombies_in_area_one_waiting_survivors_and_the_boss_at_home) {
     RunFor(4.5f);
     int enemies = 0;
-    for (AIAgent* a : FindObjectsOfType<AIAgent>()) enemies += a->Camp == ECampType::Enemy && dynamic_cast<Boss*>(a) == nullptr;
+    for (AIAgent* a : FindObjectsOfType<AIAgent>())
+        enemies += a->Camp == ECampType::Enemy && dynamic_cast<Boss*>(a) == nullptr;
     EXPECT_EQ(enemies, 0) << "the first zombies come 5 to 10 s after the start";
     RunFor(8.0f);
     std::vector<AIAgent*> zombies;

@@ -148,11 +148,8 @@ TEST_F(SpawnTest, a_role_spawn_point_makes_the_class_its_camp_names) {
         bool boss;
         const char* tree;
     } cases[] = {
-        {ECampType::Enemy, true, "boss"},
-        {ECampType::Enemy, false, "zombie"},
-        {ECampType::Member, false, "member"},
-        {ECampType::Player, false, "member"},
-        {ECampType::Unset, false, "zombie"},
+        {ECampType::Enemy, true, "boss"},     {ECampType::Enemy, false, "zombie"}, {ECampType::Member, false, "member"},
+        {ECampType::Player, false, "member"}, {ECampType::Unset, false, "zombie"},
     };
     std::vector<RoleSpawnPoint*> points;
     float x = -20.0f;

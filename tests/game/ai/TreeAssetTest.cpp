@@ -104,7 +104,8 @@ TEST_F(TreeAssetTest, a_spawned_zombie_walks_to_the_player_and_bites_every_three
     for (int f = 0; f < 60 * 12; ++f) {
         Step();
         if (zombie == nullptr) zombie = FindObjectOfType<AIAgent>();
-        if (zombie != nullptr) closest = std::min(closest, Flat(zombie->transform().position(), player->transform().position()));
+        if (zombie != nullptr)
+            closest = std::min(closest, Flat(zombie->transform().position(), player->transform().position()));
         const float h = player->Property().Blood;
         if (h != (bites.empty() ? full : bites.back().health)) bites.push_back({Time::time(), h});
     }
@@ -156,8 +157,9 @@ TEST_F(TreeAssetTest, a_hit_zombie_stands_still_until_it_can_act_again) {
     Step();
     EXPECT_TRUE(AgentOf(zombie).isStopped());
     ASSERT_TRUE(RunUntil(5.0f, [&] { return zombie.CanControl(); })) << "the hit reaction ends";
-    EXPECT_TRUE(RunUntil(1.0f, [&] { return !AgentOf(zombie).isStopped() && glm::length(AgentOf(zombie).velocity()) > 0.5f; }))
-        << "and the chase goes on";
+    EXPECT_TRUE(RunUntil(1.0f, [&] {
+        return !AgentOf(zombie).isStopped() && glm::length(AgentOf(zombie).velocity()) > 0.5f;
+    })) << "and the chase goes on";
 }
 
 TEST_F(TreeAssetTest, a_member_regroups_with_the_player_and_shoots_an_enemy_near_it) {
@@ -165,8 +167,9 @@ TEST_F(TreeAssetTest, a_member_regroups_with_the_player_and_shoots_an_enemy_near
     Player& player = MakePlayer({0, 0, -12});
     auto& member = MakeRole<Member>(3, ECampType::Member, {0, 0, 2}, Shipped("member"));
     ASSERT_EQ(RunnerOf(member).GetVariable<Ref<Role>>("PlayerObj").get(), &player);
-    ASSERT_TRUE(RunUntil(20.0f, [&] { return Flat(member.transform().position(), player.transform().position()) < 3.2f; }))
-        << "it walks back to the player and keeps near him";
+    ASSERT_TRUE(RunUntil(20.0f, [&] {
+        return Flat(member.transform().position(), player.transform().position()) < 3.2f;
+    })) << "it walks back to the player and keeps near him";
 
     AIAgent& zombie = MakeRole(2, ECampType::Enemy, member.transform().position() + Vec3(6, 0, 0));
     ASSERT_TRUE(RunUntil(3.0f, [&] { return UsedAt(member) > 0.0f; })) << "it fires its pistol";
