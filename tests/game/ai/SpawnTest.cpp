@@ -8,8 +8,11 @@
 #include "game/ai/EnemySpawner.h"
 #include "game/ai/EnemySpawnerTrigger.h"
 #include "game/ai/Member.h"
+#include "game/ai/PropSpawnPoint.h"
 #include "game/ai/RoleSpawnPoint.h"
 #include "game/ai/SaveRoleTrigger.h"
+#include "game/props/BaseProp.h"
+#include "game/props/PropManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
@@ -44,6 +47,12 @@ protected:
             if (!a->IsDead()) out.push_back(a);
         }
         return out;
+    }
+    static BaseProp* FindProp(std::int32_t id) {
+        for (BaseProp* p : FindObjectsOfType<BaseProp>()) {
+            if (p->Id == id && !p->gameObject().isDestroying()) return p;
+        }
+        return nullptr;
     }
     GameObject* Instance(const char* json) {
         GameObject* tpl = SceneLoader::LoadTemplateText(json, "spawn test", engine().templates());
@@ -271,6 +280,52 @@ TEST_F(SpawnTest, a_placed_enemy_joins_its_side_and_starts_and_an_unset_camp_mak
     EXPECT_TRUE(RunnerOf(*lurker).isRunning());
     EXPECT_EQ(GameObject::Find("Nobody")->GetComponent<Role>(), nullptr);
     EXPECT_TRUE(Log::Contains("Unset", LogLevel::Error));
+}
+
+TEST_F(SpawnTest, a_prop_spawn_point_keeps_one_prop_lying_until_its_limit) {
+    GameObject& go = Make("props");
+    go.transform().SetPosition({3, 0.6f, 3});
+    auto& point = go.AddComponent<PropSpawnPoint>();
+    point.minPropType = 4;  // pistols
+    point.maxPropType = 5;
+    point.limitCount = 2;
+    point.minSpawnCount = 5;
+    point.maxSpawnCount = 5;
+    PropManager& pm = *logic_->PropMng();
+    RunFor(0.9f);
+    EXPECT_EQ(pm.floorPropCount(), 0u);
+    RunFor(0.2f);
+    ASSERT_EQ(pm.floorPropCount(), 1u) << "one prop a second after the start";
+    ASSERT_TRUE(pm.HasProp(point.curProp));
+    EXPECT_EQ(FindProp(point.curProp)->Count, 5) << "equal bounds give that count";
+    RunFor(2.0f);
+    EXPECT_EQ(pm.floorPropCount(), 1u) << "not while the last one still lies there";
+
+    FindProp(point.curProp)->Destroy();  // picked up
+    RunFor(1.1f);
+    EXPECT_EQ(pm.floorPropCount(), 1u) << "a new one on the next check";
+    FindProp(point.curProp)->Destroy();
+    RunFor(3.0f);
+    EXPECT_EQ(pm.floorPropCount(), 0u) << "the limit is reached";
+    EXPECT_FALSE(point.IsInvoking("CheckPropTick"));
+}
+
+TEST_F(SpawnTest, a_prop_spawn_point_without_counts_says_so_and_the_props_get_ten_to_nineteen_uses) {
+    GameObject& go = Make("props");
+    auto& point = go.AddComponent<PropSpawnPoint>();
+    point.minPropType = 1;
+    point.maxPropType = 2;
+    point.limitCount = 3;
+    RunFor(1.1f);
+    for (int i = 0; i < 3; ++i) {
+        BaseProp* prop = FindProp(point.curProp);
+        ASSERT_NE(prop, nullptr);
+        EXPECT_GE(prop->Count, 10);
+        EXPECT_LE(prop->Count, 19);
+        prop->Destroy();
+        RunFor(1.0f);
+    }
+    EXPECT_EQ(Log::CountContaining("道具生成点未配置"), 3u);
 }
 
 }  // namespace
