@@ -32,6 +32,12 @@ void RoleInScene::Start() {
     if (logic != nullptr && logic->RoleRoot) transform().SetParent(logic->RoleRoot.get(), true);
     role->Init(*cfg, false);
     role->SetBehavior(behaviorTree);
+    // A placed enemy has nobody to wake it later: it joins its side and starts at once, so
+    // camp-filtered tasks see it and its death pays like a spawned one's. A survivor waits.
+    if (camp == ECampType::Enemy) {
+        role->Camp = ECampType::Enemy;
+        role->SetActive(true);
+    }
 }
 
 }  // namespace ot

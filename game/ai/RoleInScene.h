@@ -11,7 +11,8 @@ namespace ot {
 
 class BehaviorTree;
 
-/// A survivor (camp Member) waits, switched off, until rescued; an enemy gets a plain AI role.
+/// A survivor (camp Member) waits, switched off and of camp Unset, until rescued; an enemy gets a
+/// plain AI role of camp Enemy that starts at once. Any other camp is logged and makes nothing.
 class RoleInScene : public Behaviour {
 public:
     std::int32_t cfgId = 0;

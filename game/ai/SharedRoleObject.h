@@ -27,6 +27,14 @@ public:
 class SharedCampTypeList : public SharedVariable<std::vector<ECampType>> {
 public:
     using SharedVariable::SharedVariable;
+
+    /// True when any element is `camp`; false for an empty list.
+    bool Contains(ECampType camp) const {
+        for (const ECampType c : Value()) {
+            if (c == camp) return true;
+        }
+        return false;
+    }
 };
 
 /// Registers the three kinds with the behaviour-tree runtime (idempotent).

@@ -1,0 +1,133 @@
+// AI on the shipped town: crowds of zombies from the role table running the shipped zombie tree
+// (alert circles, chase, bite, roaming) around a standing player, one frame = every engine stage
+// (trees, navigation, physics, animation). Reports the frame time, its share per zombie, and the
+// heap allocations of a steady frame. The sound manager is there without its groan template: a
+// groan's sound object is the sound module's cost, not the AI's.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "anim/AllocationCounter.h"
+#include "game/GameTypes.h"
+#include "game/ai/AIAgent.h"
+#include "game/ai/AiTypes.h"
+#include "game/data/GlobalConfig.h"
+#include "game/flow/GameLogic.h"
+#include "game/roles/Player.h"
+#include "platform/bt/BehaviorTree.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/serialize/SceneLoader.h"
+
+OT_COUNTING_OPERATOR_NEW()
+
+namespace ot::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kTick = 1.0f / 60.0f;
+
+constexpr const char* kControl = R"({
+  "name": "Control",
+  "children": [
+    {"name": "GameLogic", "components": [
+      {"type": "PropManager", "PropRoot": "Control/PropRoot"}, {"type": "MemberManager"},
+      {"type": "GameLogic", "player": "Control/Player", "EffectResMng": "Control/Effects", "RoleRoot": "Control/RoleRoot"}]},
+    {"name": "RoleRoot"},
+    {"name": "PropRoot"},
+    {"name": "Effects", "components": [{"type": "EffectRes", "EffectList": [
+      {"prefab": "Prefabs/Effects/Blood"}, {"prefab": "Prefabs/Effects/ZombieBite"}]}]},
+    {"name": "SoundManager", "components": [
+      {"type": "SoundManager", "As3dOneShotPrefab": {"prefab": "Prefabs/Sound/one_shot"},
+       "beHitAudioPrefab": {"prefab": "Prefabs/Sound/be_hit"}}]},
+    {"template": "Prefabs/Role/old_man", "name": "Player", "tag": "Player", "position": [0, 0, -40],
+     "components": [{"type": "Player", "Camp": "Player"}]}
+  ]
+})";
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+}
+
+/// range(0) zombies; range(1) 1: a player stands among them (invincible, so bites cost no blood
+/// effects and nobody dies), 0: nobody to find, they roam and widen their circles.
+void BM_ZombieHorde(benchmark::State& state) {
+    Log::SetEchoLevel(LogLevel::Error);
+    Prefs::Install(std::make_unique<MemoryPreferenceStore>());
+    EngineOptions options;
+    options.assetRoots = {OT_SOURCE_ASSETS, OT_GENERATED_ASSETS};
+    auto engine = std::make_unique<Engine>(options);
+    Random::InitState(7);
+    RegisterGameTypes();
+    RegisterAiTasks();
+    GlobalConfig::Reset();
+    GameObject* town = Resources::Load("Prefabs/Town/town");
+    GameObject* control = SceneLoader::LoadTemplateText(kControl, "bench control", engine->templates());
+    auto tree = Resources::LoadAsset<BehaviorTree>("Trees/zombie");
+    const RoleCfg* row = GlobalConfig::Instance().GetRoleCfg(2);
+    if (town == nullptr || control == nullptr || !tree || row == nullptr) {
+        state.SkipWithError("the town, the roles or the zombie tree did not load");
+        return;
+    }
+    Instantiate(*town);
+    GameObject* live = Instantiate(*control);
+    Player* player = GameLogic::Instance() != nullptr ? GameLogic::Instance()->GetPlayer() : nullptr;
+    if (live == nullptr || player == nullptr) {
+        state.SkipWithError("the game controller or the player did not load");
+        return;
+    }
+    player->IsInvincible = true;
+    if (state.range(1) == 0) player->transform().SetPosition({0.0f, 0.0f, 200.0f});  // off the town, out of reach
+    // Zombies on the open rows of areas 1 and 2 (the streets across the town), one every few
+    // frames as spawners make them (so their groan timers do not all fall on one frame).
+    const int count = static_cast<int>(state.range(0));
+    const float rows[] = {-56, -40, -24, -4, 4};
+    for (int i = 0; i < count; ++i) {
+        AIAgent* z = Role::CreateRole<AIAgent>(*row, false);
+        z->Camp = ECampType::Enemy;
+        z->SetBehavior(tree);
+        z->transform().SetPosition({-54.0f + static_cast<float>((i * 7) % 109), 0.0f, rows[i % 5]});
+        z->SetActive(true);
+        engine->Step(5);
+    }
+    engine->Step(120);  // trees running, paths planned
+    std::vector<double> frames;
+    frames.reserve(static_cast<std::size_t>(state.max_iterations));  // the timing list itself must not count
+    const std::size_t before = AllocationCount();
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        engine->Frame(kTick);
+        frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    const double n = static_cast<double>(std::max<std::size_t>(frames.size(), 1));
+    state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - before) / n;
+    state.counters["frame_ms_p50"] = Percentile(frames, 0.5);
+    state.counters["frame_ms_p99"] = Percentile(frames, 0.99);
+    state.counters["us_per_zombie"] = 1000.0 * Percentile(frames, 0.5) / static_cast<double>(count);
+    engine->Shutdown();
+    engine.reset();
+    GlobalConfig::Reset();
+    Prefs::Install(nullptr);
+}
+BENCHMARK(BM_ZombieHorde)
+    ->ArgNames({"zombies", "player"})
+    ->Args({20, 0})
+    ->Args({100, 0})
+    ->Args({20, 1})
+    ->Args({100, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1200);
+
+}  // namespace
+}  // namespace ot::bench
+
+BENCHMARK_MAIN();

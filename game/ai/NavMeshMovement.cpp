@@ -1,0 +1,78 @@
+#include "game/ai/NavMeshMovement.h"
+
+#include <limits>
+
+#include "game/ai/AiConstants.h"
+#include "game/roles/Role.h"
+#include "platform/core/GameObject.h"
+#include "platform/nav/NavMeshAgent.h"
+
+namespace ot {
+
+void NavMeshMovement::Reflect(TaskBuilder& t) {
+    t.Input("arriveDistance", &NavMeshMovement::arriveDistance);
+}
+
+void NavMeshMovement::OnAwake() {
+    agent = gameObject().GetComponent<NavMeshAgent>();
+    ownerRole = gameObject().GetComponent<Role>();
+}
+
+void NavMeshMovement::OnBehaviorComplete() {
+    Stop();
+}
+
+void NavMeshMovement::BaseStart() {
+    NavMeshAgent* a = agent.get();
+    if (a == nullptr) return;
+    if (const Role* r = ownerRole.get()) a->SetSpeed(r->Property().Speed);
+    a->SetUpdateRotation(false);
+    a->SetStopped(false);
+}
+
+TaskStatus NavMeshMovement::BaseTick() {
+    UpdateRotation(true);
+    return TaskStatus::Running;
+}
+
+bool NavMeshMovement::SetDestination(const Vec3& destination) {
+    NavMeshAgent* a = agent.get();
+    if (a == nullptr) return false;
+    a->SetStopped(false);
+    return a->SetDestination(destination);
+}
+
+void NavMeshMovement::UpdateRotation(bool update) {
+    (void)update;
+    const NavMeshAgent* a = agent.get();
+    if (a == nullptr) return;
+    // Turn about the vertical only, and not while halting.
+    const Vec3 v = a->velocity();
+    const Vec3 level(v.x, 0.0f, v.z);
+    if (glm::length(level) < ai::kTurnMinSpeed) return;
+    transform().LookAt(transform().position() + level);
+}
+
+bool NavMeshMovement::HasPath() const {
+    const NavMeshAgent* a = agent.get();
+    return a != nullptr && a->hasPath() && a->remainingDistance() > arriveDistance.Value();
+}
+
+Vec3 NavMeshMovement::Velocity() const {
+    const NavMeshAgent* a = agent.get();
+    return a != nullptr ? a->velocity() : Vec3(0.0f);
+}
+
+bool NavMeshMovement::HasArrived() const {
+    const NavMeshAgent* a = agent.get();
+    if (a == nullptr) return false;
+    const float remaining = a->pathPending() ? std::numeric_limits<float>::infinity() : a->remainingDistance();
+    return remaining <= arriveDistance.Value();
+}
+
+void NavMeshMovement::Stop() {
+    NavMeshAgent* a = agent.get();
+    if (a != nullptr && a->enabled() && gameObject().activeInHierarchy()) a->SetStopped(true);
+}
+
+}  // namespace ot
