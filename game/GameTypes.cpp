@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "game/ai/AIAgent.h"
+#include "game/ai/AiTypes.h"
 #include "game/ai/Boss.h"
 #include "game/ai/Member.h"
 #include "game/ai/MemberManager.h"
@@ -92,6 +93,7 @@ void RegisterGameTypes() {
     r.Register<PropSpawnPoint>("PropSpawnPoint");
     StateBehaviourRegistry::Register<ActionDoneBehaviour>("ActionDoneBehaviour");
     RegisterGameVariableKinds();
+    RegisterAiTasks();
 }
 
 }  // namespace ot

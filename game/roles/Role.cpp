@@ -66,17 +66,19 @@ void Role::Init(const RoleCfg& cfg, bool bPlayer) {
     GameObject& go = gameObject();
     AssignRoleId();
     if (!bPlayer) {
-        NavMeshAgent& agent = go.AddComponent<NavMeshAgent>();
-        navMeshAgent = &agent;
+        // Both are made disabled before they join the object, so the agent is never placed on the
+        // mesh at the template's position before the creator moves the role.
+        auto agent = std::make_unique<NavMeshAgent>();
+        agent->SetEnabled(false);
+        agent->SetAcceleration(kAgentAcceleration);
+        navMeshAgent = static_cast<NavMeshAgent*>(&go.AddComponent(std::move(agent)));
         roleCollider = GetComponent<BoxCollider>();
-        agent.SetAcceleration(kAgentAcceleration);
-        agent.SetEnabled(false);
-        BehaviorTreeRunner& runner = go.AddComponent<BehaviorTreeRunner>();
-        runner.restartWhenComplete = true;
-        runner.pauseWhenDisabled = true;
-        runner.startWhenEnabled = false;
-        runner.SetEnabled(false);
-        behaviorTree = &runner;
+        auto runner = std::make_unique<BehaviorTreeRunner>();
+        runner->restartWhenComplete = true;
+        runner->pauseWhenDisabled = true;
+        runner->startWhenEnabled = false;
+        runner->SetEnabled(false);
+        behaviorTree = static_cast<BehaviorTreeRunner*>(&go.AddComponent(std::move(runner)));
     }
     aniState = GetComponent<AnimationState>();
     if (AnimationState* a = aniState.get()) {

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace ot {
@@ -31,7 +32,12 @@ void SoundManager::Reflect(TypeBuilder<SoundManager>& t) {
 }
 
 SoundManager* SoundManager::Instance() {
-    if (!instance_) instance_ = FindObjectOfType<SoundManager>();
+    // A scene without a manager is searched once per frame at most, however many sounds ask.
+    static std::uint64_t lastMissFrame = ~0ull;
+    if (!instance_ && lastMissFrame != Time::frameCount()) {
+        instance_ = FindObjectOfType<SoundManager>();
+        if (!instance_) lastMissFrame = Time::frameCount();
+    }
     return instance_.get();
 }
 

@@ -21,7 +21,7 @@ def scene():
             {"type": "GameLogic", "UIMain": "Canvas/HUD", "player": "Player", "playerInitPoint": "PlayerInitPoint",
              "EffectResMng": "Effects", "RoleRoot": "RoleRoot"},
             {"type": "PropManager", "PropRoot": "PropRoot"},
-            {"type": "MemberManager"}]},
+            {"type": "MemberManager", "memberBehavior": "Trees/member"}]},
         {"name": "RoleRoot"},
         {"name": "PropRoot"},
         {"name": "PlayerInitPoint", "position": START},
@@ -46,6 +46,7 @@ def scene():
             {"type": "CameraFollower"},
             {"type": "AudioListener"}]},
         {"template": "Prefabs/Town/town"},
+        {"template": "Prefabs/Level/spawns"},
         {"template": "Prefabs/Role/old_man", "name": "Player", "tag": "Player", "position": START,
          "components": [{"type": "Player", "Camp": "Player"}]},
         {"name": "PropSpawns", "children": [
