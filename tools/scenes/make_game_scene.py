@@ -41,8 +41,8 @@ def scene():
             {"type": "Light", "color": "#FFF4E0", "intensity": 1.05, "shadows": True, "shadowStrength": 0.6},
             {"type": "RenderSettings", "ambientColor": "#7C8CA0", "fog": True, "fogColor": "#B8C8D8",
              "fogStart": 30, "fogEnd": 75}]},
-        {"name": "CameraRig", "position": [START[0], 9.54, START[2] - 3], "rotation": [68, 0, 0], "components": [
-            {"type": "Camera", "fieldOfView": 55, "nearClip": 0.3, "farClip": 120, "clearColor": "#B8C8D8"},
+        {"name": "CameraRig", "position": [START[0], 9.54, START[2] - 3], "rotation": [58, 0, 0], "components": [
+            {"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 120, "clearColor": "#B8C8D8"},
             {"type": "CameraFollower"},
             {"type": "AudioListener"}]},
         {"template": "Prefabs/Town/town"},

@@ -132,10 +132,10 @@ def flat(name, color, x, z, w, d, y=0.01):
 
 def streets():
     parts = [flat("main_street", "#55585C", 0, 0, 8, 120)]
-    parts += [flat("sidewalk", "#B0ADA6", s * 5.0, 0, 2, 120, 0.02) for s in (-1, 1)]
+    parts += [flat("sidewalk", "#8F8B84", s * 5.0, 0, 2, 120, 0.02) for s in (-1, 1)]
     for z in (-40, 40):
         parts.append(flat("cross_street", "#55585C", 0, z, 120, 7))
-        parts += [flat("sidewalk", "#B0ADA6", 0, z + s * 4.5, 120, 2, 0.02) for s in (-1, 1)]
+        parts += [flat("sidewalk", "#8F8B84", 0, z + s * 4.5, 120, 2, 0.02) for s in (-1, 1)]
     for i in range(-7, 8):
         parts.append(flat("lane_mark", "#F4F1DE", 0, i * 8, 0.25, 3, 0.03))
     parts.append(flat("square", "#C8B99A", 0, 0, 26, 26, 0.02))
