@@ -39,7 +39,8 @@ void UIMainMenu::Start() {
             (void)kind;
             BaseMsgBox* b = box ? box->GetComponent<BaseMsgBox>() : nullptr;
             Button* close = b != nullptr ? b->closeBtn.get() : nullptr;
-            if (close != nullptr) close->AddClickListener([boxes = Ref<MsgBoxManager>(boxes)] {
+            if (close != nullptr)
+                close->AddClickListener([boxes = Ref<MsgBoxManager>(boxes)] {
                     if (MsgBoxManager* m = boxes.get()) m->OnClickClose();
                 });
         }

@@ -7,7 +7,9 @@ namespace ot {
 
 Ref<UserData> UserData::instance_;
 
-void UserData::Reflect(TypeBuilder<UserData>& t) { t.Field("TmpPlayerPrefab", &UserData::TmpPlayerPrefab); }
+void UserData::Reflect(TypeBuilder<UserData>& t) {
+    t.Field("TmpPlayerPrefab", &UserData::TmpPlayerPrefab);
+}
 
 void UserData::Awake() {
     if (UserData* living = instance_.get(); living != nullptr && living != this) {

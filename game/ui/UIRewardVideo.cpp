@@ -1,7 +1,7 @@
 #include "game/ui/UIRewardVideo.h"
 
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 
 #include "game/data/GlobalConfig.h"
 #include "game/ui/MsgBoxManager.h"
@@ -94,6 +94,8 @@ std::int32_t UIRewardVideo::GetRewardTimes() {
     return 0;
 }
 
-void UIRewardVideo::AddRewardTimes() { Prefs::SetInt(rewardTimesKey, Prefs::GetInt(rewardTimesKey, 0) + 1); }
+void UIRewardVideo::AddRewardTimes() {
+    Prefs::SetInt(rewardTimesKey, Prefs::GetInt(rewardTimesKey, 0) + 1);
+}
 
 }  // namespace ot

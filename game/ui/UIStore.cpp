@@ -22,7 +22,9 @@ void UIStore::Reflect(TypeBuilder<UIStore>& t) {
         .Field("storeItemTmp", &UIStore::storeItemTmp);
 }
 
-void UIStore::Show() { gameObject().SetActive(true); }
+void UIStore::Show() {
+    gameObject().SetActive(true);
+}
 
 void UIStore::OnEnable() {
     if (UIStoreTopBar* bar = TopBar.get()) bar->Refresh();

@@ -10,7 +10,9 @@
 
 namespace ot {
 
-void UIStoreBag::Reflect(TypeBuilder<UIStoreBag>& t) { t.Field("Items", &UIStoreBag::Items); }
+void UIStoreBag::Reflect(TypeBuilder<UIStoreBag>& t) {
+    t.Field("Items", &UIStoreBag::Items);
+}
 
 void UIStoreBag::InitBagItems() {
     const PlayerData& saved = GlobalConfig::Instance().PlayerData;
@@ -37,7 +39,9 @@ void UIStoreBag::InitBagItems() {
     }
 }
 
-void UIStoreBag::Refresh() { InitBagItems(); }
+void UIStoreBag::Refresh() {
+    InitBagItems();
+}
 
 void UIStoreBag::DropWarning(UIBagItem& item) {
     MsgBoxManager* boxes = MsgBoxManager::Instance();

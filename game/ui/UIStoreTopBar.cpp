@@ -11,14 +11,18 @@
 namespace ot {
 
 void UIStoreTopBar::Reflect(TypeBuilder<UIStoreTopBar>& t) {
-    t.Field("store", &UIStoreTopBar::store).Field("coin", &UIStoreTopBar::coin).Field("closeBtn", &UIStoreTopBar::closeBtn);
+    t.Field("store", &UIStoreTopBar::store)
+        .Field("coin", &UIStoreTopBar::coin)
+        .Field("closeBtn", &UIStoreTopBar::closeBtn);
 }
 
 void UIStoreTopBar::Awake() {
     if (Button* b = closeBtn.get()) b->AddClickListener([this] { OnClickCloseStore(); });
 }
 
-void UIStoreTopBar::Start() { Refresh(); }
+void UIStoreTopBar::Start() {
+    Refresh();
+}
 
 void UIStoreTopBar::Refresh() {
     if (Text* c = coin.get()) c->SetText(std::to_string(GlobalConfig::Instance().PlayerData.Coin));

@@ -29,13 +29,6 @@ void ReadInto(const DataNode& root, AdSettings& out) {
             Log::Error(n.Where(), ": expected a string, found a ", n.KindName());
         }
     }
-    if (DataNode n = root["testMode"]; n.exists()) {
-        if (n.isBool()) {
-            out.testMode = n.AsBool();
-        } else {
-            Log::Error(n.Where(), ": expected true or false, found a ", n.KindName());
-        }
-    }
 }
 
 }  // namespace

@@ -6,13 +6,12 @@
 
 namespace ot {
 
-/// {"service": "local" | "none", "gameId": "...", "testMode": false}. The game identifier is
+/// {"service": "local" | "none", "gameId": "..."}. The game identifier is
 /// issued by the advertising service for the published game; it is kept out of the code and out
 /// of the log.
 struct AdSettings {
     std::string service = "local";
     std::string gameId;
-    bool testMode = false;
 
     /// Reads the settings file through the running engine's asset roots. A missing file gives the
     /// defaults (logged as a warning); a malformed one is logged with its place and gives the

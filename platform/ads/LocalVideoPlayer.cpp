@@ -118,6 +118,8 @@ void LocalVideoPlayer::End(VideoResult result) {
     if (callback) callback(result);
 }
 
-void LocalVideoPlayer::OnDestroy() { End(VideoResult::Failed); }
+void LocalVideoPlayer::OnDestroy() {
+    End(VideoResult::Failed);
+}
 
 }  // namespace ot

@@ -39,7 +39,8 @@ void LocalVideoService::Show(std::string_view placementId, ResultCallback onResu
         LocalVideoPlayer::Play(0.0f, VideoResult::Failed, std::move(onResult));
         return;
     }
-    playing_ = LocalVideoPlayer::Play(ads::kLocalVideoSeconds, std::exchange(scripted_, std::nullopt), std::move(onResult));
+    playing_ =
+        LocalVideoPlayer::Play(ads::kLocalVideoSeconds, std::exchange(scripted_, std::nullopt), std::move(onResult));
 }
 
 }  // namespace ot

@@ -87,7 +87,8 @@ TEST_F(MainMenuTest, each_handler_acts_first_then_plays_button_once) {
     };
     const Case cases[] = {
         {"Canvas/Menu/StoreBtn", [&] { return storeProbe.seen; }, [&] { return store().gameObject().activeSelf(); }},
-        {"Canvas/Menu/AdBtn", [&] { return service.seen; }, [&] { return !Part<Button>("Canvas/Menu/AdBtn").interactable(); }},
+        {"Canvas/Menu/AdBtn", [&] { return service.seen; },
+         [&] { return !Part<Button>("Canvas/Menu/AdBtn").interactable(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);

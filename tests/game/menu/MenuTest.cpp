@@ -72,7 +72,9 @@ void MenuTest::LoadMenu() {
     Step();
 }
 
-Vec2 MenuTest::ScreenCentre(const std::string& path) { return Part<RectTransform>(path).worldRect().center(); }
+Vec2 MenuTest::ScreenCentre(const std::string& path) {
+    return Part<RectTransform>(path).worldRect().center();
+}
 
 void MenuTest::Tap(const std::string& path) {
     const Vec2 at = ScreenCentre(path);
@@ -81,13 +83,27 @@ void MenuTest::Tap(const std::string& path) {
     Step(2);
 }
 
-UIMainMenu& MenuTest::menu() { return Part<UIMainMenu>("Canvas/Menu"); }
-UIRewardVideo& MenuTest::video() { return Part<UIRewardVideo>("Canvas/Menu"); }
-UIStore& MenuTest::store() { return *menu().store.get(); }
-UIStoreBag& MenuTest::storeBag() { return *store().UIBag.get(); }
-MsgBoxManager& MenuTest::boxes() { return *MsgBoxManager::Instance(); }
-UIOkMsgBox& MenuTest::okBox() { return Part<UIOkMsgBox>("Canvas/MsgBoxes/OkBox"); }
-AudioSource& MenuTest::uiSound() { return *SoundManager::Instance()->uiAs.get(); }
+UIMainMenu& MenuTest::menu() {
+    return Part<UIMainMenu>("Canvas/Menu");
+}
+UIRewardVideo& MenuTest::video() {
+    return Part<UIRewardVideo>("Canvas/Menu");
+}
+UIStore& MenuTest::store() {
+    return *menu().store.get();
+}
+UIStoreBag& MenuTest::storeBag() {
+    return *store().UIBag.get();
+}
+MsgBoxManager& MenuTest::boxes() {
+    return *MsgBoxManager::Instance();
+}
+UIOkMsgBox& MenuTest::okBox() {
+    return Part<UIOkMsgBox>("Canvas/MsgBoxes/OkBox");
+}
+AudioSource& MenuTest::uiSound() {
+    return *SoundManager::Instance()->uiAs.get();
+}
 
 std::vector<UIStoreItem*> MenuTest::Offers() {
     std::vector<UIStoreItem*> offers;
@@ -116,9 +132,15 @@ std::vector<std::string> MenuTest::RedMessages() {
     return texts;
 }
 
-bool MenuTest::BoxShown() { return okBox().gameObject().activeSelf(); }
-std::string MenuTest::BoxTitle() { return okBox().title->text(); }
-std::string MenuTest::BoxContent() { return okBox().content->text(); }
+bool MenuTest::BoxShown() {
+    return okBox().gameObject().activeSelf();
+}
+std::string MenuTest::BoxTitle() {
+    return okBox().title->text();
+}
+std::string MenuTest::BoxContent() {
+    return okBox().content->text();
+}
 
 void MenuTest::GiveSaved(int coin, std::initializer_list<std::pair<int, int>> bag) {
     PlayerData& saved = GlobalConfig::Instance().PlayerData;

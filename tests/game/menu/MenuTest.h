@@ -72,7 +72,7 @@ template <class T>
 T& MenuTest::Part(const std::string& path) {
     const std::size_t slash = path.find('/');
     GameObject* root = GameObject::Find(path.substr(0, slash));
-    Transform* t = root == nullptr ? nullptr
+    Transform* t = root == nullptr              ? nullptr
                    : slash == std::string::npos ? &root->transform()
                                                 : root->transform().Find(path.substr(slash + 1));
     T* part = t != nullptr ? t->gameObject().template GetComponent<T>() : nullptr;

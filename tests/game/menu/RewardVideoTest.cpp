@@ -110,8 +110,8 @@ TEST_F(RewardVideoTest, the_count_belongs_to_the_stored_date_whichever_way_the_c
     const Case cases[] = {
         {"the clock set back onto the stored date keeps its count", year{2026} / 12 / 23, "2026-12-23", 3, kRefused,
          "2026-12-23", 3},
-        {"the clock set back to an earlier date starts that date anew", year{2026} / 12 / 20, "2026-12-23", 3,
-         kGranted, "2026-12-20", 1},
+        {"the clock set back to an earlier date starts that date anew", year{2026} / 12 / 20, "2026-12-23", 3, kGranted,
+         "2026-12-20", 1},
         {"a new year", year{2027} / 1 / 1, "2026-12-31", 2, kGranted, "2027-01-01", 1},
         {"nothing stored yet", year{2026} / 3 / 4, nullptr, 0, kGranted, "2026-03-04", 1},
     };
@@ -137,8 +137,8 @@ TEST_F(RewardVideoTest, a_skipped_or_failed_video_gives_nothing_shows_nothing_an
         bool tapSkip;
         VideoResult scripted;
     };
-    for (const Case& c : {Case{"skipped on the overlay", true, VideoResult::Skipped},
-                          Case{"failed", false, VideoResult::Failed}}) {
+    for (const Case& c :
+         {Case{"skipped on the overlay", true, VideoResult::Skipped}, Case{"failed", false, VideoResult::Failed}}) {
         SCOPED_TRACE(c.what);
         Restart();
         Prefs::SetString(UIRewardVideo::lastTimeKey, "2026-12-22");

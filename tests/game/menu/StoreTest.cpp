@@ -107,10 +107,20 @@ TEST_F(StoreTest, purchases_pay_exactly_or_are_refused_with_a_red_message) {
     const Case cases[] = {
         {"exactly the price leaves 0", 15, {}, 1, 0, {{1, "5"}}, nullptr},
         {"one short buys nothing", 14, {}, 1, 14, {}, "金币不足"},
-        {"a kind already in a full bag only raises its count", 100, full, 3, 75,
-         {{1, "2"}, {4, "28"}, {5, "1"}, {7, "1"}, {8, "1"}}, nullptr},
-        {"a new kind for a full bag is refused", 100, {{2, 1}, {4, 3}, {5, 1}, {7, 1}, {8, 1}}, 1, 100,
-         {{2, "1"}, {4, "3"}, {5, "1"}, {7, "1"}, {8, "1"}}, "背包已满无法购买"},
+        {"a kind already in a full bag only raises its count",
+         100,
+         full,
+         3,
+         75,
+         {{1, "2"}, {4, "28"}, {5, "1"}, {7, "1"}, {8, "1"}},
+         nullptr},
+        {"a new kind for a full bag is refused",
+         100,
+         {{2, 1}, {4, 3}, {5, 1}, {7, 1}, {8, 1}},
+         1,
+         100,
+         {{2, "1"}, {4, "3"}, {5, "1"}, {7, "1"}, {8, "1"}},
+         "背包已满无法购买"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

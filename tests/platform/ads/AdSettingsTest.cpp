@@ -24,12 +24,12 @@ TEST_F(AdSettingsTest, reads_every_value_and_reports_mistakes_by_place_without_t
         const char* logged;  // nullptr: nothing at warning level or above
     };
     const Case cases[] = {
-        {R"({"service": "none", "gameId": "g-123", "testMode": true})", {"none", "g-123", true}, nullptr},
-        {R"({"gameId": "g-123"})", {"local", "g-123", false}, nullptr},
-        {R"({"service": "local", "gameId": 99887766, "testMode": "yes"})", {"local", "", false}, "t.json: /gameId"},
-        {R"({"service": "local", "gameId": 99887766, "testMode": "yes"})", {"local", "", false}, "t.json: /testMode"},
-        {R"(["g-123"])", {"local", "", false}, "must be an object"},
-        {R"({"gameId": "g-123",)", {"local", "", false}, "t.json:1:"},
+        {R"({"service": "none", "gameId": "g-123", "extra": 1})", {"none", "g-123"}, nullptr},
+        {R"({"gameId": "g-123"})", {"local", "g-123"}, nullptr},
+        {R"({"service": "none", "gameId": 99887766})", {"none", ""}, "t.json: /gameId"},
+        {R"({"service": 7, "gameId": "g-123"})", {"local", "g-123"}, "t.json: /service"},
+        {R"(["g-123"])", {"local", ""}, "must be an object"},
+        {R"({"gameId": "g-123",)", {"local", ""}, "t.json:1:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -37,7 +37,6 @@ TEST_F(AdSettingsTest, reads_every_value_and_reports_mistakes_by_place_without_t
         const AdSettings s = AdSettings::Parse(c.text, "t.json");
         EXPECT_EQ(s.service, c.expected.service);
         EXPECT_EQ(s.gameId, c.expected.gameId);
-        EXPECT_EQ(s.testMode, c.expected.testMode);
         if (c.logged == nullptr) {
             EXPECT_EQ(Log::Count(LogLevel::Warning) + Log::Count(LogLevel::Error), 0u);
         } else {
@@ -52,7 +51,6 @@ TEST_F(AdSettingsTest, the_shipped_settings_name_the_local_service_and_an_identi
     const AdSettings s = AdSettings::Load();
     EXPECT_EQ(s.service, "local");
     EXPECT_FALSE(s.gameId.empty());
-    EXPECT_FALSE(s.testMode);
     EXPECT_EQ(Log::Count(LogLevel::Warning) + Log::Count(LogLevel::Error), 0u);
 }
 
@@ -65,14 +63,14 @@ TEST_F(AdSettingsTest, the_factory_makes_the_service_the_settings_name) {
     for (const Case& c : {Case{"local", true, false}, Case{"none", false, false}, Case{"cloud", false, true}}) {
         SCOPED_TRACE(c.service);
         Log::Reset();
-        const auto service = AdService::Create({c.service, "g", false});
+        const auto service = AdService::Create({c.service, "g"});
         ASSERT_NE(service, nullptr);
         EXPECT_EQ(service->isSupported(), c.supported);
         EXPECT_EQ(Log::Contains("unknown service", LogLevel::Error), c.logged);
     }
     // The process-wide service comes from the shipped settings until one is installed.
     EXPECT_TRUE(AdService::Current().isSupported());
-    AdService::Install(AdService::Create({"none", "", false}));
+    AdService::Install(AdService::Create({"none", ""}));
     EXPECT_FALSE(AdService::Current().isSupported());
 }
 
