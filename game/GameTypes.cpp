@@ -27,6 +27,7 @@
 #include "game/sound/SoundAssets.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/BaseMsgBox.h"
+#include "game/ui/MenuTypes.h"
 #include "game/ui/MsgBoxManager.h"
 #include "game/ui/UIBag.h"
 #include "game/ui/UIBagItem.h"
@@ -91,6 +92,7 @@ void RegisterGameTypes() {
     r.Register<UpdownAni>("UpdownAni");
     r.Register<UIMissionPanel>("UIMissionPanel");
     r.Register<PropSpawnPoint>("PropSpawnPoint");
+    RegisterMenuTypes();
     StateBehaviourRegistry::Register<ActionDoneBehaviour>("ActionDoneBehaviour");
     RegisterGameVariableKinds();
     RegisterAiTasks();

@@ -68,8 +68,9 @@ TEST_F(AppTest, a_game_left_alive_saves_its_bag_on_quit) {
                       DataDir())
                   .status,
               0);
-    // The splash opens the game after a second; quitting at 3 s leaves it with the player alive.
-    EXPECT_EQ(RunGame("--headless --seconds 3 --seed 1 " + DataDir()).status, 0);
+    // The start-up scene now leads to the menu, so the game scene is opened directly; quitting
+    // after 2 s leaves it with the player alive.
+    EXPECT_EQ(RunGame("--headless --scene game --seconds 2 --seed 1 " + DataDir()).status, 0);
     EXPECT_EQ(RunGame("prefs dump " + DataDir()).out,
               "{\"Init\":1,\"PlayerData\":\"{\\\"UnlockProps\\\":null,\\\"BagProps\\\":{\\\"8\\\":{\\\"PropType\\\":8,"
               "\\\"Count\\\":3}},\\\"BagCount\\\":5,\\\"Coin\\\":40}\"}\n");

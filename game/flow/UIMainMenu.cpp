@@ -1,0 +1,65 @@
+#include "game/flow/UIMainMenu.h"
+
+#include "game/sound/SoundManager.h"
+#include "game/ui/BaseMsgBox.h"
+#include "game/ui/MsgBoxManager.h"
+#include "game/ui/UIRewardVideo.h"
+#include "game/ui/UIStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Graphics.h"
+#include "platform/serialize/TypeRegistry.h"
+#include "platform/ui/Button.h"
+
+namespace ot {
+
+namespace {
+void PlayButton() {
+    if (SoundManager* sound = SoundManager::Instance()) sound->UIPlay("button");
+}
+}  // namespace
+
+void UIMainMenu::Reflect(TypeBuilder<UIMainMenu>& t) {
+    t.Field("store", &UIMainMenu::store)
+        .Field("storeBtn", &UIMainMenu::storeBtn)
+        .Field("startBtn", &UIMainMenu::startBtn)
+        .Field("adBtn", &UIMainMenu::adBtn);
+}
+
+void UIMainMenu::Start() {
+    Screen::SetSleepTimeout(Screen::kNeverSleep);
+    rewardComp = GetComponent<UIRewardVideo>();
+    if (Button* b = storeBtn.get()) b->AddClickListener([this] { OnClickStore(); });
+    if (Button* b = startBtn.get()) b->AddClickListener([this] { OnClickStartGame(); });
+    if (Button* b = adBtn.get()) b->AddClickListener([this] { OnClickAdReward(); });
+    // The menu's boxes close without their action through their close button (the discard box's
+    // "keep it" answer).
+    if (MsgBoxManager* boxes = MsgBoxManager::Instance()) {
+        for (const auto& [kind, box] : boxes->msgBoxPrefabDict) {
+            (void)kind;
+            BaseMsgBox* b = box ? box->GetComponent<BaseMsgBox>() : nullptr;
+            Button* close = b != nullptr ? b->closeBtn.get() : nullptr;
+            if (close != nullptr)
+                close->AddClickListener([boxes = Ref<MsgBoxManager>(boxes)] {
+                    if (MsgBoxManager* m = boxes.get()) m->OnClickClose();
+                });
+        }
+    }
+}
+
+void UIMainMenu::OnClickStore() {
+    if (UIStore* s = store.get()) s->Show();
+    PlayButton();
+}
+
+void UIMainMenu::OnClickStartGame() {
+    SceneManager::LoadScene(kGameScene);
+    PlayButton();
+}
+
+void UIMainMenu::OnClickAdReward() {
+    if (UIRewardVideo* video = rewardComp.get()) video->OnClickShowAd();
+    PlayButton();
+}
+
+}  // namespace ot

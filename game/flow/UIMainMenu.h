@@ -1,0 +1,37 @@
+#pragma once
+// The menu scene's controller: the store, the start of a game and the rewarded video.
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+
+namespace ot {
+
+class Button;
+class UIRewardVideo;
+class UIStore;
+
+/// Sits on the menu widget that also carries the UIRewardVideo. Each handler does its action
+/// first, then plays "button". From the menu on the screen never sleeps, for the whole process.
+class UIMainMenu : public Behaviour {
+public:
+    Ref<UIStore> store;
+    /// The rewarded-video component on the same object, found at start.
+    Ref<UIRewardVideo> rewardComp;
+    /// The layout's buttons, bound to the handlers at start.
+    Ref<Button> storeBtn;
+    Ref<Button> startBtn;
+    Ref<Button> adBtn;
+
+    void OnClickStore();
+    void OnClickStartGame();
+    void OnClickAdReward();
+
+    static void Reflect(TypeBuilder<UIMainMenu>& t);
+
+    static constexpr const char* kGameScene = "game";
+
+protected:
+    void Start() override;
+};
+
+}  // namespace ot
