@@ -218,7 +218,8 @@ struct NavigationSystem::Impl {
         changes.clear();
         const Bounds ground = physics.StaticGeometryBounds(settings.walkableMask);
         if (ground.isEmpty()) {
-            Log::Warning("navigation: nothing to bake (no static collider on a walkable layer)");
+            // Menus and splash screens have no ground: worth a note, not a warning.
+            Log::Info("navigation: nothing to bake (no static collider on a walkable layer)");
             ++meshVersion;
             return false;
         }

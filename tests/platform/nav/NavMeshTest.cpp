@@ -56,7 +56,7 @@ TEST_F(NavMeshTest, a_scene_without_ground_bakes_nothing_and_says_so) {
     NavMeshHit hit;
     EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, hit, kInfinity));
     EXPECT_FALSE(nav().isBaked());
-    EXPECT_TRUE(Log::Contains("nothing to bake", LogLevel::Warning));
+    EXPECT_TRUE(Log::Contains("nothing to bake", LogLevel::Info));
     // Ground that arrives later is baked at the next question.
     Ground(10, 10);
     EXPECT_TRUE(NavMesh::SamplePosition({2, 0, 2}, hit, 1.0f));
