@@ -48,7 +48,9 @@ void Gatlin::Start() {
     }
 }
 
-void Gatlin::UseEffect() { DamageOverTime::UseEffect(); }
+void Gatlin::UseEffect() {
+    DamageOverTime::UseEffect();
+}
 
 void Gatlin::FixedUpdate() {
     if (!IsUsing()) return;
@@ -66,8 +68,9 @@ void Gatlin::FixedUpdate() {
 
 void Gatlin::LaunchBullet() {
     if (bulletPool.empty()) return;
-    const std::size_t slot =
-        static_cast<std::size_t>(curBulletIndex) >= bulletPool.size() || curBulletIndex < 0 ? 0 : static_cast<std::size_t>(curBulletIndex);
+    const std::size_t slot = static_cast<std::size_t>(curBulletIndex) >= bulletPool.size() || curBulletIndex < 0
+                                 ? 0
+                                 : static_cast<std::size_t>(curBulletIndex);
     curBulletIndex = static_cast<std::int32_t>(slot) + 1;
     // The offsets are drawn in this order so a seeded game scatters the same way every time.
     const float dy = Random::Range(-prop_tuning::kGatlinSpreadY, prop_tuning::kGatlinSpreadY);

@@ -17,7 +17,9 @@ void GatlinBullet::Reflect(TypeBuilder<GatlinBullet>& t) {
     t.Base<FlyEntity>().Field("explodeEffect", &GatlinBullet::explodeEffect).Field("hitSound", &GatlinBullet::hitSound);
 }
 
-void GatlinBullet::Start() { bDestroyOutOfMaxDist = false; }
+void GatlinBullet::Start() {
+    bDestroyOutOfMaxDist = false;
+}
 
 void GatlinBullet::CollisionEffect(Collider& other) {
     const Vec3 here = transform().position();

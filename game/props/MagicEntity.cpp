@@ -8,7 +8,9 @@
 
 namespace ot {
 
-void MagicEntity::Reflect(TypeBuilder<MagicEntity>& t) { t.Field("destroyEffect", &MagicEntity::destroyEffect); }
+void MagicEntity::Reflect(TypeBuilder<MagicEntity>& t) {
+    t.Field("destroyEffect", &MagicEntity::destroyEffect);
+}
 
 void MagicEntity::Lanuch(BaseProp* prop) {
     ownerProp = prop;

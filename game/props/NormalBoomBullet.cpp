@@ -27,6 +27,8 @@ void NormalBoomBullet::CollisionEffect(Collider& other) {
     Explode();
 }
 
-void NormalBoomBullet::Explode() { ExplodeRoles(force, radius); }
+void NormalBoomBullet::Explode() {
+    ExplodeRoles(force, radius);
+}
 
 }  // namespace ot

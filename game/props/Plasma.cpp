@@ -23,7 +23,9 @@ void Plasma::Start() {
     ShowBeam(false);
 }
 
-bool Plasma::Use() { return DamageOverTime::Use(); }
+bool Plasma::Use() {
+    return DamageOverTime::Use();
+}
 
 void Plasma::UseEffect() {
     DamageOverTime::UseEffect();
@@ -54,7 +56,8 @@ void Plasma::BeamStep() {
     Vec3 end = origin + dir * reach;
     GameObject* glow = endEffect.get();
     if (reach > 0.0f && Physics::Raycast(origin, dir, hit, reach, Physics::kDefaultRaycastLayers)) {
-        if (IBeHitObject* target = hit.collider->gameObject().GetComponent<IBeHitObject>()) target->BeHit(Owner(), *Cfg);
+        if (IBeHitObject* target = hit.collider->gameObject().GetComponent<IBeHitObject>())
+            target->BeHit(Owner(), *Cfg);
         if (glow != nullptr) {
             glow->SetActive(true);
             glow->transform().SetPosition(hit.point);

@@ -17,9 +17,13 @@ void RPG::Reflect(TypeBuilder<RPG>& t) {
         .Field("bulletPrefab", &RPG::bulletPrefab);
 }
 
-void RPG::Start() { BaseProp::Start(); }
+void RPG::Start() {
+    BaseProp::Start();
+}
 
-bool RPG::Use() { return BaseProp::Use(); }
+bool RPG::Use() {
+    return BaseProp::Use();
+}
 
 void RPG::UseEffect() {
     BaseProp::UseEffect();

@@ -23,6 +23,8 @@ void RPGBullet::CollisionEffect(Collider& other) {
     Explode();
 }
 
-void RPGBullet::Explode() { ExplodeRoles(force, radius); }
+void RPGBullet::Explode() {
+    ExplodeRoles(force, radius);
+}
 
 }  // namespace ot

@@ -8,7 +8,9 @@
 
 namespace ot {
 
-void Shield::Reflect(TypeBuilder<Shield>& t) { t.Field("effect", &Shield::effect); }
+void Shield::Reflect(TypeBuilder<Shield>& t) {
+    t.Field("effect", &Shield::effect);
+}
 
 void Shield::Init(Role* target, const PropCfg& cfg) {
     owner = target;
@@ -16,7 +18,8 @@ void Shield::Init(Role* target, const PropCfg& cfg) {
     if (target != nullptr) target->IsInvincible = true;
     if (const GameObject* tpl = effect.get(); tpl != nullptr && target != nullptr) {
         // Under the role so the bubble goes where it goes.
-        effectObj = Instantiate(*tpl, target->transform().position(), Quat(1.0f, 0.0f, 0.0f, 0.0f), &target->transform());
+        effectObj =
+            Instantiate(*tpl, target->transform().position(), Quat(1.0f, 0.0f, 0.0f, 0.0f), &target->transform());
         if (GameObject* fx = effectObj.get()) {
             if (ParticleEffect* pe = fx->GetComponent<ParticleEffect>()) pe->Play();
         }

@@ -27,13 +27,17 @@ void ShotGun::Start() {
     if (GameObject* flash = socketEffect.get()) flash->SetActive(false);
 }
 
-bool ShotGun::Use() { return BaseProp::Use(); }
+bool ShotGun::Use() {
+    return BaseProp::Use();
+}
 
 void ShotGun::UseEffect() {
     BaseProp::UseEffect();
     const Vec3 e = transform().eulerAngles();
-    recoil = Tweens::Rotate(transform(), {e.x, e.y, e.z - rotateZOffset}, prop_tuning::kRecoilSeconds)
-                 .OnComplete([this] { UseEffectDone(); });
+    recoil =
+        Tweens::Rotate(transform(), {e.x, e.y, e.z - rotateZOffset}, prop_tuning::kRecoilSeconds).OnComplete([this] {
+            UseEffectDone();
+        });
     if (GameObject* flash = socketEffect.get()) flash->SetActive(true);
     LaunchBullet();
 }

@@ -15,7 +15,9 @@ void SummonCharm::Reflect(TypeBuilder<SummonCharm>& t) {
         .Field("summonObj", &SummonCharm::summonObj);
 }
 
-bool SummonCharm::Use() { return BaseProp::Use(); }
+bool SummonCharm::Use() {
+    return BaseProp::Use();
+}
 
 void SummonCharm::UseEffect() {
     BaseProp::UseEffect();

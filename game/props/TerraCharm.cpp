@@ -6,9 +6,13 @@
 
 namespace ot {
 
-void TerraCharm::Reflect(TypeBuilder<TerraCharm>& t) { t.Base<BaseProp>().Field("magicEntity", &TerraCharm::magicEntity); }
+void TerraCharm::Reflect(TypeBuilder<TerraCharm>& t) {
+    t.Base<BaseProp>().Field("magicEntity", &TerraCharm::magicEntity);
+}
 
-bool TerraCharm::Use() { return BaseProp::Use(); }
+bool TerraCharm::Use() {
+    return BaseProp::Use();
+}
 
 void TerraCharm::UseEffect() {
     BaseProp::UseEffect();

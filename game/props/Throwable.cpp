@@ -9,7 +9,9 @@
 
 namespace ot {
 
-bool Throwable::Use() { return BaseProp::Use(); }
+bool Throwable::Use() {
+    return BaseProp::Use();
+}
 
 void Throwable::UseEffect() {
     BaseProp::UseEffect();

@@ -34,7 +34,8 @@ void WeaponTest::LoadWeaponScene(const SceneOptions& options) {
     LoadScene(options);
     EffectRes* effects = logic().EffectResMng.get();
     ASSERT_NE(effects, nullptr);
-    for (const char* path : {"Prefabs/Thrown/grenadeEntity", "Prefabs/Thrown/ninja_dart", "Prefabs/Effects/ThunderEffect"}) {
+    for (const char* path :
+         {"Prefabs/Thrown/grenadeEntity", "Prefabs/Thrown/ninja_dart", "Prefabs/Effects/ThunderEffect"}) {
         GameObject* tpl = Resources::Load(path);
         ASSERT_NE(tpl, nullptr) << path;
         effects->effectResDict[tpl->name()] = tpl;
