@@ -11,10 +11,30 @@
 #include "game/flow/GameLogic.h"
 #include "game/flow/Splash.h"
 #include "game/props/BaseProp.h"
+#include "game/props/DamageOverTime.h"
 #include "game/props/EffectRes.h"
+#include "game/props/FlyEntity.h"
+#include "game/props/FlyEntityCharm.h"
+#include "game/props/Gatlin.h"
+#include "game/props/GatlinBullet.h"
+#include "game/props/GrenadeEntity.h"
 #include "game/props/LockTarget.h"
+#include "game/props/MagicEntity.h"
+#include "game/props/NinjaDartEntity.h"
+#include "game/props/NormalBoomBullet.h"
 #include "game/props/ParticleEffect.h"
+#include "game/props/Plasma.h"
 #include "game/props/PropManager.h"
+#include "game/props/RPG.h"
+#include "game/props/RPGBullet.h"
+#include "game/props/Shield.h"
+#include "game/props/ShotGun.h"
+#include "game/props/StoneShield.h"
+#include "game/props/SummonCharm.h"
+#include "game/props/SwordRain.h"
+#include "game/props/TerraCharm.h"
+#include "game/props/Throwable.h"
+#include "game/props/ThrowableEntity.h"
 #include "game/props/ZombieBite.h"
 #include "game/roles/ActionDoneBehaviour.h"
 #include "game/roles/AnimationState.h"
@@ -76,6 +96,26 @@ void RegisterGameTypes() {
     r.Register<BaseProp>("BaseProp");
     r.Register<ZombieBite>("ZombieBite").Base<BaseProp>();
     r.Register<LockTarget>("LockTarget").Base<BaseProp>();
+    r.Register<DamageOverTime>("DamageOverTime");
+    r.Register<ShotGun>("ShotGun");
+    r.Register<RPG>("RPG");
+    r.Register<Gatlin>("Gatlin");
+    r.Register<Plasma>("Plasma");
+    r.Register<FlyEntity>("FlyEntity");
+    r.Register<GatlinBullet>("GatlinBullet");
+    r.Register<RPGBullet>("RPGBullet");
+    r.Register<NormalBoomBullet>("NormalBoomBullet");
+    r.Register<Throwable>("Throwable").Base<BaseProp>();
+    r.Register<ThrowableEntity>("ThrowableEntity");
+    r.Register<GrenadeEntity>("GrenadeEntity");
+    r.Register<NinjaDartEntity>("NinjaDartEntity");
+    r.Register<FlyEntityCharm>("FlyEntityCharm");
+    r.Register<SummonCharm>("SummonCharm");
+    r.Register<TerraCharm>("TerraCharm");
+    r.Register<MagicEntity>("MagicEntity");
+    r.Register<StoneShield>("StoneShield");
+    r.Register<SwordRain>("SwordRain").Base<MagicEntity>();
+    r.Register<Shield>("Shield");
     r.Register<PropManager>("PropManager");
     r.Register<EffectRes>("EffectRes");
     r.Register<ParticleEffect>("ParticleEffect");

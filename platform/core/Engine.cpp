@@ -347,11 +347,21 @@ void Engine::RequestSceneLoad(std::string name) {
 }
 
 void Engine::UnloadCurrent(bool includeKept) {
-    for (Transform* root : scene_->roots()) {
-        GameObject& go = root->gameObject();
-        if (includeKept || !go.dontDestroyOnLoad_) ScheduleDestroy(go, 0.0f);
+    // Teardown hooks may make objects (an effect shown when something goes): they go with the
+    // scene too, or they would turn up in the next one. Each pass takes what the last one made.
+    for (int pass = 0; pass < kUnloadPasses; ++pass) {
+        bool any = false;
+        for (Transform* root : scene_->roots()) {
+            GameObject& go = root->gameObject();
+            if ((includeKept || !go.dontDestroyOnLoad_) && !go.destroying_) {
+                ScheduleDestroy(go, 0.0f);
+                any = true;
+            }
+        }
+        if (!any) return;
+        DestroyBatch();
     }
-    DestroyBatch();
+    Log::Error("scene unload: teardown hooks kept making objects; ", kUnloadPasses, " passes made");
 }
 
 bool Engine::LoadSceneNow(const std::string& name) {

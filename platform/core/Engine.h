@@ -104,6 +104,9 @@ private:
     void EndOfFrame();
     void DestroyBatch();
     void UnloadCurrent(bool includeKept);
+    /// Rounds of an unload that also take objects made by teardown hooks (a hook making objects
+    /// every time is a fault, reported rather than followed for ever).
+    static constexpr int kUnloadPasses = 8;
     /// By index: a hook may install a system (GetOrAddSystem) while the list is being walked.
     template <class F>
     void ForEachSystem(F&& f) {

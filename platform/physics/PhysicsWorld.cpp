@@ -739,11 +739,11 @@ struct PhysicsWorld::Impl {
 
     static void Tell(ColliderProxy& receiver, auto&& send) {
         GameObject& go = receiver.collider->gameObject();
+        // The first hook may disable the collider (a bullet deactivating itself), which frees the
+        // proxy: learn the body's object before. Objects themselves outlive the step.
+        GameObject* owner = receiver.body != nullptr ? &receiver.body->body->gameObject() : nullptr;
         send(go);
-        if (receiver.body != nullptr) {
-            GameObject& owner = receiver.body->body->gameObject();
-            if (&owner != &go) send(owner);
-        }
+        if (owner != nullptr && owner != &go) send(*owner);
     }
 
     Collision MakeCollision(const TouchingPair& pair, ColliderProxy& self, ColliderProxy& other) const {

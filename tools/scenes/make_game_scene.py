@@ -28,7 +28,9 @@ def scene():
         {"name": "Effects", "components": [
             {"type": "EffectRes", "EffectList": [{"prefab": "Prefabs/Effects/Blood"},
                                                  {"prefab": "Prefabs/Effects/ZombieBite"},
-                                                 {"prefab": "Prefabs/Effects/ThunderEffect"}]}]},
+                                                 {"prefab": "Prefabs/Effects/ThunderEffect"},
+                                                 {"prefab": "Prefabs/Thrown/grenadeEntity"},
+                                                 {"prefab": "Prefabs/Thrown/ninja_dart"}]}]},
         {"name": "SoundManager", "components": [
             {"type": "AudioSource", "clip": "Sounds/bgm", "spatialBlend": 0, "volume": 0.45, "playOnAwake": False},
             {"type": "SoundAssets", "datas": [{"Clip": "Sounds/bgm"}, {"Clip": "Sounds/button"},

@@ -34,7 +34,8 @@ constexpr const char* kSceneHead = R"({"objects": [
  {"name": "PropRoot"},
  {"name": "PlayerInitPoint", "position": [3, 0, 4]},
  {"name": "Effects", "components": [
-   {"type": "EffectRes", "EffectList": [{"prefab": "Prefabs/Effects/Blood"}, {"prefab": "Prefabs/Effects/ZombieBite"}]}]},
+   {"type": "EffectRes", "EffectList": [{"prefab": "Prefabs/Effects/Blood"}, {"prefab": "Prefabs/Effects/ZombieBite"},
+     {"prefab": "Prefabs/Thrown/grenadeEntity"}, {"prefab": "Prefabs/Thrown/ninja_dart"}]}]},
  {"name": "SoundManager", "components": [
    {"type": "SoundAssets", "datas": [{"Clip": "Sounds/button"}, {"Clip": "Sounds/click"}, {"Clip": "Sounds/get_gold"}]},
    {"type": "SoundManager", "soundAssets": "SoundManager"}]},

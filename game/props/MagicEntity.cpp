@@ -1,0 +1,40 @@
+#include "game/props/MagicEntity.h"
+
+#include "game/props/BaseProp.h"
+#include "game/props/ParticleEffect.h"
+#include "game/roles/Role.h"
+#include "platform/core/GameObject.h"
+#include "platform/serialize/TypeRegistry.h"
+
+namespace ot {
+
+void MagicEntity::Reflect(TypeBuilder<MagicEntity>& t) {
+    t.Field("destroyEffect", &MagicEntity::destroyEffect);
+}
+
+void MagicEntity::Lanuch(BaseProp* prop) {
+    ownerProp = prop;
+    caster_ = prop != nullptr ? prop->Owner() : nullptr;
+    cfg_ = prop != nullptr ? prop->Cfg : nullptr;
+    Process();
+}
+
+Role* MagicEntity::Caster() const {
+    if (const BaseProp* p = ownerProp.get()) return p->Owner();
+    return caster_.get();
+}
+
+const PropCfg* MagicEntity::CasterCfg() const {
+    if (const BaseProp* p = ownerProp.get(); p != nullptr && p->Cfg != nullptr) return p->Cfg;
+    return cfg_;
+}
+
+void MagicEntity::OnDestroy() {
+    const GameObject* tpl = destroyEffect.get();
+    if (tpl == nullptr) return;
+    if (GameObject* fx = Instantiate(*tpl, transform().position(), Quat(1.0f, 0.0f, 0.0f, 0.0f))) {
+        if (ParticleEffect* pe = fx->GetComponent<ParticleEffect>()) pe->Play();
+    }
+}
+
+}  // namespace ot

@@ -1,0 +1,35 @@
+#include "game/props/Shield.h"
+
+#include "game/data/PropCfg.h"
+#include "game/props/ParticleEffect.h"
+#include "game/roles/Role.h"
+#include "platform/core/GameObject.h"
+#include "platform/serialize/TypeRegistry.h"
+
+namespace ot {
+
+void Shield::Reflect(TypeBuilder<Shield>& t) {
+    t.Field("effect", &Shield::effect);
+}
+
+void Shield::Init(Role* target, const PropCfg& cfg) {
+    owner = target;
+    propCfg = &cfg;
+    if (target != nullptr) target->IsInvincible = true;
+    if (const GameObject* tpl = effect.get(); tpl != nullptr && target != nullptr) {
+        // Under the role so the bubble goes where it goes.
+        effectObj =
+            Instantiate(*tpl, target->transform().position(), Quat(1.0f, 0.0f, 0.0f, 0.0f), &target->transform());
+        if (GameObject* fx = effectObj.get()) {
+            if (ParticleEffect* pe = fx->GetComponent<ParticleEffect>()) pe->Play();
+        }
+    }
+    Destroy(&gameObject(), cfg.DuringTime);
+}
+
+void Shield::OnDestroy() {
+    if (GameObject* fx = effectObj.get()) Destroy(fx);
+    if (Role* r = owner.get()) r->IsInvincible = false;
+}
+
+}  // namespace ot
