@@ -53,6 +53,7 @@ protected:
 
 TEST_F(ActionTaskTest, attack_tries_once_per_interval_and_waits_running_in_between) {
     AIAgent& target = Dummy({0, 0, 3});
+    target.IsInvincible = true;  // the shotgun's bullets would kill it before the fourth attempt
     AIAgent& shooter = MakeRole(kOldMan, ECampType::Member, {0, 0, 0});
     Equip(shooter, kShotgun);  // 0.5 s cooldown: ready at every attempt
     RunFor(1.2f);
