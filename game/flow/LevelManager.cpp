@@ -64,8 +64,8 @@ void LevelManager::AddProgress(ECondition type, std::int32_t val) {
     auto it = curPassDatas.find(type);
     if (it == curPassDatas.end()) return;
     const std::int64_t sum = static_cast<std::int64_t>(it->second.ConditionValue) + val;
-    it->second.ConditionValue = static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    it->second.ConditionValue = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 void LevelManager::AddKillCount(std::int32_t val) {
@@ -78,7 +78,8 @@ void LevelManager::AddSaveSurviver(std::int32_t val) {
 
 std::int32_t LevelManager::SecondsInLevel() const {
     const double seconds = std::floor(Time::timeAsDouble() - levelBeginTime);
-    return static_cast<std::int32_t>(std::clamp(seconds, 0.0, static_cast<double>(std::numeric_limits<std::int32_t>::max())));
+    return static_cast<std::int32_t>(
+        std::clamp(seconds, 0.0, static_cast<double>(std::numeric_limits<std::int32_t>::max())));
 }
 
 void LevelManager::CheckPassCondition() {

@@ -15,9 +15,9 @@ enum class ECondition : std::int32_t { KillCount = 0, SurviveTime = 1, SaveSurvi
 template <>
 struct EnumNames<ECondition> {
     static constexpr std::pair<const char*, ECondition> kNames[] = {{"KillCount", ECondition::KillCount},
-                                                                     {"SurviveTime", ECondition::SurviveTime},
-                                                                     {"SaveSurviver", ECondition::SaveSurviver},
-                                                                     {"UntilDead", ECondition::UntilDead}};
+                                                                    {"SurviveTime", ECondition::SurviveTime},
+                                                                    {"SaveSurviver", ECondition::SaveSurviver},
+                                                                    {"UntilDead", ECondition::UntilDead}};
 };
 
 /// True for the four named kinds (a data file may carry any number).
