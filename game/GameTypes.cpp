@@ -9,6 +9,7 @@
 #include "game/ai/RoleInScene.h"
 #include "game/ai/SharedRoleObject.h"
 #include "game/flow/GameLogic.h"
+#include "game/flow/LevelTypes.h"
 #include "game/flow/Splash.h"
 #include "game/props/BaseProp.h"
 #include "game/props/DamageOverTime.h"
@@ -136,6 +137,7 @@ void RegisterGameTypes() {
     StateBehaviourRegistry::Register<ActionDoneBehaviour>("ActionDoneBehaviour");
     RegisterGameVariableKinds();
     RegisterAiTasks();
+    RegisterLevelTypes();
 }
 
 }  // namespace ot

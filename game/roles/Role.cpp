@@ -5,6 +5,7 @@
 
 #include "game/data/GlobalConfig.h"
 #include "game/flow/GameLogic.h"
+#include "game/flow/LevelManager.h"
 #include "game/props/BaseProp.h"
 #include "game/props/BasePropData.h"
 #include "game/props/EffectRes.h"
@@ -294,6 +295,7 @@ void Role::DeadEvent(Role* attacker) {
     if (Camp == ECampType::Enemy && logic != nullptr) {
         if (attacker != nullptr && dynamic_cast<Player*>(attacker) != nullptr) {
             if (Player* p = logic->GetPlayer()) p->AddCoin(Random::Range(0, 5));
+            if (LevelManager* levels = LevelManager::Instance()) levels->AddKillCount(1);
         }
         if (PropManager* pm = logic->PropMng()) pm->DropProp(property_.RoleType, transform().position());
     }

@@ -3,7 +3,9 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "game/flow/PassCondition.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
@@ -11,11 +13,25 @@ namespace ot {
 
 class Text;
 
-/// Text-only; refreshed by the level manager once a second.
+/// Fields "title" (the heading, left as the layout has it) and "content" (the condition lines).
+/// Refreshed by the level manager once a second.
 class UIMissionPanel : public Behaviour {
 public:
     Ref<Text> title;
     Ref<Text> content;
+    /// The line format of each condition kind: {0} and {1} are replaced.
+    std::map<ECondition, std::string> missionContent;
+
+    UIMissionPanel();
+
+    /// One line per required condition, in order: {0} the required amount and {1} the progress
+    /// of that kind, each line ended by "\n"; an UntilDead line shows the progress as mm:ss in {0}
+    /// and has no line break.
+    void RefreshMission(const std::map<ECondition, PassCondition>& passCondition,
+                        const std::vector<PassCondition>& curValue);
+    /// The text RefreshMission puts into `content`.
+    std::string BuildMission(const std::map<ECondition, PassCondition>& passCondition,
+                             const std::vector<PassCondition>& curValue) const;
 
     static void Reflect(TypeBuilder<UIMissionPanel>& t);
 };

@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -737,13 +738,12 @@ struct PhysicsWorld::Impl {
         return c->proxy_;
     }
 
+    // The hook may switch the receiver off, which frees its proxy: the body's object is read first.
     static void Tell(ColliderProxy& receiver, auto&& send) {
         GameObject& go = receiver.collider->gameObject();
-        // The first hook may disable the collider (a bullet deactivating itself), which frees the
-        // proxy: learn the body's object before. Objects themselves outlive the step.
-        GameObject* owner = receiver.body != nullptr ? &receiver.body->body->gameObject() : nullptr;
+        const Ref<GameObject> owner = receiver.body != nullptr ? &receiver.body->body->gameObject() : nullptr;
         send(go);
-        if (owner != nullptr && owner != &go) send(*owner);
+        if (GameObject* o = owner.get(); o != nullptr && o != &go) send(*o);
     }
 
     Collision MakeCollision(const TouchingPair& pair, ColliderProxy& self, ColliderProxy& other) const {

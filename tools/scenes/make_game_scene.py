@@ -1,7 +1,17 @@
 #!/usr/bin/env python3
 """Writes the game scene (assets/Scenes/game.json): the controller with its prop manager, the
 town, the player at its start point, the camera rig, the sun, the sound manager, the effect
-registry, prop spawn points near the start, and the HUD canvas. Run it again after changing it."""
+registry, prop spawn points near the start, the level manager with the town's three levels, and
+the HUD canvas. Run it again after changing it.
+
+The levels follow the town's areas northwards. Level 1 (area 1, the south): kill 8 zombies; its
+zombies come from area 1's spawners, which start themselves, so its spawner root is an empty
+object of its own (a level starts every spawner under its root, and would start them twice).
+Passing it opens Barrier-1 and starts area 2's spawners. Level 2 (area 2, the square): rescue the
+survivor and survive 90 s; passing it opens Barrier-2 and starts area 3's spawners. Level 3
+(area 3, the boss's area) lasts until the player dies. The barriers live in the town template,
+marked as level obstacles there; each level names its own by path. Plot 1 starts where area 2
+begins, just past Barrier-1."""
 import json
 import os
 
@@ -13,6 +23,31 @@ def spawn_point(name, pos, prop_type, count_min, count_max, limit):
     return {"name": name, "position": pos,
             "components": [{"type": "PropSpawnPoint", "minPropType": prop_type, "maxPropType": prop_type + 1,
                             "limitCount": limit, "minSpawnCount": count_min, "maxSpawnCount": count_max}]}
+
+
+def level(index, spawner_root, conditions, parts=(), children=()):
+    data = {"type": "LevelData", "spawnerRoot": spawner_root,
+            "Conditions": [{"Type": kind, "ConditionValue": value} for kind, value in conditions]}
+    if parts:
+        data["partObjRefs"] = list(parts)
+    o = {"name": "Level-%d" % index, "components": [data]}
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def levels():
+    plot = {"name": "PlotTrigger", "layer": "Trigger", "position": [0, 0, -17], "components": [
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [10, 2, 3]},
+        {"type": "PlotTrigger", "plotId": 1}]}
+    return {"name": "LevelManager", "components": [
+        {"type": "LevelManager", "lastLevelIndex": 3, "subtitleMng": "Canvas/HUD/Subtitle"}], "children": [
+        level(1, "LevelManager/Level-1/Spawners", [("KillCount", 8)], ["Town/BarrierLine-1/Barrier-1"],
+              [{"name": "Spawners"}]),
+        level(2, "Spawns/Area2/Spawners", [("SaveSurviver", 1), ("SurviveTime", 90)],
+              ["Town/BarrierLine-2/Barrier-2"], [plot]),
+        level(3, "Spawns/Area3/Spawners", [("UntilDead", 0)]),
+    ]}
 
 
 def scene():
@@ -49,6 +84,7 @@ def scene():
             {"type": "AudioListener"}]},
         {"template": "Prefabs/Town/town"},
         {"template": "Prefabs/Level/spawns"},
+        levels(),
         {"template": "Prefabs/Role/old_man", "name": "Player", "tag": "Player", "position": START,
          "components": [{"type": "Player", "Camp": "Player"}]},
         {"name": "PropSpawns", "children": [

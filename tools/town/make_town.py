@@ -5,7 +5,9 @@ template the game scene places. Deterministic (fixed seed); run it again after c
 
 The town is 120 x 120 m, x from -60 to 60, z from -60 (south, the start) to 60 (north). Three
 areas follow each other northwards, split by barrier lines at z = -20 and z = 20; the road gap
-of each line is closed by a barrier object ("Barrier-1", "Barrier-2") that a level opens.
+of each line is closed by a barrier object ("Barrier-1", "Barrier-2") that a level opens: each is
+marked as a level obstacle (LevelPartObject), and the game scene's levels name them by path
+("Town/BarrierLine-1/Barrier-1") so the town stays whole wherever it is placed.
 """
 import json
 import math
@@ -174,7 +176,9 @@ def barrier_line(index, z):
         stripes.append(mesh("stripe", "box", color, (-4 + 0.8 + i * 1.6, 1.0, 0), (1.6, 0.5, 0.5)))
     stripes += [mesh("leg", "box", "#424242", (x, 0.5, 0), (0.25, 1.0, 0.8)) for x in (-3.5, 0, 3.5)]
     stripes.append(mesh("sign", "cylinder", "#FFB300", (0, 1.7, 0), (0.6, 0.04, 0.6), rot=(90, 0, 0)))
-    parts.append(solid("Barrier-%d" % index, (0, 0, z), (10, 2.0, 1.0), stripes))
+    barrier = solid("Barrier-%d" % index, (0, 0, z), (10, 2.0, 1.0), stripes)
+    barrier["components"].append({"type": "LevelPartObject", "ObjectType": "Obstacle"})
+    parts.append(barrier)
     return {"name": "BarrierLine-%d" % index, "children": parts}
 
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Builds the interface templates of the game scene (assets/Prefabs/UI/*.json): the HUD with its
 gold counter, clock, use/drop/pick/exit buttons, cooldown overlay, bag strip, joystick, mission
-panel and message boxes, and the red message template. Units are those of the 1280 x 720
+panel, the plot subtitles and message boxes, and the red message template. Units are those of the 1280 x 720
 reference canvas. Run it again after changing it; the output is committed."""
 import json
 import os
@@ -66,6 +66,28 @@ def bag_slot(i):
     ])
 
 
+def subtitles():
+    """The plot's subtitle display, hidden until a plot shows: a dimming mask, a bottom panel with
+    the typed line, and a transparent tap area over the whole screen (drawn last, so it takes every
+    tap while a plot runs; the manager attaches its own OnClick to the area's Button)."""
+    base = "HUD/Subtitle"
+    return node("Subtitle", [
+        stretch(),
+        {"type": "SubtitleManager", "subtitleMask": base + "/Mask", "contentTxt": base + "/Panel/Text",
+         "tapArea": base + "/TapArea"},
+    ], [
+        node("Mask", [stretch(), image("#00000066", raycastTarget=False)]),
+        node("Panel", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 120), size=(1160, 150)),
+                       image("#1E252DEB", "Textures/UI/button", imageType="sliced", border=[12, 12, 12, 12],
+                             raycastTarget=False)], [
+            node("Text", [stretch((28, 40), (-28, -18)), text("", 26, "#FFFFFF", "upperLeft"), {"type": "Subtitle"}]),
+            node("Hint", [rect((1, 0), pivot=(1, 0), pos=(-20, 10), size=(240, 28)),
+                          text("点击继续", 20, "#FFD54F", "lowerRight")]),
+        ]),
+        node("TapArea", [stretch(), image("#00000000"), {"type": "Button", "targetGraphic": base + "/TapArea"}]),
+    ], active=False)
+
+
 def hud():
     slots = [bag_slot(i) for i in range(SLOTS)]
     use_children = [
@@ -120,6 +142,7 @@ def hud():
                           {"type": "BaseController", "followerTran": "HUD/Joystick/Knob", "moveMaxRadius": 128}], [
             node("Knob", [rect(size=(100, 100)), image("#FFFFFFDD", "Textures/UI/joystick_knob", raycastTarget=False)]),
         ]),
+        subtitles(),
         node("MsgBoxes", [stretch(), {"type": "MsgBoxManager", "mask": "HUD/MsgBoxes/Mask",
                                        "msgPrefabList": [{"MsgType": "Ok", "MsgObj": "HUD/MsgBoxes/OkBox"}]}], [
             node("Mask", [stretch(), image("#000000A0")], active=False),

@@ -146,6 +146,37 @@ TEST_F(ContactTest, a_collider_gone_during_delivery_is_not_told_and_throwing_hoo
     (void)player;
 }
 
+TEST_F(ContactTest, a_receiver_switching_itself_off_in_its_hook_is_told_once_and_its_body_still_hears) {
+    class SelfOff : public Behaviour {
+      public:
+        int told = 0;
+        void OnTriggerEnter(Collider&) override {
+            ++told;
+            gameObject().SetActive(false);
+        }
+    };
+    // A body's part that switches itself off: the body's own object is still told.
+    GameObject& root = Box("root", {0, 1, 0}, {1, 1, 1});
+    Body(root, false, false);
+    Listen(root);
+    GameObject& arm = Make("arm", &root.transform());
+    arm.transform().SetLocalPosition({3, 0, 0});
+    arm.AddComponent<SphereCollider>().SetRadius(0.5f);
+    SelfOff& armOff = arm.AddComponent<SelfOff>();
+    Listen(Box("zone", {3, 1, 0}, {0.5f, 0.5f, 0.5f}, "Trigger", true));
+    // A trigger that switches itself off when something walks in.
+    GameObject& walker = Role("walker", {-6, 0.9f, 0});
+    GameObject& gate = Box("gate", {-6, 0.5f, 0}, {1, 1, 1}, "Trigger", true);
+    SelfOff& gateOff = gate.AddComponent<SelfOff>();
+    FixedSteps(3);
+    EXPECT_EQ(armOff.told, 1);
+    EXPECT_FALSE(arm.activeSelf());
+    EXPECT_EQ(CountOf("root>T:zone"), 1);
+    EXPECT_EQ(gateOff.told, 1);
+    EXPECT_FALSE(gate.activeSelf());
+    (void)walker;
+}
+
 TEST_F(ContactTest, a_child_collider_of_a_body_reports_as_itself_and_to_the_body) {
     GameObject& root = Box("root", {0, 1, 0}, {1, 1, 1});
     Body(root, false, false);

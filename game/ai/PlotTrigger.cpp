@@ -1,0 +1,21 @@
+#include "game/ai/PlotTrigger.h"
+
+#include "game/flow/LevelManager.h"
+#include "game/roles/Player.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/serialize/TypeRegistry.h"
+
+namespace ot {
+
+void PlotTrigger::Reflect(TypeBuilder<PlotTrigger>& t) {
+    t.Field("plotId", &PlotTrigger::plotId);
+}
+
+void PlotTrigger::OnTriggerEnter(Collider& other) {
+    if (!gameObject().activeInHierarchy() || other.GetComponent<Player>() == nullptr) return;
+    gameObject().SetActive(false);
+    if (LevelManager* levels = LevelManager::Instance()) levels->EnterPlot(plotId);
+}
+
+}  // namespace ot
