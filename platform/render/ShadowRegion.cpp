@@ -39,13 +39,13 @@ bool ShadowRegion::Update(const CameraView& cam, const Vec3& lightDirection, int
     Vec3 hi(-1e30f);
     for (const Vec3& c : SliceCorners(cam, nearD, farD)) {
         const Vec3 p(lightView_ * Vec4(c, 1.0f));
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+            return false;  // a degenerate camera: keep whatever box there is
+        }
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
     const Vec2 need(hi.x - lo.x, hi.y - lo.y);
-    if (!std::isfinite(need.x) || !std::isfinite(need.y) || !std::isfinite(lo.z) || !std::isfinite(hi.z)) {
-        return false;  // a degenerate camera: keep whatever box there is
-    }
     // What a fresh fit would keep: whole units, so the size holds while the camera only travels.
     const Vec2 size = glm::max(glm::ceil(need + 2.0f * kShadowCacheMargin), Vec2(1.0f));
     if (valid_) {
