@@ -321,8 +321,9 @@ bool GlMeshPass::Impl::Init(std::string& error) {
 bool GlMeshPass::Impl::MakeDepthTarget(DepthTarget& t, std::string& error) {
     glGenTextures(1, &t.texture);
     glBindTexture(GL_TEXTURE_2D, t.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_FLOAT, nullptr);
+    // 16 bits keep millimetres over the box's depth and halve what the copy and the lookups move.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Outside the map reads as the far plane: lit.
@@ -399,11 +400,10 @@ void GlMeshPass::Impl::EmitMain(const RenderFrame& frame, const Frustum& view, f
         MeshDetail detail = MeshDetail::Full;
         if (IsRound(d.mesh)) {
             const float pixelsPerUnit = pixelsPerUnitAtOne / dist;
-            if (b.roundRadius * pixelsPerUnit < kSmallBelowPixels) {
-                detail = MeshDetail::Small;
-            } else if (b.radius * pixelsPerUnit < kCoarseBelowPixels) {
-                detail = MeshDetail::Coarse;
-            }
+            const float pixels = b.roundRadius * pixelsPerUnit;
+            detail = pixels < kSmallBelowPixels    ? MeshDetail::Small
+                     : pixels < kCoarseBelowPixels ? MeshDetail::Coarse
+                                                   : MeshDetail::Full;
         }
         const GLuint tex = textureFor(d.texture);
         const std::uint64_t textured = tex != whiteTexture ? 1 : 0;
@@ -452,10 +452,12 @@ void GlMeshPass::Impl::EmitShadow(const RenderFrame& frame, bool settled, const 
             const float reach = std::min((b.centre.y + b.radius - floorY) / down, kShadowBackoff);
             if (!view->SweptSphereVisible(b.centre, ldir * std::max(reach, 0.0f), b.radius)) continue;
         }
-        // Only the outline shows in the map; thin round parts cast with the small mesh.
-        const MeshDetail detail = b.roundRadius > 0.0f && b.roundRadius < texel * kSmallShadowBelowTexels
-                                      ? MeshDetail::Small
-                                      : MeshDetail::Silhouette;
+        // Only the outline shows in the map; thin round parts cast with coarser meshes still.
+        const float texels = b.roundRadius / texel;
+        const MeshDetail detail = !IsRound(d.mesh)                   ? MeshDetail::Silhouette
+                                  : texels < kSliverShadowBelowTexels ? MeshDetail::Sliver
+                                  : texels < kSmallShadowBelowTexels  ? MeshDetail::Small
+                                                                      : MeshDetail::Silhouette;
         picks.push_back({GpuIndex(d.mesh, detail), i});
     }
     // Group by mesh with a counting sort: there are only a few meshes.

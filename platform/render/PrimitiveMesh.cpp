@@ -185,6 +185,8 @@ Detail DetailOf(MeshDetail detail) {
             return {kSmallRoundSegments, kSmallSphereRings};
         case MeshDetail::Silhouette:
             return {kShadowRoundSegments, kShadowSphereRings};
+        case MeshDetail::Sliver:
+            return {kSliverRoundSegments, kSliverSphereRings};
         default:
             return {kRoundSegments, kSphereRings};
     }

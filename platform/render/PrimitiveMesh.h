@@ -24,8 +24,9 @@ struct EnumNames<PrimitiveMesh> {
 };
 
 /// How finely the round primitives are built (boxes and planes have one form): full, coarse for
-/// parts small on screen, small for parts a few pixels thick, and the shadow map's silhouette.
-enum class MeshDetail : std::uint8_t { Full = 0, Coarse, Small, Silhouette };
+/// parts small on screen, small for parts a few pixels thick, and for the shadow map a silhouette
+/// and a sliver for casters a few texels thick.
+enum class MeshDetail : std::uint8_t { Full = 0, Coarse, Small, Silhouette, Sliver };
 
 /// One vertex of a primitive: position, outward normal, texture coordinate (v = 0 at the top).
 struct MeshVertex {

@@ -32,18 +32,24 @@ inline constexpr int kSmallSphereRings = 2;
 /// The silhouette meshes drawn into the shadow map, where only the outline shows.
 inline constexpr int kShadowRoundSegments = 6;
 inline constexpr int kShadowSphereRings = 4;
-/// Round parts whose bounding radius covers fewer screen pixels than this use the coarse mesh
-/// (a role's limbs and head seen from the rig's height).
-inline constexpr float kCoarseBelowPixels = 24.0f;
+/// The sliver meshes, for casters only a few texels thick in the shadow map (a role's limbs):
+/// four sides and pointed caps, within a texel of round there.
+inline constexpr int kSliverRoundSegments = 4;
+inline constexpr int kSliverSphereRings = 2;
+/// Round parts whose cross-section radius covers fewer screen pixels than this use the coarse
+/// mesh (a role's body and head seen from the rig's height): eight sides stay within 1.5 pixels.
+inline constexpr float kCoarseBelowPixels = 20.0f;
 /// Round parts whose cross-section radius covers fewer screen pixels than this use the small mesh.
 inline constexpr float kSmallBelowPixels = 5.0f;
 /// Casters whose cross-section radius covers fewer shadow-map texels than this cast with the small
-/// mesh (a role's limbs and head: a few texels wide, where pointed caps cannot be told apart).
+/// mesh (a role's head and hat: a few texels wide, where pointed caps cannot be told apart)...
 inline constexpr float kSmallShadowBelowTexels = 5.0f;
+/// ... and below this with the sliver mesh.
+inline constexpr float kSliverShadowBelowTexels = 3.0f;
 /// Casters smaller than this many shadow-map texels (eyes, buttons) leave no visible shadow.
 inline constexpr float kSmallestCasterTexels = 1.5f;
-/// Detail levels of the round primitives: full, coarse, small, shadow silhouette.
-inline constexpr int kDetailLevels = 4;
+/// Detail levels of the round primitives: full, coarse, small, silhouette, sliver.
+inline constexpr int kDetailLevels = 5;
 /// The shadow map's box reaches this far (world units) beyond the shadowed part of the view on
 /// every side: the camera can travel this far before the cached map of still casters is redrawn
 /// (about a second of the player's walk), for an eighth fewer texels per unit.
