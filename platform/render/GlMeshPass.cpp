@@ -203,6 +203,23 @@ struct LitProgram {
           ambient = -1, fogColor = -1, fog = -1, shadowStrength = -1, texture = -1, shadowMap = -1;
 };
 
+/// A rectangle of shadow-map texels, [x0, x1) × [y0, y1).
+struct TexelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    void Add(const TexelRect& r) {
+        if (r.empty()) return;
+        if (empty()) {
+            *this = r;
+            return;
+        }
+        x0 = std::min(x0, r.x0);
+        y0 = std::min(y0, r.y0);
+        x1 = std::max(x1, r.x1);
+        y1 = std::max(y1, r.y1);
+    }
+};
+
 /// A depth texture the main pass can read with hardware compare, and its framebuffer.
 struct DepthTarget {
     GLuint texture = 0;
@@ -232,6 +249,11 @@ struct GlMeshPass::Impl {
     bool cacheValid = false;
     std::uint64_t cacheVersion = 0;
     int cachedCasters = 0;
+    // Outside `stale` (where last frame's moving casters fell) the map equals the cached map, so
+    // only that part is copied back before this frame's movers are drawn.
+    bool mapInSync = false;
+    TexelRect stale;
+    TexelRect moving;  // where this frame's moving casters fall
 
     // Reused every frame.
     std::vector<Bounds> bounds;
@@ -460,6 +482,24 @@ void GlMeshPass::Impl::EmitShadow(const RenderFrame& frame, bool settled, const 
                                                                       : MeshDetail::Silhouette;
         picks.push_back({GpuIndex(d.mesh, detail), i});
     }
+    if (!settled) {
+        // Each caster covers at most its bounding sphere's outline in the map (plus a texel of
+        // filtering); the orthographic projection scales x and y by its rows' lengths.
+        const Mat4& lvp = region.lightViewProjection();
+        const float half = 0.5f * static_cast<float>(kShadowMapSize);
+        const float sx = glm::length(Vec3(lvp[0][0], lvp[1][0], lvp[2][0])) * half;
+        const float sy = glm::length(Vec3(lvp[0][1], lvp[1][1], lvp[2][1])) * half;
+        moving = {};
+        for (const ShadowPick& p : picks) {
+            const Bounds& b = bounds[p.index];
+            const Vec4 c = lvp * Vec4(b.centre, 1.0f);
+            const float cx = (c.x + 1.0f) * half;
+            const float cy = (c.y + 1.0f) * half;
+            auto clampTexel = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, float(kShadowMapSize))); };
+            moving.Add({clampTexel(std::floor(cx - b.radius * sx) - 1.0f), clampTexel(std::floor(cy - b.radius * sy) - 1.0f),
+                        clampTexel(std::ceil(cx + b.radius * sx) + 1.0f), clampTexel(std::ceil(cy + b.radius * sy) + 1.0f)});
+        }
+    }
     // Group by mesh with a counting sort: there are only a few meshes.
     std::array<std::uint32_t, kGpuMeshes> counts{};
     for (const ShadowPick& p : picks)
@@ -626,21 +666,27 @@ void GlMeshPass::Draw(const RenderFrame& frame, int w, int h, RenderStats& stats
             for (const Batch& b : m.cacheBatches)
                 m.cachedCasters += static_cast<int>(b.count);
             stats.shadowCacheRebuilt = true;
+            m.mapInSync = false;
         }
         stats.cachedShadowCasters = m.cachedCasters;
         if (m.shadowBatches.empty()) {
             sampled = m.cachedMap.texture;  // nothing moving casts: the cached map is the map
         } else {
             m.BeginShadowDraw(m.shadowMap);
-            if (m.cachedCasters > 0) {
-                glBindFramebuffer(GL_READ_FRAMEBUFFER, m.cachedMap.fbo);
-                glBlitFramebuffer(0, 0, kShadowMapSize, kShadowMapSize, 0, 0, kShadowMapSize, kShadowMapSize,
-                                  GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-                glBindFramebuffer(GL_FRAMEBUFFER, m.shadowMap.fbo);
-            } else {
+            if (m.cachedCasters == 0) {
                 glClear(GL_DEPTH_BUFFER_BIT);
+            } else {
+                const TexelRect copy = m.mapInSync ? m.stale : TexelRect{0, 0, kShadowMapSize, kShadowMapSize};
+                if (!copy.empty()) {
+                    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.cachedMap.fbo);
+                    glBlitFramebuffer(copy.x0, copy.y0, copy.x1, copy.y1, copy.x0, copy.y0, copy.x1, copy.y1,
+                                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+                    glBindFramebuffer(GL_FRAMEBUFFER, m.shadowMap.fbo);
+                }
             }
             stats.shadowTriangles += m.DrawBatches(m.shadowBatches, nullptr, stats);
+            m.mapInSync = true;
+            m.stale = m.moving;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));

@@ -156,6 +156,12 @@ TEST_F(GlRenderSmokeTest, a_still_caster_that_moves_or_goes_takes_its_cached_sha
         expectGround({-3, 0, z + 1.9f}, true, "the mover's shadow follows it");
         expectGround({0, 0, 1.9f}, true, "the crate's shadow stays");
     }
+    mover.transform().SetPosition({-6, 1, 0});
+    Step();
+    Capture();
+    expectGround({-6, 0, 1.9f}, true, "the mover's shadow at its new place");
+    expectGround({-3, 0, 1.9f}, false, "and none left where it was");
+    mover.transform().SetPosition({-3, 1, 0});
     EXPECT_EQ(gl_->lastFrameStats().cachedShadowCasters, 1);
 
     // The crate moves (a barrier that opens): its shadow leaves the cache at once.
