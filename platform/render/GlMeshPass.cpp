@@ -108,15 +108,12 @@ void main() {
 }
 )";
 
+// Casters come into the shadow map in world space, moved and culled on the CPU.
 constexpr const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 iRow0;
-layout(location = 4) in vec4 iRow1;
-layout(location = 5) in vec4 iRow2;
 uniform mat4 uLightViewProjection;
 void main() {
-    vec4 p = vec4(aPosition, 1.0);
-    gl_Position = uLightViewProjection * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
+    gl_Position = uLightViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
@@ -124,7 +121,7 @@ constexpr const char* kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-/// Per-instance data of the mesh passes (attributes 3..7): few attributes, since software GL
+/// Per-instance data of the main pass (attributes 3..7): few attributes, since software GL
 /// fetches every one of them for every vertex.
 struct InstanceData {
     Vec4 rows[3];  // the world matrix's top three rows
@@ -163,10 +160,17 @@ struct MainKey {
     bool operator<(const MainKey& o) const { return key != o.key ? key < o.key : distance < o.distance; }
 };
 
-/// A caster picked for the shadow map and the mesh it is drawn with.
-struct ShadowPick {
-    std::uint32_t mesh;
-    std::uint32_t index;
+/// A primitive's corners and triangles for the shadow map, which is drawn from the CPU's copy.
+struct ShadowMesh {
+    std::vector<Vec3> positions;
+    std::vector<std::uint32_t> indices;
+};
+
+/// A run of caster triangles in the frame's shadow stream.
+struct ShadowRange {
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+    int casters = 0;
 };
 
 /// What culling and detail choice need of a mesh, worked out once a frame.
@@ -236,7 +240,9 @@ struct GlMeshPass::Impl {
     GLuint shadowProgram = 0;
     GLint shadowLightViewProjection = -1;
 
-    std::array<GpuMesh, kGpuMeshes> meshes{};
+    std::array<GpuMesh, kGpuMeshes> meshes{};  // the main pass's details
+    std::array<ShadowMesh, kGpuMeshes> shadowMeshes;  // the shadow map's details
+    GLuint shadowVao = 0, shadowVbo = 0, shadowEbo = 0;
     std::array<float, static_cast<std::size_t>(PrimitiveMesh::Count)> meshRadius{};
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
@@ -258,21 +264,29 @@ struct GlMeshPass::Impl {
     // Reused every frame.
     std::vector<Bounds> bounds;
     std::vector<MainKey> mainKeys;
-    std::vector<ShadowPick> picks;
     std::vector<InstanceData> instances;
     std::vector<Batch> mainBatches;
-    std::vector<Batch> shadowBatches;
-    std::vector<Batch> cacheBatches;
+    // The casters of this frame's shadow draws: the moving ones, and the still ones when the cache
+    // is redrawn. Only the faces turned towards the light are kept: half the triangles, and the
+    // depth stored is the near side's, so a shadow reaches right up to the foot of its caster
+    // (the depth offset keeps lit faces from shadowing themselves).
+    std::vector<Vec3> shadowVertices;
+    std::vector<std::uint32_t> shadowIndices;
+    ShadowRange movingCasters;
+    ShadowRange stillCasters;
 
     bool Init(std::string& error);
     void Destroy();
     bool MakeDepthTarget(DepthTarget& t, std::string& error);
     void Prepare(const RenderFrame& frame);
     void EmitMain(const RenderFrame& frame, const Frustum& view, float pixelsPerUnitAtOne);
-    void EmitShadow(const RenderFrame& frame, bool settled, const Frustum* view, std::vector<Batch>& out);
+    ShadowRange EmitShadow(const RenderFrame& frame, bool settled, const Frustum* view);
+    void AppendCaster(const MeshDraw& d, const ShadowMesh& mesh, const Vec3& lightDirection);
+    void UploadShadowStream();
+    void DrawShadow(const ShadowRange& range) const;
     void UploadInstances();
     void BindInstances(std::uint32_t first) const;
-    int DrawBatches(const std::vector<Batch>& batches, const std::array<LitProgram, 2>* programs, RenderStats& stats);
+    int DrawBatches(const std::vector<Batch>& batches, const std::array<LitProgram, 2>& programs, RenderStats& stats);
     void BeginShadowDraw(const DepthTarget& target) const;
     void SetLitUniforms(const LitProgram& p, const RenderFrame& frame, const Mat4& viewProjection,
                         const Mat4& shadowMatrix) const;
@@ -308,8 +322,16 @@ bool GlMeshPass::Impl::Init(std::string& error) {
     glGenBuffers(1, &instanceBuffer);
     for (std::size_t i = 0; i < meshes.size(); ++i) {
         const auto kind = static_cast<PrimitiveMesh>(i / kDetailLevels);
-        const MeshData data = PrimitiveMeshes::Build(kind, static_cast<MeshDetail>(i % kDetailLevels));
+        const auto detail = static_cast<MeshDetail>(i % kDetailLevels);
+        const MeshData data = PrimitiveMeshes::Build(kind, detail);
         meshRadius[i / kDetailLevels] = PrimitiveMeshes::BoundingRadius(kind);
+        if (detail == MeshDetail::Small || detail == MeshDetail::Silhouette || detail == MeshDetail::Sliver) {
+            ShadowMesh& sm = shadowMeshes[i];
+            for (const MeshVertex& v : data.vertices)
+                sm.positions.push_back(v.position);
+            sm.indices = data.indices;
+        }
+        if (detail == MeshDetail::Silhouette || detail == MeshDetail::Sliver) continue;
         GpuMesh& m = meshes[i];
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
@@ -336,6 +358,14 @@ bool GlMeshPass::Impl::Init(std::string& error) {
             glVertexAttribDivisor(a, 1);
         }
     }
+    glGenVertexArrays(1, &shadowVao);
+    glBindVertexArray(shadowVao);
+    glGenBuffers(1, &shadowVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
+    glGenBuffers(1, &shadowEbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shadowEbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
     glBindVertexArray(0);
     return MakeDepthTarget(shadowMap, error) && MakeDepthTarget(cachedMap, error);
 }
@@ -373,8 +403,11 @@ void GlMeshPass::Impl::Destroy() {
         glDeleteBuffers(1, &m.ebo);
         m = {};
     }
-    glDeleteBuffers(1, &instanceBuffer);
-    instanceBuffer = 0;
+    const GLuint buffers[] = {instanceBuffer, shadowVbo, shadowEbo};
+    glDeleteBuffers(3, buffers);
+    instanceBuffer = shadowVbo = shadowEbo = 0;
+    glDeleteVertexArrays(1, &shadowVao);
+    shadowVao = 0;
     for (DepthTarget* t : {&shadowMap, &cachedMap}) {
         glDeleteTextures(1, &t->texture);
         glDeleteFramebuffers(1, &t->fbo);
@@ -445,10 +478,9 @@ void GlMeshPass::Impl::EmitMain(const RenderFrame& frame, const Frustum& view, f
     }
 }
 
-void GlMeshPass::Impl::EmitShadow(const RenderFrame& frame, bool settled, const Frustum* view,
-                                  std::vector<Batch>& out) {
-    out.clear();
-    picks.clear();
+ShadowRange GlMeshPass::Impl::EmitShadow(const RenderFrame& frame, bool settled, const Frustum* view) {
+    ShadowRange range;
+    range.firstIndex = static_cast<std::uint32_t>(shadowIndices.size());
     const Frustum& box = region.volume();
     const float texel = region.texelSize();
     // Moving casters count only when their shadow can reach the view: it falls from the caster
@@ -464,6 +496,14 @@ void GlMeshPass::Impl::EmitShadow(const RenderFrame& frame, bool settled, const 
     }
     const Vec3 ldir = math::SafeNormalize(frame.light.direction);
     const float down = std::max(-ldir.y, 0.1f);
+    // Each moving caster covers at most its bounding sphere's outline in the map (plus a texel of
+    // filtering); the orthographic projection scales x and y by its rows' lengths.
+    const Mat4& lvp = region.lightViewProjection();
+    const float half = 0.5f * static_cast<float>(kShadowMapSize);
+    const float sx = glm::length(Vec3(lvp[0][0], lvp[1][0], lvp[2][0])) * half;
+    const float sy = glm::length(Vec3(lvp[0][1], lvp[1][1], lvp[2][1])) * half;
+    auto toTexel = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(kShadowMapSize))); };
+    if (!settled) moving = {};
     for (std::uint32_t i = 0; i < frame.meshes.size(); ++i) {
         const MeshDraw& d = frame.meshes[i];
         if (!d.castShadows || d.settled != settled) continue;
@@ -480,41 +520,55 @@ void GlMeshPass::Impl::EmitShadow(const RenderFrame& frame, bool settled, const 
                                   : texels < kSliverShadowBelowTexels ? MeshDetail::Sliver
                                   : texels < kSmallShadowBelowTexels  ? MeshDetail::Small
                                                                       : MeshDetail::Silhouette;
-        picks.push_back({GpuIndex(d.mesh, detail), i});
-    }
-    if (!settled) {
-        // Each caster covers at most its bounding sphere's outline in the map (plus a texel of
-        // filtering); the orthographic projection scales x and y by its rows' lengths.
-        const Mat4& lvp = region.lightViewProjection();
-        const float half = 0.5f * static_cast<float>(kShadowMapSize);
-        const float sx = glm::length(Vec3(lvp[0][0], lvp[1][0], lvp[2][0])) * half;
-        const float sy = glm::length(Vec3(lvp[0][1], lvp[1][1], lvp[2][1])) * half;
-        moving = {};
-        for (const ShadowPick& p : picks) {
-            const Bounds& b = bounds[p.index];
+        AppendCaster(d, shadowMeshes[GpuIndex(d.mesh, detail)], ldir);
+        range.casters++;
+        if (!settled) {
             const Vec4 c = lvp * Vec4(b.centre, 1.0f);
             const float cx = (c.x + 1.0f) * half;
             const float cy = (c.y + 1.0f) * half;
-            auto clampTexel = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, float(kShadowMapSize))); };
-            moving.Add({clampTexel(std::floor(cx - b.radius * sx) - 1.0f), clampTexel(std::floor(cy - b.radius * sy) - 1.0f),
-                        clampTexel(std::ceil(cx + b.radius * sx) + 1.0f), clampTexel(std::ceil(cy + b.radius * sy) + 1.0f)});
+            moving.Add({toTexel(std::floor(cx - b.radius * sx) - 1.0f), toTexel(std::floor(cy - b.radius * sy) - 1.0f),
+                        toTexel(std::ceil(cx + b.radius * sx) + 1.0f), toTexel(std::ceil(cy + b.radius * sy) + 1.0f)});
         }
     }
-    // Group by mesh with a counting sort: there are only a few meshes.
-    std::array<std::uint32_t, kGpuMeshes> counts{};
-    for (const ShadowPick& p : picks)
-        counts[p.mesh]++;
-    const auto base = static_cast<std::uint32_t>(instances.size());
-    std::array<std::uint32_t, kGpuMeshes> next{};
-    std::uint32_t at = base;
-    for (std::uint32_t m = 0; m < kGpuMeshes; ++m) {
-        next[m] = at;
-        if (counts[m] > 0) out.push_back({m, 0, false, at, counts[m]});
-        at += counts[m];
+    range.indexCount = static_cast<std::uint32_t>(shadowIndices.size()) - range.firstIndex;
+    return range;
+}
+
+void GlMeshPass::Impl::AppendCaster(const MeshDraw& d, const ShadowMesh& mesh, const Vec3& ldir) {
+    const Mat4& m = d.model;
+    const auto base = static_cast<std::uint32_t>(shadowVertices.size());
+    for (const Vec3& p : mesh.positions)
+        shadowVertices.emplace_back(m * Vec4(p, 1.0f));
+    // A mirroring transform turns the winding, and with it the cross product.
+    const float side = glm::determinant(glm::mat3(m)) < 0.0f ? -1.0f : 1.0f;
+    const Vec3* v = &shadowVertices[base];
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const std::uint32_t a = mesh.indices[t];
+        const std::uint32_t b = mesh.indices[t + 1];
+        const std::uint32_t c = mesh.indices[t + 2];
+        const Vec3 n = glm::cross(v[b] - v[a], v[c] - v[a]);
+        if (glm::dot(n, ldir) * side >= 0.0f) continue;  // turned away from the light
+        shadowIndices.push_back(base + a);
+        shadowIndices.push_back(base + b);
+        shadowIndices.push_back(base + c);
     }
-    instances.resize(at);
-    for (const ShadowPick& p : picks)
-        instances[next[p.mesh]++] = MakeInstance(frame.meshes[p.index]);
+}
+
+void GlMeshPass::Impl::UploadShadowStream() {
+    glBindVertexArray(shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowVertices.size() * sizeof(Vec3)),
+                 shadowVertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shadowEbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowIndices.size() * sizeof(std::uint32_t)),
+                 shadowIndices.data(), GL_STREAM_DRAW);
+}
+
+void GlMeshPass::Impl::DrawShadow(const ShadowRange& range) const {
+    if (range.indexCount == 0) return;
+    glBindVertexArray(shadowVao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::size_t>(range.firstIndex) * sizeof(std::uint32_t)));
 }
 
 void GlMeshPass::Impl::UploadInstances() {
@@ -539,7 +593,7 @@ void GlMeshPass::Impl::BindInstances(std::uint32_t first) const {
                           reinterpret_cast<void*>(base + offsetof(InstanceData, flags)));
 }
 
-int GlMeshPass::Impl::DrawBatches(const std::vector<Batch>& batches, const std::array<LitProgram, 2>* programs,
+int GlMeshPass::Impl::DrawBatches(const std::vector<Batch>& batches, const std::array<LitProgram, 2>& programs,
                                   RenderStats& stats) {
     int triangles = 0;
     GLuint current = 0;
@@ -547,16 +601,14 @@ int GlMeshPass::Impl::DrawBatches(const std::vector<Batch>& batches, const std::
         const GpuMesh& m = meshes[b.mesh];
         glBindVertexArray(m.vao);
         BindInstances(b.first);
-        if (programs != nullptr) {
-            const GLuint program = (*programs)[b.textured ? 1 : 0].id;
-            if (program != current) {
-                glUseProgram(program);
-                current = program;
-            }
-            if (b.textured) {
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, b.texture);
-            }
+        const GLuint program = programs[b.textured ? 1 : 0].id;
+        if (program != current) {
+            glUseProgram(program);
+            current = program;
+        }
+        if (b.textured) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, b.texture);
         }
         glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
         stats.drawCalls++;
@@ -568,11 +620,7 @@ int GlMeshPass::Impl::DrawBatches(const std::vector<Batch>& batches, const std::
 void GlMeshPass::Impl::BeginShadowDraw(const DepthTarget& target) const {
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-    // Only the faces turned away from the light go into the map: half the triangles, and the
-    // depth stored is the far side's, so lit faces do not shadow themselves.
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_FRONT);
-    glFrontFace(GL_CW);
+    glDisable(GL_CULL_FACE);  // culled on the CPU already
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(kShadowOffsetFactor, kShadowOffsetUnits);
     glUseProgram(shadowProgram);
@@ -631,45 +679,31 @@ void GlMeshPass::Draw(const RenderFrame& frame, int w, int h, RenderStats& stats
         m.cacheValid = false;
     }
 
-    const float pixelsPerUnitAtOne =
-        static_cast<float>(h) * 0.5f / std::tan(std::clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad);
-    m.instances.clear();
     m.Prepare(frame);
-    m.EmitMain(frame, view, pixelsPerUnitAtOne);
-    m.shadowBatches.clear();
-    m.cacheBatches.clear();
-    if (shadows) {
-        m.EmitShadow(frame, false, &view, m.shadowBatches);
-        if (rebuild) m.EmitShadow(frame, true, nullptr, m.cacheBatches);
-    }
-    m.UploadInstances();
-    stats.meshInstances = 0;
-    for (const Batch& b : m.mainBatches)
-        stats.meshInstances += static_cast<int>(b.count);
     stats.shadowInstances = 0;
-    for (const std::vector<Batch>* list : {&m.shadowBatches, &m.cacheBatches}) {
-        for (const Batch& b : *list)
-            stats.shadowInstances += static_cast<int>(b.count);
-    }
-
-    GLint target = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
     GLuint sampled = m.shadowMap.texture;
     if (shadows) {
+        m.shadowVertices.clear();
+        m.shadowIndices.clear();
+        m.movingCasters = m.EmitShadow(frame, false, &view);
+        m.stillCasters = rebuild ? m.EmitShadow(frame, true, nullptr) : ShadowRange{};
+        m.UploadShadowStream();
+        stats.shadowInstances = m.movingCasters.casters + m.stillCasters.casters;
+        stats.shadowTriangles = static_cast<int>(m.shadowIndices.size() / 3);
+        GLint target = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
         if (rebuild) {
             m.BeginShadowDraw(m.cachedMap);
             glClear(GL_DEPTH_BUFFER_BIT);
-            stats.shadowTriangles += m.DrawBatches(m.cacheBatches, nullptr, stats);
+            m.DrawShadow(m.stillCasters);
             m.cacheValid = true;
             m.cacheVersion = frame.settledVersion;
-            m.cachedCasters = 0;
-            for (const Batch& b : m.cacheBatches)
-                m.cachedCasters += static_cast<int>(b.count);
-            stats.shadowCacheRebuilt = true;
+            m.cachedCasters = m.stillCasters.casters;
             m.mapInSync = false;
+            stats.shadowCacheRebuilt = true;
         }
         stats.cachedShadowCasters = m.cachedCasters;
-        if (m.shadowBatches.empty()) {
+        if (m.movingCasters.casters == 0) {
             sampled = m.cachedMap.texture;  // nothing moving casts: the cached map is the map
         } else {
             m.BeginShadowDraw(m.shadowMap);
@@ -684,14 +718,23 @@ void GlMeshPass::Draw(const RenderFrame& frame, int w, int h, RenderStats& stats
                     glBindFramebuffer(GL_FRAMEBUFFER, m.shadowMap.fbo);
                 }
             }
-            stats.shadowTriangles += m.DrawBatches(m.shadowBatches, nullptr, stats);
+            m.DrawShadow(m.movingCasters);
             m.mapInSync = true;
             m.stale = m.moving;
         }
+        stats.drawCalls += (rebuild ? 1 : 0) + (m.movingCasters.casters > 0 ? 1 : 0);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         glViewport(0, 0, w, h);
     }
+
+    // Software GL draws the shadow map on its worker threads meanwhile.
+    const float pixelsPerUnitAtOne =
+        static_cast<float>(h) * 0.5f / std::tan(std::clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad);
+    m.instances.clear();
+    m.EmitMain(frame, view, pixelsPerUnitAtOne);
+    m.UploadInstances();
+    stats.meshInstances = static_cast<int>(m.instances.size());
 
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
@@ -705,7 +748,7 @@ void GlMeshPass::Draw(const RenderFrame& frame, int w, int h, RenderStats& stats
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, sampled);
     glActiveTexture(GL_TEXTURE0);
-    stats.triangles += m.DrawBatches(m.mainBatches, &programs, stats);
+    stats.triangles += m.DrawBatches(m.mainBatches, programs, stats);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
 }
