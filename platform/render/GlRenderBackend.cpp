@@ -7,7 +7,6 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -16,7 +15,6 @@
 #include "platform/core/Log.h"
 #include "platform/render/GlMeshPass.h"
 #include "platform/render/GlShader.h"
-#include "platform/render/PrimitiveMesh.h"
 #include "platform/render/RenderConfig.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/Sprite.h"

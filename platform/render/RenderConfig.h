@@ -52,7 +52,7 @@ inline constexpr float kSmallestCasterTexels = 1.5f;
 inline constexpr int kDetailLevels = 5;
 /// The shadow map's box reaches this far (world units) beyond the shadowed part of the view on
 /// every side: the camera can travel this far before the cached map of still casters is redrawn
-/// (about a second of the player's walk), for an eighth fewer texels per unit.
+/// (about a second of the player's walk), for texels about a tenth larger over the rig's view.
 inline constexpr float kShadowCacheMargin = 3.0f;
 /// A renderer whose pose, mesh and shadow flag held this many frames counts as still: its shadow
 /// goes into the cached map. Newly still renderers join at most this often, so a crowd that stops
