@@ -427,11 +427,15 @@ void GlMeshPass::Impl::Prepare(const RenderFrame& frame) {
     bounds.resize(frame.meshes.size());
     for (std::size_t i = 0; i < frame.meshes.size(); ++i) {
         const MeshDraw& d = frame.meshes[i];
+        Bounds& b = bounds[i];
+        if (d.mesh >= PrimitiveMesh::Count) {
+            b = {Vec3(0.0f), -1.0f, 0.0f};  // no such primitive: never drawn
+            continue;
+        }
         const Mat4& m = d.model;
         const float sx = AxisLength(m, 0);
         const float sy = AxisLength(m, 1);
         const float sz = AxisLength(m, 2);
-        Bounds& b = bounds[i];
         b.centre = Vec3(m[3]);
         b.radius = meshRadius[static_cast<std::size_t>(d.mesh)] * std::max({sx, sy, sz});
         // Capsules and cylinders are round across x and z; a sphere's thinnest side is its largest
@@ -450,7 +454,7 @@ void GlMeshPass::Impl::EmitMain(const RenderFrame& frame, const Frustum& view, f
     for (std::uint32_t i = 0; i < frame.meshes.size(); ++i) {
         const MeshDraw& d = frame.meshes[i];
         const Bounds& b = bounds[i];
-        if (!view.SphereVisible(b.centre, b.radius)) continue;
+        if (b.radius < 0.0f || !view.SphereVisible(b.centre, b.radius)) continue;
         const float dist = std::max(glm::length(b.centre - eye), 1e-3f);
         MeshDetail detail = MeshDetail::Full;
         if (IsRound(d.mesh)) {

@@ -183,6 +183,11 @@ TEST_F(GlRenderSmokeTest, a_still_caster_that_moves_or_goes_takes_its_cached_sha
     expectGround({3, 0, 1.9f}, false, "a destroyed caster leaves no shadow");
     expectGround({-3, 0, 1.9f}, true, "the other one's stays");
     EXPECT_EQ(gl_->lastFrameStats().cachedShadowCasters, 1);
+
+    mover.GetComponent<MeshRenderer>()->SetMesh(PrimitiveMesh::Count);
+    Step();
+    Capture();
+    expectGround({-3, 0, 1.9f}, false, "a renderer set to no primitive draws nothing, safely");
 }
 
 TEST_F(GlRenderSmokeTest, overlays_draw_over_the_view_blended_clipped_and_textured) {
