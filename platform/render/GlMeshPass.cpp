@@ -240,7 +240,7 @@ struct GlMeshPass::Impl {
     GLuint shadowProgram = 0;
     GLint shadowLightViewProjection = -1;
 
-    std::array<GpuMesh, kGpuMeshes> meshes{};  // the main pass's details
+    std::array<GpuMesh, kGpuMeshes> meshes{};         // the main pass's details
     std::array<ShadowMesh, kGpuMeshes> shadowMeshes;  // the shadow map's details
     GLuint shadowVao = 0, shadowVbo = 0, shadowEbo = 0;
     std::array<float, static_cast<std::size_t>(PrimitiveMesh::Count)> meshRadius{};
@@ -327,8 +327,7 @@ bool GlMeshPass::Impl::Init(std::string& error) {
         meshRadius[i / kDetailLevels] = PrimitiveMeshes::BoundingRadius(kind);
         if (detail == MeshDetail::Small || detail == MeshDetail::Silhouette || detail == MeshDetail::Sliver) {
             ShadowMesh& sm = shadowMeshes[i];
-            for (const MeshVertex& v : data.vertices)
-                sm.positions.push_back(v.position);
+            for (const MeshVertex& v : data.vertices) sm.positions.push_back(v.position);
             sm.indices = data.indices;
         }
         if (detail == MeshDetail::Silhouette || detail == MeshDetail::Sliver) continue;
@@ -440,12 +439,11 @@ void GlMeshPass::Impl::Prepare(const RenderFrame& frame) {
         b.radius = meshRadius[static_cast<std::size_t>(d.mesh)] * std::max({sx, sy, sz});
         // Capsules and cylinders are round across x and z; a sphere's thinnest side is its largest
         // axis here too, since detail only has to follow the roundest outline.
-        b.roundRadius = !IsRound(d.mesh)                 ? 0.0f
+        b.roundRadius = !IsRound(d.mesh)                  ? 0.0f
                         : d.mesh == PrimitiveMesh::Sphere ? 0.5f * std::max({sx, sy, sz})
                                                           : 0.5f * std::max(sx, sz);
     }
 }
-
 
 void GlMeshPass::Impl::EmitMain(const RenderFrame& frame, const Frustum& view, float pixelsPerUnitAtOne) {
     // Textures are resolved (uploaded on first use) and the detail chosen once per visible mesh.
@@ -520,7 +518,7 @@ ShadowRange GlMeshPass::Impl::EmitShadow(const RenderFrame& frame, bool settled,
         }
         // Only the outline shows in the map; thin round parts cast with coarser meshes still.
         const float texels = b.roundRadius / texel;
-        const MeshDetail detail = !IsRound(d.mesh)                   ? MeshDetail::Silhouette
+        const MeshDetail detail = !IsRound(d.mesh)                    ? MeshDetail::Silhouette
                                   : texels < kSliverShadowBelowTexels ? MeshDetail::Sliver
                                   : texels < kSmallShadowBelowTexels  ? MeshDetail::Small
                                                                       : MeshDetail::Silhouette;
@@ -541,8 +539,7 @@ ShadowRange GlMeshPass::Impl::EmitShadow(const RenderFrame& frame, bool settled,
 void GlMeshPass::Impl::AppendCaster(const MeshDraw& d, const ShadowMesh& mesh, const Vec3& ldir) {
     const Mat4& m = d.model;
     const auto base = static_cast<std::uint32_t>(shadowVertices.size());
-    for (const Vec3& p : mesh.positions)
-        shadowVertices.emplace_back(m * Vec4(p, 1.0f));
+    for (const Vec3& p : mesh.positions) shadowVertices.emplace_back(m * Vec4(p, 1.0f));
     // A mirroring transform turns the winding, and with it the cross product.
     const float side = glm::determinant(glm::mat3(m)) < 0.0f ? -1.0f : 1.0f;
     const Vec3* v = &shadowVertices[base];
@@ -561,8 +558,8 @@ void GlMeshPass::Impl::AppendCaster(const MeshDraw& d, const ShadowMesh& mesh, c
 void GlMeshPass::Impl::UploadShadowStream() {
     glBindVertexArray(shadowVao);
     glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowVertices.size() * sizeof(Vec3)),
-                 shadowVertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowVertices.size() * sizeof(Vec3)), shadowVertices.data(),
+                 GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shadowEbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowIndices.size() * sizeof(std::uint32_t)),
                  shadowIndices.data(), GL_STREAM_DRAW);
@@ -747,8 +744,7 @@ void GlMeshPass::Draw(const RenderFrame& frame, int w, int h, RenderStats& stats
     const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
     const Mat4 shadowMatrix = bias * m.region.lightViewProjection();
     const auto& programs = m.lit[shadows ? 1 : 0];
-    for (const LitProgram& p : programs)
-        m.SetLitUniforms(p, frame, viewProjection, shadowMatrix);
+    for (const LitProgram& p : programs) m.SetLitUniforms(p, frame, viewProjection, shadowMatrix);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, sampled);
     glActiveTexture(GL_TEXTURE0);

@@ -17,7 +17,7 @@ class Sprite;
 /// still covers the view, the light holds and the set of still casters is unchanged; each frame
 /// the moving casters are drawn over a copy of it. Every call needs the GL context current.
 class GlMeshPass {
-  public:
+public:
     /// The GL texture of a sprite (uploaded on first use); the white texture for none.
     using TextureLookup = std::function<std::uint32_t(const Sprite*)>;
 
@@ -32,7 +32,7 @@ class GlMeshPass {
     /// Draws the frame's meshes into the bound framebuffer (width × height pixels) and counts them.
     void Draw(const RenderFrame& frame, int width, int height, RenderStats& stats);
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

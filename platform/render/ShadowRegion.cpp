@@ -49,11 +49,11 @@ bool ShadowRegion::Update(const CameraView& cam, const Vec3& lightDirection, int
     // What a fresh fit would keep: whole units, so the size holds while the camera only travels.
     const Vec2 size = glm::max(glm::ceil(need + 2.0f * kShadowCacheMargin), Vec2(1.0f));
     if (valid_) {
-        const bool inside = lo.x >= lo_.x && lo.y >= lo_.y && lo.z >= lo_.z && hi.x <= hi_.x && hi.y <= hi_.y &&
-                            hi.z <= hi_.z;
+        const bool inside =
+            lo.x >= lo_.x && lo.y >= lo_.y && lo.z >= lo_.z && hi.x <= hi_.x && hi.y <= hi_.y && hi.z <= hi_.z;
         // A box much larger than needed (the view narrowed) wastes texels.
-        const bool loose = hi_.x - lo_.x > size.x + 2.0f * kShadowCacheMargin ||
-                           hi_.y - lo_.y > size.y + 2.0f * kShadowCacheMargin;
+        const bool loose =
+            hi_.x - lo_.x > size.x + 2.0f * kShadowCacheMargin || hi_.y - lo_.y > size.y + 2.0f * kShadowCacheMargin;
         if (inside && !loose) return false;
     }
     const Vec2 texel = size / static_cast<float>(std::max(mapSize, 2));

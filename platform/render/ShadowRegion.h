@@ -15,7 +15,7 @@ struct CameraView;
 /// that stand still) must be redrawn. The light's axes turn but never move, and the box snaps to
 /// whole texels, so shadow edges stay still across refits.
 class ShadowRegion {
-  public:
+public:
     /// Follows the view and the light (the way it travels). True when the box was fitted anew,
     /// so a map drawn for the old box no longer fits.
     bool Update(const CameraView& camera, const Vec3& lightDirection, int mapSize);
@@ -34,7 +34,7 @@ class ShadowRegion {
     /// The part of the view frustum between nearD and farD, as eight world points.
     static std::array<Vec3, 8> SliceCorners(const CameraView& camera, float nearD, float farD);
 
-  private:
+private:
     bool valid_ = false;
     Vec3 direction_{0.0f};
     Mat4 lightView_{1.0f};

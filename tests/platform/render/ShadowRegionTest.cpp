@@ -18,7 +18,7 @@ namespace {
 constexpr int kMapSize = 1024;
 
 class ShadowRegionTest : public EngineTest {
-  protected:
+protected:
     void RegisterTypes() override { RegisterRenderTypes(); }
     void SetUp() override {
         EngineTest::SetUp();
