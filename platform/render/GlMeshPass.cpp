@@ -40,6 +40,8 @@ layout(location = 7) in vec4 iFlags;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform vec2 uShadowFade;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -48,7 +50,7 @@ uniform vec3 uFog;
 out vec3 vBase;
 out vec3 vDirect;
 #ifdef SHADOWED
-out vec3 vShadow;
+out vec4 vShadow;
 #endif
 #ifdef TEXTURED
 out vec2 vUv;
@@ -72,7 +74,11 @@ void main() {
 #endif
 #ifdef SHADOWED
     // A receiver that takes no shadows looks it up outside the map, where the border reads as lit.
-    vShadow = iFlags.x > 0.5 ? (uShadowMatrix * world).xyz : vec3(-1.0, -1.0, 0.0);
+    // w: how much of the shadow shows; it fades out over the map's margin beyond the shadowed
+    // distance, so the map's edge never shows when its box moves on.
+    float depth = dot(world.xyz - uCameraPosition, uCameraForward);
+    vShadow = vec4(iFlags.x > 0.5 ? (uShadowMatrix * world).xyz : vec3(-1.0, -1.0, 0.0),
+                   clamp((uShadowFade.x - depth) * uShadowFade.y, 0.0, 1.0));
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -82,7 +88,7 @@ constexpr const char* kLitFragment = R"(
 in vec3 vBase;
 in vec3 vDirect;
 #ifdef SHADOWED
-in vec3 vShadow;
+in vec4 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 #endif
@@ -97,8 +103,8 @@ void main() {
 #ifdef SHADOWED
     // One lookup: the depth compare with linear filtering blends the four nearest texels. Points
     // beyond the map's far side are below every caster.
-    float lit = vShadow.z < 1.0 ? texture(uShadowMap, vShadow) : 1.0;
-    direct *= 1.0 - uShadowStrength * (1.0 - lit);
+    float lit = vShadow.z < 1.0 ? texture(uShadowMap, vShadow.xyz) : 1.0;
+    direct *= 1.0 - uShadowStrength * vShadow.w * (1.0 - lit);
 #endif
 #ifdef TEXTURED
     fragColor = vec4(texture(uTexture, vUv).rgb * (vBase + direct) + vFog, 1.0);
@@ -203,8 +209,9 @@ InstanceData MakeInstance(const MeshDraw& d) {
 /// One lit program variant and its uniforms.
 struct LitProgram {
     GLuint id = 0;
-    GLint viewProjection = -1, shadowMatrix = -1, cameraPosition = -1, lightDirection = -1, lightColor = -1,
-          ambient = -1, fogColor = -1, fog = -1, shadowStrength = -1, texture = -1, shadowMap = -1;
+    GLint viewProjection = -1, shadowMatrix = -1, cameraPosition = -1, cameraForward = -1, shadowFade = -1,
+          lightDirection = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1, shadowStrength = -1,
+          texture = -1, shadowMap = -1;
 };
 
 /// A rectangle of shadow-map texels, [x0, x1) × [y0, y1).
@@ -305,6 +312,8 @@ bool GlMeshPass::Impl::Init(std::string& error) {
             p.viewProjection = u("uViewProjection");
             p.shadowMatrix = u("uShadowMatrix");
             p.cameraPosition = u("uCameraPosition");
+            p.cameraForward = u("uCameraForward");
+            p.shadowFade = u("uShadowFade");
             p.lightDirection = u("uLightDirection");
             p.lightColor = u("uLightColor");
             p.ambient = u("uAmbient");
@@ -636,6 +645,11 @@ void GlMeshPass::Impl::SetLitUniforms(const LitProgram& p, const RenderFrame& fr
     glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
     glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
     glUniform3fv(p.cameraPosition, 1, &frame.camera.position[0]);
+    const Vec3 forward = math::SafeNormalize(frame.camera.forward);
+    glUniform3fv(p.cameraForward, 1, &forward[0]);
+    const float fadeRange = std::max(kShadowCacheMargin, 1e-3f);
+    const float shadowed = std::min(frame.camera.farClip, kShadowDistance);
+    glUniform2f(p.shadowFade, shadowed + fadeRange, 1.0f / fadeRange);
     const Vec3 ldir = light.present ? math::SafeNormalize(light.direction) : Vec3(0, -1, 0);
     const float li = light.present ? light.intensity : 0.0f;
     const Vec3 lcolor(light.color.r * li, light.color.g * li, light.color.b * li);

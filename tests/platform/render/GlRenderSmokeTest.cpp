@@ -190,6 +190,25 @@ TEST_F(GlRenderSmokeTest, a_still_caster_that_moves_or_goes_takes_its_cached_sha
     expectGround({-3, 0, 1.9f}, false, "a renderer set to no primitive draws nothing, safely");
 }
 
+TEST_F(GlRenderSmokeTest, shadows_fade_out_beyond_the_shadowed_distance) {
+    ASSERT_TRUE(engine().LoadSceneNow("render_scene"));
+    const float lit = 0.3f + 0.7071f;
+    const float shade = 0.3f + 0.7071f * 0.25f;
+    Transform& cam = GameObject::Find("Camera")->transform();
+    cam.SetEulerAngles({8, -90, 0});  // looking west, low, at the crate's shadow from the side
+    struct Case {
+        float x;      // the camera's; the crate's shadow lies about 28 (far) or 14 (near) units ahead
+        float shade;  // expected brightness there
+    };
+    for (const Case& c : {Case{28.0f, lit}, Case{14.0f, shade}}) {
+        cam.SetPosition({c.x, 4, 1.9f});
+        Step(2);
+        Capture();
+        EXPECT_TRUE(Near(AtWorld({0, 0, 1.9f}), 0.4f * c.shade * 255, 0.6f * c.shade * 255, 0.3f * c.shade * 255, 10))
+            << "camera at x " << c.x;
+    }
+}
+
 TEST_F(GlRenderSmokeTest, overlays_draw_over_the_view_blended_clipped_and_textured) {
     const std::uint8_t red[4 * 4] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
     overlay_.texture = Graphics::CreateTexture(2, 2, red);
