@@ -1,6 +1,7 @@
 // Frame time of a town-sized scene with 100 animated roles (ten primitives each, limbs moved by a
 // script every frame) at 1280 × 720, drawn offscreen by the GL backend (software GL here).
 // Reports the median and 99th percentile of whole frames (engine frame + GL finish).
+// GameSceneBench.cpp measures the shipped game scene the same way.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,12 +21,31 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderConfig.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
+#include "render/FrameTimes.h"
 
 namespace ot {
 namespace {
+
+/// Pans the camera back and forth along x, as the rig does when it follows the player.
+class CameraPan : public Behaviour {
+  public:
+    Vec3 start{0.0f};
+    float speed = 4.0f;  // units a second, about the player's walk
+    float span = 20.0f;
+
+  protected:
+    void Start() override { start = transform().position(); }
+    void Update() override {
+        // Ping-pong over the span, so the pan stays over the town however long the run.
+        const float t = std::fmod(Time::time() * speed, 2.0f * span);
+        const float x = t < span ? t : 2.0f * span - t;
+        transform().SetPosition(start + Vec3(x - span * 0.5f, 0.0f, 0.0f));
+    }
+};
 
 /// Walks its role in a circle and swings arms and legs, as an animator would every frame.
 class RoleWalker : public Behaviour {
@@ -111,7 +131,7 @@ void MakeTown() {
 struct Fixture {
     std::unique_ptr<GlRenderBackend> gl;
     std::unique_ptr<Engine> engine;
-    bool Setup(bool withGl, bool shadows = true) {
+    bool Setup(bool withGl, bool shadows = true, bool panCamera = false) {
         Log::SetEchoLevel(LogLevel::Error);
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         RegisterRenderTypes();
@@ -133,6 +153,7 @@ struct Fixture {
         cam.transform().SetPosition({0, 10.5f, -6.0f});
         cam.transform().SetEulerAngles({60, 0, 0});
         cam.AddComponent<Camera>().farClip = 120.0f;
+        if (panCamera) cam.AddComponent<CameraPan>();
         GameObject& sun = GameObject::Create("Sun");
         sun.transform().SetEulerAngles({50, -30, 0});
         sun.AddComponent<Light>().shadows = shadows;
@@ -159,30 +180,30 @@ struct Fixture {
     }
 };
 
-void Percentiles(benchmark::State& state, std::vector<double>& ms) {
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-}
 
 void BM_TownFrame(benchmark::State& state) {
     Fixture f;
-    if (!f.Setup(true, state.range(0) != 0)) {
+    if (!f.Setup(true, state.range(0) != 0, state.range(1) != 0)) {
         state.SkipWithError("OpenGL 3.3 cannot start here");
         return;
     }
-    f.engine->Step(30);  // warm up: uploads, first shadow map, caches
+    // Warm up: uploads, textures, and long enough for the town to count as still (its shadows
+    // then come from the cached map).
+    f.engine->Step(3 * render_config::kSettleFrames);
     f.gl->Finish();
     std::vector<double> ms;
     ms.reserve(4096);
+    int rebuilds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         f.engine->Frame(1.0f / 60.0f);
         f.gl->Finish();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        rebuilds += f.gl->lastFrameStats().shadowCacheRebuilt ? 1 : 0;
     }
     const RenderStats& s = f.gl->lastFrameStats();
+    state.counters["cache_rebuilds"] = rebuilds;
+    state.counters["cached_casters"] = s.cachedShadowCasters;
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["instances"] = s.meshInstances;
     state.counters["shadow_instances"] = s.shadowInstances;
@@ -196,14 +217,20 @@ void BM_TownFrame(benchmark::State& state) {
         f.gl->SaveScreenshot(shot);
     }
 }
-// Argument: shadows on (1) or off (0).
-BENCHMARK(BM_TownFrame)->Arg(1)->Arg(0)->Iterations(600)->Unit(benchmark::kMillisecond);
+// Arguments: shadows on (1) or off (0); camera still (0) or panning at walking speed (1).
+BENCHMARK(BM_TownFrame)
+    ->ArgNames({"shadows", "pan"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 /// The CPU side alone (scripts, transforms, building the frame) with the null backend.
 void BM_TownFrameWithoutGl(benchmark::State& state) {
     Fixture f;
     f.Setup(false);
-    f.engine->Step(30);
+    f.engine->Step(3 * render_config::kSettleFrames);
     std::vector<double> ms;
     ms.reserve(4096);
     for (auto _ : state) {

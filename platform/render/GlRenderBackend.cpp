@@ -7,14 +7,14 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
-#include "platform/render/PrimitiveMesh.h"
+#include "platform/render/GlMeshPass.h"
+#include "platform/render/GlShader.h"
 #include "platform/render/RenderConfig.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/Sprite.h"
@@ -28,90 +28,6 @@ using namespace render_config;
 std::string g_lastError;
 
 // --- shaders ----------------------------------------------------------------------------------
-
-// Lighting is worked out per vertex (one sun, no highlights: exact on flat faces, smooth enough on
-// round ones); only the shadow lookup and the texture are per pixel, which keeps software GL fast.
-constexpr const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 iRow0;
-layout(location = 4) in vec4 iRow1;
-layout(location = 5) in vec4 iRow2;
-layout(location = 6) in vec4 iColor;
-layout(location = 7) in vec4 iFlags;
-uniform mat4 uViewProjection;
-uniform mat4 uShadowMatrix;
-uniform vec3 uCameraPosition;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uFog;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vDirect;
-out vec4 vShadow;
-out float vFogKeep;
-void main() {
-    vec4 p = vec4(aPosition, 1.0);
-    vec4 world = vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
-    // Rotation times scale: dividing the normal by the squared scales gives the inverse transpose.
-    vec3 n = aNormal * iFlags.yzw;
-    n = normalize(vec3(dot(iRow0.xyz, n), dot(iRow1.xyz, n), dot(iRow2.xyz, n)));
-    vDirect = uLightColor * max(dot(n, -uLightDirection), 0.0);
-    vUv = aUv;
-    vColor = iColor;
-    // A receiver that takes no shadows looks it up outside the map, which reads as lit.
-    vShadow = iFlags.x > 0.5 ? uShadowMatrix * world : vec4(-1.0, -1.0, 0.0, 1.0);
-    float d = length(world.xyz - uCameraPosition);
-    vFogKeep = uFog.z > 0.5 ? clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0) : 1.0;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-constexpr const char* kLitFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vDirect;
-in vec4 vShadow;
-in float vFogKeep;
-uniform sampler2D uTexture;
-uniform float uTextured;
-uniform sampler2DShadow uShadowMap;
-uniform vec3 uAmbient;
-uniform float uShadowOn;
-uniform float uShadowStrength;
-uniform vec3 uFogColor;
-out vec4 fragColor;
-void main() {
-    vec3 albedo = uTextured > 0.5 ? texture(uTexture, vUv).rgb * vColor.rgb : vColor.rgb;
-    float lit = 1.0;
-    if (uShadowOn > 0.5 && vDirect != vec3(0.0)) {
-        vec3 p = vShadow.xyz / vShadow.w;
-        if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
-            // One lookup: the depth compare with linear filtering blends the four nearest texels.
-            lit = mix(1.0, texture(uShadowMap, p), uShadowStrength);
-        }
-    }
-    vec3 color = albedo * (uAmbient + vDirect * lit);
-    fragColor = vec4(mix(uFogColor, color, vFogKeep), 1.0);
-}
-)";
-
-constexpr const char* kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 iRow0;
-layout(location = 4) in vec4 iRow1;
-layout(location = 5) in vec4 iRow2;
-uniform mat4 uLightViewProjection;
-void main() {
-    vec4 p = vec4(aPosition, 1.0);
-    gl_Position = uLightViewProjection * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
-}
-)";
-
-constexpr const char* kShadowFragment = R"(#version 330 core
-void main() {}
-)";
 
 constexpr const char* kUnlitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -134,113 +50,6 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
-
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
-    GLuint s = glCreateShader(kind);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
-        error = std::string("shader does not compile: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-    if (v == 0) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-    if (f == 0) {
-        glDeleteShader(v);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetProgramInfoLog(p, sizeof log - 1, nullptr, log);
-        error = std::string("shader program does not link: ") + log;
-        glDeleteProgram(p);
-        return 0;
-    }
-    return p;
-}
-
-/// Per-instance data of the mesh passes (matches attributes 3..8).
-/// Per-instance data of the mesh passes (attributes 3..7): few attributes, since software GL
-/// fetches every one of them for every vertex.
-struct InstanceData {
-    Vec4 rows[3];  // the world matrix's top three rows
-    Vec4 color;
-    Vec4 flags;  // x: receives shadows; yzw: 1 / scale² per axis (for normals)
-};
-
-struct GpuMesh {
-    GLuint vao = 0;
-    GLuint vbo = 0;
-    GLuint ebo = 0;
-    GLsizei indexCount = 0;
-};
-
-/// One run of instances of the same mesh and texture.
-struct Batch {
-    std::uint32_t mesh;  // index into the GPU meshes: primitive × kDetailLevels + detail
-    GLuint texture;
-    std::uint32_t first;
-    std::uint32_t count;
-};
-
-struct Plane {
-    Vec4 p;
-};
-
-void ExtractFrustum(const Mat4& m, std::array<Vec4, 6>& planes) {
-    const Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
-    const Vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
-    const Vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
-    const Vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-    planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-    for (Vec4& p : planes) {
-        const float len = glm::length(Vec3(p));
-        if (len > 0.0f) p /= len;
-    }
-}
-
-/// True when a sphere moved from c along `sweep` may touch the volume (shadow casters: the shadow
-/// runs from the caster along the light).
-bool SweptSphereVisible(const std::array<Vec4, 6>& planes, const Vec3& c, const Vec3& sweep, float r) {
-    for (const Vec4& p : planes) {
-        const float a = glm::dot(Vec3(p), c) + p.w;
-        const float b = a + glm::dot(Vec3(p), sweep);
-        if (a < -r && b < -r) return false;
-    }
-    return true;
-}
-
-bool SphereVisible(const std::array<Vec4, 6>& planes, const Vec3& c, float r) {
-    for (const Vec4& p : planes) {
-        if (glm::dot(Vec3(p), c) + p.w < -r) return false;
-    }
-    return true;
-}
-
-float MaxScale(const Mat4& m) {
-    const float x = glm::dot(Vec3(m[0]), Vec3(m[0]));
-    const float y = glm::dot(Vec3(m[1]), Vec3(m[1]));
-    const float z = glm::dot(Vec3(m[2]), Vec3(m[2]));
-    return std::sqrt(std::max({x, y, z}));
-}
 
 std::uint32_t g_nextTextureHandle = 1;  // process-wide, so a stale handle never names another texture
 
@@ -266,26 +75,15 @@ struct GlRenderBackend::Impl {
     SDL_GLContext context = nullptr;
     bool vsync = false;
 
-    GLuint litProgram = 0;
-    GLuint shadowProgram = 0;
+    GlMeshPass meshPass;
+    bool meshPassReady = false;
     GLuint unlitProgram = 0;
-    struct {
-        GLint viewProjection, shadowMatrix, cameraPosition, texture, shadowMap, lightDirection, lightColor, ambient,
-            shadowOn, shadowStrength, fogColor, fog, textured;
-    } lit{};
-    GLint shadowLightViewProjection = -1;
     GLint unlitMatrix = -1;
     GLint unlitTexture = -1;
-
-    std::array<GpuMesh, static_cast<std::size_t>(PrimitiveMesh::Count) * kDetailLevels> meshes{};
-    std::array<float, static_cast<std::size_t>(PrimitiveMesh::Count)> meshRadius{};
-    GLuint instanceBuffer = 0;
-    std::size_t instanceCapacity = 0;
 
     GLuint effectVao = 0, effectVbo = 0, effectEbo = 0;
     GLuint overlayVao = 0, overlayVbo = 0, overlayEbo = 0;
 
-    GLuint shadowFbo = 0, shadowTexture = 0;
     GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
     int frameWidth = 0, frameHeight = 0;
     bool keepLastFrame = false;
@@ -303,10 +101,6 @@ struct GlRenderBackend::Impl {
     std::unordered_map<TextureHandle, Texture> textures;
 
     // Reused every frame.
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> sortKeys;
-    std::vector<InstanceData> instances;
-    std::vector<Batch> mainBatches;
-    std::vector<Batch> shadowBatches;
     std::vector<std::pair<float, std::uint32_t>> effectOrder;
 
     RenderStats stats;
@@ -319,12 +113,6 @@ struct GlRenderBackend::Impl {
         return it != textures.end() ? it->second.id : whiteTexture;
     }
     void EnsureFrameTarget(int w, int h);
-    void UploadInstances();
-    void BindInstances(std::uint32_t first) const;
-    void DrawBatches(const std::vector<Batch>& batches, bool textured);
-    void BuildBatches(const RenderFrame& frame, const std::array<Vec4, 6>* mainPlanes,
-                      const std::array<Vec4, 6>* shadowPlanes, float pixelsPerUnitAtOne, float shadowTexel);
-    void DrawScene(const RenderFrame& frame, int w, int h);
     void DrawEffects(const RenderFrame& frame);
     void DrawOverlay(const UiDrawList& list, int w, int h);
 };
@@ -364,49 +152,10 @@ bool GlRenderBackend::Impl::Init(const WindowSettings& s, std::string& error) {
     vsync = s.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!s.vsync) SDL_GL_SetSwapInterval(0);
 
-    litProgram = Link(kLitVertex, kLitFragment, error);
-    shadowProgram = litProgram != 0 ? Link(kShadowVertex, kShadowFragment, error) : 0;
-    unlitProgram = shadowProgram != 0 ? Link(kUnlitVertex, kUnlitFragment, error) : 0;
+    unlitProgram = gl::LinkProgram(kUnlitVertex, kUnlitFragment, error);
     if (unlitProgram == 0) return false;
-    auto u = [&](const char* name) { return glGetUniformLocation(litProgram, name); };
-    lit = {u("uViewProjection"), u("uShadowMatrix"), u("uCameraPosition"), u("uTexture"),  u("uShadowMap"),
-           u("uLightDirection"), u("uLightColor"),   u("uAmbient"),        u("uShadowOn"), u("uShadowStrength"),
-           u("uFogColor"),       u("uFog"),          u("uTextured")};
-    shadowLightViewProjection = glGetUniformLocation(shadowProgram, "uLightViewProjection");
     unlitMatrix = glGetUniformLocation(unlitProgram, "uMatrix");
     unlitTexture = glGetUniformLocation(unlitProgram, "uTexture");
-
-    glGenBuffers(1, &instanceBuffer);
-    for (std::size_t i = 0; i < meshes.size(); ++i) {
-        const auto kind = static_cast<PrimitiveMesh>(i / kDetailLevels);
-        const MeshData data = PrimitiveMeshes::Build(kind, static_cast<int>(i % kDetailLevels));
-        meshRadius[i / kDetailLevels] = PrimitiveMeshes::BoundingRadius(kind);
-        GpuMesh& m = meshes[i];
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &m.ebo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        m.indexCount = static_cast<GLsizei>(data.indices.size());
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-        for (GLuint a = 3; a <= 7; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
-        }
-    }
 
     auto makeDynamic = [](GLuint& vao, GLuint& vbo, GLuint& ebo, int positionSize, GLsizei stride, std::size_t uvOffset,
                           std::size_t colorOffset) {
@@ -428,27 +177,6 @@ bool GlRenderBackend::Impl::Init(const WindowSettings& s, std::string& error) {
     makeDynamic(overlayVao, overlayVbo, overlayEbo, 2, sizeof(UiVertex), offsetof(UiVertex, uv),
                 offsetof(UiVertex, rgba));
     glBindVertexArray(0);
-
-    glGenTextures(1, &shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        error = "the shadow map target is not supported";
-        return false;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     auto makeTexture = [](int w, int h, const std::uint8_t* px) {
         GLuint t = 0;
@@ -474,6 +202,8 @@ bool GlRenderBackend::Impl::Init(const WindowSettings& s, std::string& error) {
         }
     }
     softDiscTexture = makeTexture(kParticleTextureSize, kParticleTextureSize, disc.data());
+    meshPassReady = meshPass.Init([this](const Sprite* sprite) { return TextureFor(sprite); }, whiteTexture, error);
+    if (!meshPassReady) return false;
 
     glGenSamplers(1, &repeatSampler);
     glSamplerParameteri(repeatSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -499,24 +229,17 @@ void GlRenderBackend::Impl::Destroy() {
         for (auto& [h, t] : textures)
             glDeleteTextures(1, &t.id);
         textures.clear();
-        for (GpuMesh& m : meshes) {
-            glDeleteVertexArrays(1, &m.vao);
-            glDeleteBuffers(1, &m.vbo);
-            glDeleteBuffers(1, &m.ebo);
-        }
-        const GLuint buffers[] = {instanceBuffer, effectVbo, effectEbo, overlayVbo, overlayEbo};
-        glDeleteBuffers(5, buffers);
+        meshPass.Destroy();
+        const GLuint buffers[] = {effectVbo, effectEbo, overlayVbo, overlayEbo};
+        glDeleteBuffers(4, buffers);
         const GLuint arrays[] = {effectVao, overlayVao};
         glDeleteVertexArrays(2, arrays);
-        const GLuint tex[] = {shadowTexture, whiteTexture, softDiscTexture, frameColor};
-        glDeleteTextures(4, tex);
+        const GLuint tex[] = {whiteTexture, softDiscTexture, frameColor};
+        glDeleteTextures(3, tex);
         glDeleteRenderbuffers(1, &frameDepth);
-        const GLuint fbos[] = {shadowFbo, frameFbo};
-        glDeleteFramebuffers(2, fbos);
+        glDeleteFramebuffers(1, &frameFbo);
         const GLuint samplers[] = {repeatSampler, clampSampler};
         glDeleteSamplers(2, samplers);
-        glDeleteProgram(litProgram);
-        glDeleteProgram(shadowProgram);
         glDeleteProgram(unlitProgram);
         SDL_GL_DeleteContext(context);
         context = nullptr;
@@ -565,234 +288,6 @@ void GlRenderBackend::Impl::EnsureFrameTarget(int w, int h) {
     frameWidth = w;
     frameHeight = h;
     haveFrame = false;
-}
-
-void GlRenderBackend::Impl::BuildBatches(const RenderFrame& frame, const std::array<Vec4, 6>* mainPlanes,
-                                         const std::array<Vec4, 6>* shadowPlanes, float pixelsPerUnitAtOne,
-                                         float shadowTexel) {
-    const auto n = static_cast<std::uint32_t>(frame.meshes.size());
-    // Textures are resolved (uploaded on first use) and the detail chosen once per mesh, then
-    // meshes are sorted by (mesh, detail, texture). Round parts small on screen use the coarse mesh.
-    sortKeys.resize(n);
-    const Vec3 eye = frame.camera.position;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const MeshDraw& d = frame.meshes[i];
-        const bool round = d.mesh != PrimitiveMesh::Box && d.mesh != PrimitiveMesh::Plane;
-        const float r = meshRadius[static_cast<std::size_t>(d.mesh)] * MaxScale(d.model);
-        const float dist = std::max(glm::length(Vec3(d.model[3]) - eye), 1e-3f);
-        const bool coarse = round && r * pixelsPerUnitAtOne / dist < kCoarseBelowPixels;
-        const auto gpu = static_cast<std::uint64_t>(d.mesh) * kDetailLevels + (coarse ? 1 : 0);
-        sortKeys[i] = {(gpu << 32) | TextureFor(d.texture), i};
-    }
-    std::sort(sortKeys.begin(), sortKeys.end());
-    instances.clear();
-    mainBatches.clear();
-    shadowBatches.clear();
-    // Shadows fall from a caster along the light, at most down to the lowest thing in the scene.
-    float floorY = 1e30f;
-    for (const MeshDraw& d : frame.meshes) {
-        const Vec3 e = PrimitiveMeshes::HalfExtents(d.mesh);
-        const float below =
-            std::abs(d.model[0][1]) * e.x + std::abs(d.model[1][1]) * e.y + std::abs(d.model[2][1]) * e.z;
-        floorY = std::min(floorY, d.model[3].y - below);
-    }
-    const Vec3 ldir = math::SafeNormalize(frame.light.direction);
-    const float down = std::max(-ldir.y, 0.1f);
-    auto emit = [&](std::vector<Batch>& batches, bool shadow) {
-        for (const auto& [sortKey, i] : sortKeys) {
-            const MeshDraw& d = frame.meshes[i];
-            if (shadow && !d.castShadows) continue;
-            const std::array<Vec4, 6>* planes = shadow ? shadowPlanes : mainPlanes;
-            const float r = meshRadius[static_cast<std::size_t>(d.mesh)] * MaxScale(d.model);
-            const Vec3 c(d.model[3]);
-            if (planes != nullptr && !SphereVisible(*planes, c, r)) continue;
-            if (shadow && r < shadowTexel * kSmallestCasterTexels) continue;
-            if (shadow && mainPlanes != nullptr) {
-                const float reach = std::min((c.y + r - floorY) / down, kShadowBackoff);
-                if (!SweptSphereVisible(*mainPlanes, c, ldir * std::max(reach, 0.0f), r)) continue;
-            }
-            const GLuint tex = shadow ? 0 : static_cast<GLuint>(sortKey & 0xffffffffu);
-            // The shadow map takes the silhouette mesh: its outline is all that shows.
-            const auto gpu = shadow ? static_cast<std::uint32_t>(d.mesh) * kDetailLevels + 2
-                                    : static_cast<std::uint32_t>(sortKey >> 32);
-            if (batches.empty() || batches.back().mesh != gpu || batches.back().texture != tex) {
-                batches.push_back({gpu, tex, static_cast<std::uint32_t>(instances.size()), 0});
-            }
-            const Mat4 rows = glm::transpose(d.model);
-            Vec3 inv2(1.0f);
-            for (int k = 0; k < 3; ++k) {
-                const float s2 = glm::dot(Vec3(d.model[k]), Vec3(d.model[k]));
-                inv2[k] = s2 > 1e-12f ? 1.0f / s2 : 0.0f;
-            }
-            instances.push_back({{rows[0], rows[1], rows[2]},
-                                 Vec4(d.color.r, d.color.g, d.color.b, d.color.a),
-                                 Vec4(d.receiveShadows ? 1.0f : 0.0f, inv2)});
-            batches.back().count++;
-        }
-    };
-    emit(mainBatches, false);
-    if (shadowPlanes != nullptr) emit(shadowBatches, true);
-    stats.meshInstances = 0;
-    for (const Batch& b : mainBatches)
-        stats.meshInstances += static_cast<int>(b.count);
-    stats.shadowInstances = 0;
-    for (const Batch& b : shadowBatches)
-        stats.shadowInstances += static_cast<int>(b.count);
-}
-
-void GlRenderBackend::Impl::UploadInstances() {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    const std::size_t bytes = instances.size() * sizeof(InstanceData);
-    if (bytes > instanceCapacity) {
-        instanceCapacity = std::max(bytes, instanceCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
-    } else {
-        // Orphan the old storage so the driver need not wait for last frame's draws.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
-    }
-    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
-}
-
-void GlRenderBackend::Impl::BindInstances(std::uint32_t first) const {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    const std::size_t base = static_cast<std::size_t>(first) * sizeof(InstanceData);
-    for (GLuint r = 0; r < 3; ++r) {
-        glVertexAttribPointer(3 + r, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                              reinterpret_cast<void*>(base + offsetof(InstanceData, rows) + r * sizeof(Vec4)));
-    }
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                          reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-                          reinterpret_cast<void*>(base + offsetof(InstanceData, flags)));
-}
-
-void GlRenderBackend::Impl::DrawBatches(const std::vector<Batch>& batches, bool textured) {
-    for (const Batch& b : batches) {
-        const GpuMesh& m = meshes[b.mesh];
-        glBindVertexArray(m.vao);
-        BindInstances(b.first);
-        if (textured) {
-            // Plain colours skip the texture fetch: most of the town is untextured.
-            glUniform1f(lit.textured, b.texture != whiteTexture ? 1.0f : 0.0f);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, b.texture);
-        }
-        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
-        stats.drawCalls++;
-        stats.triangles += m.indexCount / 3 * static_cast<int>(b.count);
-    }
-}
-
-void GlRenderBackend::Impl::DrawScene(const RenderFrame& frame, int w, int h) {
-    const CameraView& cam = frame.camera;
-    const Mat4 viewProjection = cam.projection * cam.view;
-    std::array<Vec4, 6> mainPlanes{};
-    ExtractFrustum(viewProjection, mainPlanes);
-
-    const LightView& light = frame.light;
-    const bool shadows = light.present && light.shadows && light.shadowStrength > 0.0f;
-    Mat4 lightViewProjection(1.0f);
-    std::array<Vec4, 6> shadowPlanes{};
-    float shadowTexel = 0.0f;  // world units per shadow-map texel
-    if (shadows) {
-        // Shadows cover the part of the view frustum nearer than the shadow distance.
-        const float nearD = cam.nearClip;
-        const float farD = std::min(cam.farClip, kShadowDistance);
-        const float t = std::tan(cam.fieldOfView * 0.5f * math::kDeg2Rad);
-        const Mat4 invView = glm::inverse(cam.view);
-        Vec3 corners[8];
-        int k = 0;
-        for (float d : {nearD, farD}) {
-            for (float sx : {-1.0f, 1.0f}) {
-                for (float sy : {-1.0f, 1.0f}) {
-                    corners[k++] = Vec3(invView * Vec4(sx * t * d * cam.aspect, sy * t * d, -d, 1.0f));
-                }
-            }
-        }
-        // Fit a box around the slice in the light's axes. The light's view turns but never moves,
-        // and the box's size and position snap to whole texels, so edges stay still as the camera
-        // travels.
-        const Vec3 dir = math::SafeNormalize(light.direction);
-        const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-        const Mat4 lightView = glm::lookAt(Vec3(0.0f), dir, up);
-        Vec3 lo(1e30f);
-        Vec3 hi(-1e30f);
-        for (const Vec3& c : corners) {
-            const Vec3 p(lightView * Vec4(c, 1.0f));
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
-        }
-        const float size = static_cast<float>(kShadowMapSize);
-        const Vec2 extent = glm::ceil(Vec2(hi.x - lo.x, hi.y - lo.y));
-        const Vec2 texel = extent / size;
-        shadowTexel = std::max(texel.x, texel.y);
-        const Vec2 mid = glm::floor(Vec2(lo.x + hi.x, lo.y + hi.y) * 0.5f / texel) * texel;
-        const Mat4 lightProjection =
-            glm::ortho(mid.x - extent.x * 0.5f, mid.x + extent.x * 0.5f, mid.y - extent.y * 0.5f,
-                       mid.y + extent.y * 0.5f, -hi.z - kShadowBackoff, -lo.z);
-        lightViewProjection = lightProjection * lightView;
-        ExtractFrustum(lightViewProjection, shadowPlanes);
-    }
-
-    const float pixelsPerUnitAtOne =
-        static_cast<float>(h) * 0.5f / std::tan(std::clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * math::kDeg2Rad);
-    BuildBatches(frame, &mainPlanes, shadows ? &shadowPlanes : nullptr, pixelsPerUnitAtOne, shadowTexel);
-    UploadInstances();
-
-    GLint target = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    if (shadows) {
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        // Only the faces turned away from the light go into the map: half the triangles, and the
-        // depth stored is the far side's, so lit faces do not shadow themselves.
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_FRONT);
-        glFrontFace(GL_CW);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(kShadowOffsetFactor, kShadowOffsetUnits);
-        glUseProgram(shadowProgram);
-        glUniformMatrix4fv(shadowLightViewProjection, 1, GL_FALSE, &lightViewProjection[0][0]);
-        const int before = stats.triangles;
-        DrawBatches(shadowBatches, false);
-        stats.shadowTriangles = stats.triangles - before;
-        stats.triangles = before;
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-        glViewport(0, 0, w, h);
-    }
-
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    // Meshes are wound counter-clockwise in our left-handed world; the view's z flip mirrors them.
-    glFrontFace(GL_CW);
-    glUseProgram(litProgram);
-    glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    const Mat4 bias = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
-    const Mat4 shadowMatrix = bias * lightViewProjection;
-    glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, &shadowMatrix[0][0]);
-    glUniform3fv(lit.cameraPosition, 1, &cam.position[0]);
-    const Vec3 ldir = light.present ? math::SafeNormalize(light.direction) : Vec3(0, -1, 0);
-    const float li = light.present ? light.intensity : 0.0f;
-    const Vec3 lcolor(light.color.r * li, light.color.g * li, light.color.b * li);
-    glUniform3fv(lit.lightDirection, 1, &ldir[0]);
-    glUniform3fv(lit.lightColor, 1, &lcolor[0]);
-    const Color& amb = frame.environment.ambientColor;
-    glUniform3f(lit.ambient, amb.r, amb.g, amb.b);
-    glUniform1f(lit.shadowOn, shadows ? 1.0f : 0.0f);
-    glUniform1f(lit.shadowStrength, light.shadowStrength);
-    const RenderEnvironment& env = frame.environment;
-    glUniform3f(lit.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
-    glUniform3f(lit.fog, env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f);
-    glUniform1i(lit.texture, 0);
-    glUniform1i(lit.shadowMap, 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glBindSampler(0, repeatSampler);
-    DrawBatches(mainBatches, true);
-    glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
 }
 
 void GlRenderBackend::Impl::DrawEffects(const RenderFrame& frame) {
@@ -1005,7 +500,8 @@ void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     if (frame.camera.valid) {
-        m.DrawScene(frame, w, h);
+        glBindSampler(0, m.repeatSampler);
+        m.meshPass.Draw(frame, w, h, m.stats);
         m.DrawEffects(frame);
     }
     if (frame.overlay != nullptr) m.DrawOverlay(*frame.overlay, w, h);

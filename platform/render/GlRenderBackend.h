@@ -29,16 +29,19 @@ struct WindowSettings {
 struct RenderStats {
     int drawCalls = 0;
     int meshInstances = 0;    // drawn in the main pass after culling
-    int shadowInstances = 0;  // drawn into the shadow map
+    int shadowInstances = 0;  // drawn into the shadow map this frame (still casters only when it was rebuilt)
     int triangles = 0;        // of meshes, main pass
     int shadowTriangles = 0;  // of meshes, into the shadow map
+    bool shadowCacheRebuilt = false;  // the cached map of still casters was drawn anew this frame
+    int cachedShadowCasters = 0;      // still casters in the cached map
     int effectBatches = 0;
     int overlayCommands = 0;
 };
 
-/// Meshes are drawn instanced, one call per (mesh, texture) pair; the shadow map is a depth
-/// texture rendered from the light over the part of the view near the camera. Works offscreen
-/// (SDL_VIDEODRIVER=offscreen, EGL with Mesa's software GL).
+/// Meshes are drawn instanced, one call per (mesh, detail, texture) run; the shadow map is a depth
+/// texture rendered from the light over the part of the view near the camera, with the casters
+/// that stand still cached (GlMeshPass). Works offscreen (SDL_VIDEODRIVER=offscreen, EGL with
+/// Mesa's software GL).
 class GlRenderBackend final : public RenderBackend {
   public:
     /// Opens the window and the GL context; null (and logged) when SDL or GL 3.3 cannot start.

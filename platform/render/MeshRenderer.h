@@ -1,10 +1,12 @@
 #pragma once
 // Draws one primitive mesh on its object, scaled by the object's transform.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Color.h"
+#include "platform/core/Math.h"
 #include "platform/render/PrimitiveMesh.h"
 #include "platform/render/Sprite.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -30,6 +32,16 @@ class MeshRenderer : public Behaviour {
   protected:
     void OnEnable() override;
     void OnDisable() override;
+
+  private:
+    friend class RenderSystem;
+    // What the render system last saw, to tell renderers that stand still from moving ones.
+    Mat4 seenModel_{0.0f};
+    std::uint64_t changedFrame_ = 0;
+    std::uint32_t seenWorldVersion_ = 0;
+    PrimitiveMesh seenMesh_ = PrimitiveMesh::Count;
+    bool seenCastShadows_ = false;
+    bool settled_ = false;
 };
 
 }  // namespace ot

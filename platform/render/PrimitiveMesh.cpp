@@ -176,12 +176,26 @@ MeshData Plane() {
     return m;
 }
 
+Detail DetailOf(MeshDetail detail) {
+    using namespace render_config;
+    switch (detail) {
+        case MeshDetail::Coarse:
+            return {kCoarseRoundSegments, kCoarseSphereRings};
+        case MeshDetail::Small:
+            return {kSmallRoundSegments, kSmallSphereRings};
+        case MeshDetail::Silhouette:
+            return {kShadowRoundSegments, kShadowSphereRings};
+        case MeshDetail::Sliver:
+            return {kSliverRoundSegments, kSliverSphereRings};
+        default:
+            return {kRoundSegments, kSphereRings};
+    }
+}
+
 }  // namespace
 
-MeshData PrimitiveMeshes::Build(PrimitiveMesh mesh, int detail) {
-    const Detail d = detail <= 0   ? Detail{render_config::kRoundSegments, render_config::kSphereRings}
-                     : detail == 1 ? Detail{render_config::kCoarseRoundSegments, render_config::kCoarseSphereRings}
-                                   : Detail{render_config::kShadowRoundSegments, render_config::kShadowSphereRings};
+MeshData PrimitiveMeshes::Build(PrimitiveMesh mesh, MeshDetail detail) {
+    const Detail d = DetailOf(detail);
     switch (mesh) {
         case PrimitiveMesh::Box:
             return Box();

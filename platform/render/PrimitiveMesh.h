@@ -23,6 +23,11 @@ struct EnumNames<PrimitiveMesh> {
                                                                        {"plane", PrimitiveMesh::Plane}};
 };
 
+/// How finely the round primitives are built (boxes and planes have one form): full, coarse for
+/// parts small on screen, small for parts a few pixels thick, and for the shadow map a silhouette
+/// and a sliver for casters a few texels thick.
+enum class MeshDetail : std::uint8_t { Full = 0, Coarse, Small, Silhouette, Sliver };
+
 /// One vertex of a primitive: position, outward normal, texture coordinate (v = 0 at the top).
 struct MeshVertex {
     Vec3 position;
@@ -39,8 +44,7 @@ struct MeshData {
 /// Builds the vertex data of each primitive and knows their bounding radii.
 class PrimitiveMeshes {
   public:
-    /// Detail 0 is the full mesh, 1 a coarse one for parts small on screen, 2 a silhouette for shadows.
-    static MeshData Build(PrimitiveMesh mesh, int detail = 0);
+    static MeshData Build(PrimitiveMesh mesh, MeshDetail detail = MeshDetail::Full);
     /// Radius of the sphere around the origin that holds the unscaled primitive.
     static float BoundingRadius(PrimitiveMesh mesh);
     /// Half sizes of the unscaled primitive's box along x, y and z.

@@ -25,16 +25,39 @@ inline constexpr int kSphereRings = 6;
 /// The coarse meshes, for parts smaller on screen than kCoarseBelowPixels.
 inline constexpr int kCoarseRoundSegments = 8;
 inline constexpr int kCoarseSphereRings = 4;
+/// The small meshes, for round parts only a few pixels thick (eyes, limbs): six sides and pointed
+/// caps stay within a pixel or two of round there, at a third of the coarse mesh's triangles.
+inline constexpr int kSmallRoundSegments = 6;
+inline constexpr int kSmallSphereRings = 2;
 /// The silhouette meshes drawn into the shadow map, where only the outline shows.
 inline constexpr int kShadowRoundSegments = 6;
 inline constexpr int kShadowSphereRings = 4;
-/// Round parts whose bounding radius covers fewer screen pixels than this use the coarse mesh
-/// (a role's limbs and head seen from the rig's height).
-inline constexpr float kCoarseBelowPixels = 24.0f;
+/// The sliver meshes, for casters only a few texels thick in the shadow map (a role's limbs):
+/// four sides and pointed caps, within a texel of round there.
+inline constexpr int kSliverRoundSegments = 4;
+inline constexpr int kSliverSphereRings = 2;
+/// Round parts whose cross-section radius covers fewer screen pixels than this use the coarse
+/// mesh (a role's body and head seen from the rig's height): eight sides stay within 1.5 pixels.
+inline constexpr float kCoarseBelowPixels = 20.0f;
+/// Round parts whose cross-section radius covers fewer screen pixels than this use the small mesh.
+inline constexpr float kSmallBelowPixels = 5.0f;
+/// Casters whose cross-section radius covers fewer shadow-map texels than this cast with the small
+/// mesh (a role's head and hat: a few texels wide, where pointed caps cannot be told apart)...
+inline constexpr float kSmallShadowBelowTexels = 5.0f;
+/// ... and below this with the sliver mesh.
+inline constexpr float kSliverShadowBelowTexels = 3.0f;
 /// Casters smaller than this many shadow-map texels (eyes, buttons) leave no visible shadow.
 inline constexpr float kSmallestCasterTexels = 1.5f;
-/// Detail levels of the round primitives: full, coarse, shadow.
-inline constexpr int kDetailLevels = 3;
+/// Detail levels of the round primitives: full, coarse, small, silhouette, sliver.
+inline constexpr int kDetailLevels = 5;
+/// The shadow map's box reaches this far (world units) beyond the shadowed part of the view on
+/// every side: the camera can travel this far before the cached map of still casters is redrawn
+/// (about a second of the player's walk), for texels about a tenth larger over the rig's view.
+inline constexpr float kShadowCacheMargin = 3.0f;
+/// A renderer whose pose, mesh and shadow flag held this many frames counts as still: its shadow
+/// goes into the cached map. Newly still renderers join at most this often, so a crowd that stops
+/// and starts does not redraw the cache every frame.
+inline constexpr int kSettleFrames = 60;
 /// Upper bound of live particles per system, so a mistyped emission rate cannot eat memory.
 inline constexpr std::size_t kMaxParticlesPerSystem = 2000;
 /// Gravity (units/s²) that a particle system's gravity modifier of 1 applies.

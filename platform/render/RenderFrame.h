@@ -47,6 +47,9 @@ struct MeshDraw {
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     bool castShadows = true;
     bool receiveShadows = true;
+    /// Pose, mesh and shadow flag have held for a while: a backend may keep its shadow in a cache
+    /// for as long as RenderFrame::settledVersion stays the same.
+    bool settled = false;
 };
 
 /// A vertex of the unlit, alpha-blended effect pass (particles and lines), in world space.
@@ -71,6 +74,9 @@ struct RenderFrame {
     LightView light;
     RenderEnvironment environment;
     std::vector<MeshDraw> meshes;
+    /// Changes whenever a mesh joins or leaves the settled ones or a settled one changes; never
+    /// repeats within a process, so a cache keyed on it cannot mistake another scene's for its own.
+    std::uint64_t settledVersion = 0;
     std::vector<EffectVertex> effectVertices;
     std::vector<std::uint32_t> effectIndices;
     std::vector<EffectBatch> effects;
@@ -80,6 +86,7 @@ struct RenderFrame {
         camera = {};
         light = {};
         meshes.clear();
+        settledVersion = 0;
         effectVertices.clear();
         effectIndices.clear();
         effects.clear();

@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -11,6 +12,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderConfig.h"
 #include "platform/render/RenderSettings.h"
 
 namespace ot {
@@ -24,9 +26,14 @@ template <class T>
 void RemoveKeepOrder(std::vector<T*>& list, T* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
+/// Process-wide, so two render systems never hand out the same version.
+std::uint64_t NextSettledVersion() {
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
+}
 }  // namespace
 
-RenderSystem::RenderSystem() {
+RenderSystem::RenderSystem() : settledVersion_(NextSettledVersion()) {
     RenderSettings::ResetToDefaults();
 }
 RenderSystem::~RenderSystem() = default;
@@ -54,10 +61,17 @@ void RenderSystem::Remove(Light* light) {
     RemoveKeepOrder(lights_, light);
 }
 void RenderSystem::Add(MeshRenderer* renderer) {
-    AddOnce(meshes_, renderer);
+    if (renderer == nullptr || std::find(meshes_.begin(), meshes_.end(), renderer) != meshes_.end()) return;
+    renderer->settled_ = false;
+    renderer->seenMesh_ = PrimitiveMesh::Count;  // seen as changed when next built
+    meshes_.push_back(renderer);
 }
 void RenderSystem::Remove(MeshRenderer* renderer) {
     RemoveKeepOrder(meshes_, renderer);
+    if (renderer != nullptr && renderer->settled_) {
+        renderer->settled_ = false;
+        if (renderer->seenCastShadows_) settledVersion_ = NextSettledVersion();
+    }
 }
 void RenderSystem::Add(ParticleSystem* particles) {
     AddOnce(particles_, particles);
@@ -116,10 +130,18 @@ const RenderFrame& RenderSystem::BuildFrame() {
         l.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
     }
     frame_.meshes.reserve(meshes_.size());
-    for (const MeshRenderer* m : meshes_) {
+    const std::uint64_t now = Time::frameCount();
+    const bool admit = now >= lastAdmission_ + static_cast<std::uint64_t>(render_config::kSettleFrames);
+    bool admitted = false;
+    bool changed = false;
+    for (MeshRenderer* m : meshes_) {
+        changed |= Track(*m, now, admit, admitted);
         frame_.meshes.push_back({m->transform().localToWorldMatrix(), m->color, m->texture.get(), m->mesh,
-                                 m->castShadows, m->receiveShadows});
+                                 m->castShadows, m->receiveShadows, m->settled_});
     }
+    if (admitted) lastAdmission_ = now;
+    if (changed) settledVersion_ = NextSettledVersion();
+    frame_.settledVersion = settledVersion_;
     if (cam != nullptr) {
         const Transform& ct = cam->transform();
         const Vec3 right = ct.right();
@@ -130,6 +152,35 @@ const RenderFrame& RenderSystem::BuildFrame() {
             l->AppendStrip(frame_, ct.position());
     }
     return frame_;
+}
+
+bool RenderSystem::Track(MeshRenderer& m, std::uint64_t now, bool admit, bool& admitted) {
+    const Transform& t = m.transform();
+    const bool same = t.worldVersion() == m.seenWorldVersion_ && m.mesh == m.seenMesh_ &&
+                      m.castShadows == m.seenCastShadows_;
+    if (!same) {
+        m.seenWorldVersion_ = t.worldVersion();
+        // A pose written again unchanged (a script that sets it every frame) still counts as still.
+        const Mat4& model = t.localToWorldMatrix();
+        if (model != m.seenModel_ || m.mesh != m.seenMesh_ || m.castShadows != m.seenCastShadows_) {
+            const bool wasCaster = m.seenCastShadows_;
+            m.seenModel_ = model;
+            m.seenMesh_ = m.mesh;
+            m.seenCastShadows_ = m.castShadows;
+            m.changedFrame_ = now;
+            if (m.settled_) {
+                m.settled_ = false;
+                return wasCaster || m.castShadows;
+            }
+            return false;
+        }
+    }
+    if (!m.settled_ && admit && now >= m.changedFrame_ + static_cast<std::uint64_t>(render_config::kSettleFrames)) {
+        m.settled_ = true;
+        admitted = true;
+        return m.castShadows;
+    }
+    return false;
 }
 
 }  // namespace ot

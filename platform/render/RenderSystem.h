@@ -2,6 +2,7 @@
 // The render stage of the frame: knows every camera, light and renderer, simulates particles,
 // builds the frame and hands it to the installed backend (Graphics::backend()).
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
@@ -20,6 +21,11 @@ class LineRenderer;
 /// OnRender: particles advance by the frame's game time; if the backend draws the scene, the
 /// scene part of the frame is built; the overlays always fill the interface draw list (so the
 /// interface lays out headless too); then the backend draws.
+///
+/// Building the frame also tells still renderers from moving ones: a renderer whose world pose,
+/// mesh and shadow flag held for render_config::kSettleFrames frames is marked settled (newly
+/// still ones join together, at most that often); moving, changing, disabling or destroying a
+/// settled renderer unsettles it at once. The frame's settledVersion changes with every such step.
 class RenderSystem final : public EngineSystem {
   public:
     RenderSystem();
@@ -44,6 +50,8 @@ class RenderSystem final : public EngineSystem {
     Camera* mainCamera() const { return cameras_.empty() ? nullptr : cameras_.front(); }
     Light* mainLight() const { return lights_.empty() ? nullptr : lights_.front(); }
     std::size_t meshRendererCount() const { return meshes_.size(); }
+    /// The settled version of the last frame built.
+    std::uint64_t settledVersion() const { return settledVersion_; }
 
     void OnRender() override;
     /// Fills the frame from the current scene as the backend would get it (tests call it too).
@@ -52,6 +60,9 @@ class RenderSystem final : public EngineSystem {
     const UiDrawList& overlay() const { return overlay_; }
 
   private:
+    /// Updates what is known of a renderer's stillness; true when the settled casters changed.
+    bool Track(MeshRenderer& renderer, std::uint64_t frame, bool admit, bool& admitted);
+
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<MeshRenderer*> meshes_;
@@ -59,6 +70,8 @@ class RenderSystem final : public EngineSystem {
     std::vector<LineRenderer*> lines_;
     RenderFrame frame_;
     UiDrawList overlay_;
+    std::uint64_t settledVersion_;
+    std::uint64_t lastAdmission_ = 0;
 };
 
 }  // namespace ot

@@ -12,6 +12,8 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderConfig.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/ScreenOverlay.h"
@@ -124,6 +126,87 @@ TEST_F(GlRenderSmokeTest, the_test_scene_shows_ground_a_lit_box_its_shadow_and_e
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->width, 320);
     EXPECT_EQ(shot->pixels, pixels_) << "the file holds the frame, top row first";
+}
+
+TEST_F(GlRenderSmokeTest, a_still_caster_that_moves_or_goes_takes_its_cached_shadow_along_and_movers_cast_too) {
+    ASSERT_TRUE(engine().LoadSceneNow("render_scene"));
+    const float lit = 0.3f + 0.7071f;
+    const float shade = 0.3f + 0.7071f * 0.25f;
+    auto expectGround = [&](const Vec3& at, bool shadowed, const char* what) {
+        const float k = shadowed ? shade : lit;
+        EXPECT_TRUE(Near(AtWorld(at), 0.4f * k * 255, 0.6f * k * 255, 0.3f * k * 255, 10)) << what;
+    };
+    GameObject* crate = GameObject::Find("Crate");
+    ASSERT_NE(crate, nullptr);
+    Step(3 * render_config::kSettleFrames);
+    Capture();
+    ASSERT_EQ(gl_->lastFrameStats().cachedShadowCasters, 1) << "the crate stood still long enough to be cached";
+    EXPECT_FALSE(gl_->lastFrameStats().shadowCacheRebuilt) << "and the cache is kept while nothing changes";
+    expectGround({0, 0, 1.9f}, true, "the crate's shadow from the cached map");
+
+    // A mover beside it, drawn each frame over the cached map.
+    GameObject& mover = Make("Mover");
+    mover.transform().SetPosition({-3, 1, -1});
+    mover.transform().SetLocalScale({1, 2, 1});
+    mover.AddComponent<MeshRenderer>().color = {0.1f, 0.1f, 0.8f, 1};
+    for (float z : {-1.0f, 0.0f}) {
+        mover.transform().SetPosition({-3, 1, z});
+        Step();
+        Capture();
+        expectGround({-3, 0, z + 1.9f}, true, "the mover's shadow follows it");
+        expectGround({0, 0, 1.9f}, true, "the crate's shadow stays");
+    }
+    mover.transform().SetPosition({-6, 1, 0});
+    Step();
+    Capture();
+    expectGround({-6, 0, 1.9f}, true, "the mover's shadow at its new place");
+    expectGround({-3, 0, 1.9f}, false, "and none left where it was");
+    mover.transform().SetPosition({-3, 1, 0});
+    EXPECT_EQ(gl_->lastFrameStats().cachedShadowCasters, 1);
+
+    // The crate moves (a barrier that opens): its shadow leaves the cache at once.
+    crate->transform().SetPosition({3, 1, 0});
+    Step();
+    Capture();
+    expectGround({0, 0, 1.9f}, false, "the old shadow is gone");
+    expectGround({3, 0, 1.9f}, true, "the shadow came along");
+    // Once still again it returns to the cache, where it was left.
+    Step(3 * render_config::kSettleFrames);
+    Capture();
+    EXPECT_EQ(gl_->lastFrameStats().cachedShadowCasters, 2) << "the crate and the mover, both still now";
+    expectGround({3, 0, 1.9f}, true, "the crate's shadow from the cache again");
+    expectGround({0, 0, 1.9f}, false, "nothing left at the old place");
+
+    Destroy(crate);
+    Step(2);  // gone at the end of the first frame
+    Capture();
+    expectGround({3, 0, 1.9f}, false, "a destroyed caster leaves no shadow");
+    expectGround({-3, 0, 1.9f}, true, "the other one's stays");
+    EXPECT_EQ(gl_->lastFrameStats().cachedShadowCasters, 1);
+
+    mover.GetComponent<MeshRenderer>()->SetMesh(PrimitiveMesh::Count);
+    Step();
+    Capture();
+    expectGround({-3, 0, 1.9f}, false, "a renderer set to no primitive draws nothing, safely");
+}
+
+TEST_F(GlRenderSmokeTest, shadows_fade_out_beyond_the_shadowed_distance) {
+    ASSERT_TRUE(engine().LoadSceneNow("render_scene"));
+    const float lit = 0.3f + 0.7071f;
+    const float shade = 0.3f + 0.7071f * 0.25f;
+    Transform& cam = GameObject::Find("Camera")->transform();
+    cam.SetEulerAngles({8, -90, 0});  // looking west, low, at the crate's shadow from the side
+    struct Case {
+        float x;      // the camera's; the crate's shadow lies about 28 (far) or 14 (near) units ahead
+        float shade;  // expected brightness there
+    };
+    for (const Case& c : {Case{28.0f, lit}, Case{14.0f, shade}}) {
+        cam.SetPosition({c.x, 4, 1.9f});
+        Step(2);
+        Capture();
+        EXPECT_TRUE(Near(AtWorld({0, 0, 1.9f}), 0.4f * c.shade * 255, 0.6f * c.shade * 255, 0.3f * c.shade * 255, 10))
+            << "camera at x " << c.x;
+    }
 }
 
 TEST_F(GlRenderSmokeTest, overlays_draw_over_the_view_blended_clipped_and_textured) {

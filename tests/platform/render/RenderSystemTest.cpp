@@ -2,6 +2,8 @@
 // lines, and overlays laid out headless.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
@@ -9,6 +11,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderConfig.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/ScreenOverlay.h"
@@ -111,6 +114,85 @@ TEST_F(RenderSystemTest, a_frame_holds_enabled_meshes_the_light_and_the_scene_fr
         {"type": "MeshRenderer", "mesh": "teapot"}]}]})",
                                             "bad.json", bad));
     EXPECT_TRUE(Log::Contains("unknown value 'teapot'"));
+}
+
+TEST_F(RenderSystemTest, renderers_that_stand_still_settle_together_and_any_change_unsettles_them_at_once) {
+    // The null backend builds no scene, so each frame is built here as a drawing backend would.
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            Step();
+            RenderSystem::Get().BuildFrame();
+        }
+    };
+    GameObject& wall = Make("wall");
+    MeshRenderer& wallMesh = wall.AddComponent<MeshRenderer>();
+    GameObject& walker = Make("walker");
+    walker.AddComponent<MeshRenderer>();
+    auto settled = [](const char* name) {
+        for (const MeshDraw& d : RenderSystem::Get().frame().meshes) {
+            if (Vec3(d.model[3]) == GameObject::Find(name)->transform().position()) return d.settled;
+        }
+        return false;
+    };
+    walker.transform().SetPosition({5, 0, 0});
+    const int settle = render_config::kSettleFrames;
+    std::uint64_t version = 0;
+    int changes = 0;
+    for (int f = 0; f < 2 * settle + 1; ++f) {
+        walker.transform().SetPosition({5, 0, static_cast<float>(f)});
+        wall.transform().SetPosition({0, 0, 0});  // written again unchanged: still counts as still
+        frames(1);
+        if (RenderSystem::Get().frame().settledVersion != version) ++changes;
+        version = RenderSystem::Get().frame().settledVersion;
+    }
+    EXPECT_TRUE(settled("wall"));
+    EXPECT_FALSE(settled("walker")) << "a renderer that moves every frame never settles";
+    EXPECT_EQ(changes, 2) << "the first frame, then the wall joining";
+
+    // The walker stopped when the loop ended and joins a frame before a newcomer has stood still
+    // long enough: the newcomer waits for the next round.
+    Make("late").AddComponent<MeshRenderer>();
+    GameObject::Find("late")->transform().SetPosition({-5, 0, 0});
+    frames(settle + 1);
+    EXPECT_TRUE(settled("walker"));
+    EXPECT_FALSE(settled("late"));
+    frames(settle);
+    EXPECT_TRUE(settled("late"));
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"moved", [&] { wall.transform().SetPosition({0, 0, 1}); }},
+        {"its parent moved", [&] {
+             GameObject& base = Make("base");
+             wall.transform().SetParent(&base.transform());
+             frames(2 * settle + 1);
+             base.transform().SetPosition({0, 1, 0});
+         }},
+        {"mesh changed", [&] { wallMesh.SetMesh(PrimitiveMesh::Sphere); }},
+        {"stopped casting", [&] { wallMesh.castShadows = false; }},
+    };
+    for (const Case& c : cases) {
+        wallMesh.castShadows = true;
+        frames(2 * settle + 1);
+        ASSERT_TRUE(settled("wall")) << c.what;
+        const std::uint64_t before = RenderSystem::Get().settledVersion();
+        c.change();
+        frames(1);
+        EXPECT_FALSE(settled("wall")) << c.what;
+        EXPECT_NE(RenderSystem::Get().settledVersion(), before) << c.what;
+    }
+
+    wallMesh.castShadows = true;
+    frames(2 * settle + 1);
+    const std::uint64_t before = RenderSystem::Get().settledVersion();
+    wallMesh.SetEnabled(false);
+    EXPECT_NE(RenderSystem::Get().settledVersion(), before) << "a settled renderer that goes changes the version";
+    wallMesh.SetEnabled(true);
+    frames(1);
+    EXPECT_FALSE(settled("wall")) << "and comes back as new";
 }
 
 TEST_F(RenderSystemTest, a_one_shot_particle_system_emits_for_its_duration_and_plays_until_its_particles_die) {

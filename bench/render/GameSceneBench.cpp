@@ -1,0 +1,108 @@
+// Frame time of the shipped game scene (assets/Scenes/game.json: the town of about 950 objects,
+// the player, the camera rig, the sun, the HUD) at 1280 × 720, drawn offscreen by the GL backend,
+// with the engine systems the executable installs (input, render, silent audio) and an in-memory
+// saved record. Either the player stands at the start or walks north (W held), so the camera rig
+// follows him through the town.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "game/GameTypes.h"
+#include "game/data/GlobalConfig.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/render/GlRenderBackend.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderConfig.h"
+#include "platform/render/RenderSystem.h"
+#include "render/FrameTimes.h"
+
+namespace ot {
+namespace {
+
+struct GameFixture {
+    std::unique_ptr<GlRenderBackend> gl;
+    std::unique_ptr<Engine> engine;
+
+    bool Setup() {
+        Log::SetEchoLevel(LogLevel::Error);
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        RegisterGameTypes();
+        Prefs::Install(std::make_unique<MemoryPreferenceStore>());
+        GlobalConfig::Reset();
+        WindowSettings ws;
+        ws.width = 1280;
+        ws.height = 720;
+        ws.hidden = true;
+        ws.vsync = false;
+        ws.offscreen = true;
+        ws.highDpi = false;
+        gl = GlRenderBackend::Create(ws);
+        if (!gl) return false;
+        Graphics::SetBackend(gl.get());
+        engine = std::make_unique<Engine>();
+        engine->GetOrAddSystem<InputSystem>();
+        engine->GetOrAddSystem<RenderSystem>();
+        engine->AddSystem(std::make_unique<AudioSystem>(nullptr));
+        GlobalConfig::Instance();
+        return engine->LoadSceneNow("game");
+    }
+    ~GameFixture() {
+        engine.reset();
+        GlobalConfig::Reset();
+        Prefs::Install(nullptr);
+        Graphics::SetBackend(nullptr);
+        gl.reset();
+    }
+};
+
+void BM_GameSceneFrame(benchmark::State& state) {
+    GameFixture f;
+    if (!f.Setup()) {
+        state.SkipWithError("the game scene cannot be drawn here (OpenGL 3.3 or the scene is missing)");
+        return;
+    }
+    const bool walk = state.range(0) != 0;
+    if (walk) ScriptedInput::KeyDown(KeyCode::W);
+    // Warm up: the start-up of the game, uploads, and long enough for the town to count as still.
+    f.engine->Step(3 * render_config::kSettleFrames);
+    f.gl->Finish();
+    std::vector<double> ms;
+    ms.reserve(4096);
+    int rebuilds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f.engine->Frame(1.0f / 60.0f);
+        f.gl->Finish();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        rebuilds += f.gl->lastFrameStats().shadowCacheRebuilt ? 1 : 0;
+    }
+    if (walk) ScriptedInput::KeyUp(KeyCode::W);
+    const RenderStats& s = f.gl->lastFrameStats();
+    state.counters["draw_calls"] = s.drawCalls;
+    state.counters["instances"] = s.meshInstances;
+    state.counters["shadow_instances"] = s.shadowInstances;
+    state.counters["triangles"] = s.triangles;
+    state.counters["shadow_triangles"] = s.shadowTriangles;
+    state.counters["cache_rebuilds"] = rebuilds;
+    state.counters["cached_casters"] = s.cachedShadowCasters;
+    state.counters["renderers"] = static_cast<double>(RenderSystem::Get().meshRendererCount());
+    Percentiles(state, ms);
+    if (const char* shot = std::getenv("OT_BENCH_GAME_SCREENSHOT")) {
+        f.gl->SetKeepLastFrame(true);
+        f.engine->Frame(1.0f / 60.0f);
+        f.gl->SaveScreenshot(shot);
+    }
+}
+// Argument: the player stands (0) or walks north (1).
+BENCHMARK(BM_GameSceneFrame)->ArgName("walk")->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ot
