@@ -18,11 +18,7 @@ void ExplodingBullet::Explode() {
 }
 
 void ExplodingBullet::PlayBoomEffect() {
-    const GameObject* tpl = boomEffect.get();
-    if (tpl == nullptr) return;
-    if (GameObject* fx = Instantiate(*tpl, transform().position(), Quat(1.0f, 0.0f, 0.0f, 0.0f))) {
-        if (ParticleEffect* pe = fx->GetComponent<ParticleEffect>()) pe->Play();
-    }
+    if (const GameObject* tpl = boomEffect.get()) ParticleEffect::PlayCopy(*tpl, transform().position());
 }
 
 }  // namespace ot
