@@ -14,6 +14,7 @@
 #include "game/props/BaseProp.h"
 #include "game/props/DamageOverTime.h"
 #include "game/props/EffectRes.h"
+#include "game/props/ExplodingBullet.h"
 #include "game/props/FlyEntity.h"
 #include "game/props/FlyEntityCharm.h"
 #include "game/props/Gatlin.h"
@@ -64,9 +65,9 @@
 #include "platform/nav/NavTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
-#include "platform/ui/UiTypes.h"
 #include "platform/render/Sprite.h"
 #include "platform/serialize/TypeRegistry.h"
+#include "platform/ui/UiTypes.h"
 
 namespace ot {
 
@@ -104,6 +105,7 @@ void RegisterGameTypes() {
     r.Register<Plasma>("Plasma");
     r.Register<FlyEntity>("FlyEntity");
     r.Register<GatlinBullet>("GatlinBullet");
+    r.Register<ExplodingBullet>("ExplodingBullet");
     r.Register<RPGBullet>("RPGBullet");
     r.Register<NormalBoomBullet>("NormalBoomBullet");
     r.Register<Throwable>("Throwable").Base<BaseProp>();

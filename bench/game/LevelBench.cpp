@@ -1,26 +1,18 @@
 // Levels in numbers: the once-a-second check of a level's pass conditions with the mission
 // panel's refresh, and a frame while a plot's line is being typed.
+#define OT_COUNT_ALLOCATIONS
+#include "support/GameBenchWorld.h"
+
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <vector>
-
-#define OT_COUNT_ALLOCATIONS
-#include "game/GameTypes.h"
 #include "game/ai/SubtitleManager.h"
-#include "game/data/GlobalConfig.h"
 #include "game/flow/LevelManager.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "platform/serialize/SceneLoader.h"
-#include "support/AllocationCounter.h"
 
 namespace ot {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using bench::kFrame;
 
 constexpr const char* kScene = R"({"objects": [
     {"name": "GameLogic", "components": [{"type": "GameLogic", "UIMain": "Canvas/HUD", "RoleRoot": "RoleRoot"}]},
@@ -35,43 +27,18 @@ constexpr const char* kScene = R"({"objects": [
 ]})";
 
 /// The HUD and a level manager whose level 1 never passes.
-class LevelWorld {
+class LevelWorld : public bench::GameBenchWorld {
 public:
-    LevelWorld() {
-        Log::SetEchoLevel(LogLevel::Error);
-        EngineOptions options;
-        options.assetRoots = {OT_SOURCE_ASSETS, OT_GENERATED_ASSETS};
-        options.settingsFile = std::filesystem::path(OT_SOURCE_ASSETS) / "ProjectSettings.json";
-        engine_ = std::make_unique<Engine>(options);
-        RegisterGameTypes();
-        GlobalConfig::Reset();
-        Scene staging("bench", Scene::Kind::Storage);
-        SceneLoader::LoadSceneText(kScene, "bench.json", staging);
-        const std::vector<Transform*> roots = staging.roots();
-        for (Transform* r : roots) engine_->scene().Adopt(r->gameObject());
-        for (Transform* r : roots) engine_->WakeTree(r->gameObject());
-        engine_->Step(30, kFrame);
-    }
-    ~LevelWorld() { GlobalConfig::Reset(); }
-    Engine& engine() { return *engine_; }
-
-private:
-    std::unique_ptr<Engine> engine_;
+    LevelWorld() : GameBenchWorld(kScene) { engine().Step(30, kFrame); }
 };
 
 void BM_CheckPassConditionWithPanel(benchmark::State& state) {
     LevelWorld world;
     LevelManager& levels = *LevelManager::Instance();
-    std::size_t allocations = 0;
-    std::size_t checks = 0;
-    for (auto _ : state) {
-        const std::size_t before = bench::Allocations();
+    bench::MeasureAllocations(state, "allocs/check", [&levels] {
         levels.AddKillCount(1);
         levels.CheckPassCondition();
-        allocations += bench::Allocations() - before;
-        ++checks;
-    }
-    state.counters["allocs/check"] = static_cast<double>(allocations) / static_cast<double>(checks);
+    });
 }
 BENCHMARK(BM_CheckPassConditionWithPanel)->Unit(benchmark::kMicrosecond);
 
@@ -80,20 +47,13 @@ void BM_FrameWhileTypingASubtitle(benchmark::State& state) {
     LevelManager& levels = *LevelManager::Instance();
     SubtitleManager& subtitles = *levels.subtitleMng.get();
     levels.EnterPlot(1);
-    std::size_t allocations = 0;
-    std::size_t frames = 0;
-    for (auto _ : state) {
+    bench::MeasureFrames(state, world.engine(), [&state, &subtitles] {
         if (subtitles.bComplete) {
             state.PauseTiming();
             subtitles.ShowContent();  // type the line again
             state.ResumeTiming();
         }
-        const std::size_t before = bench::Allocations();
-        world.engine().Step(1, kFrame);
-        allocations += bench::Allocations() - before;
-        ++frames;
-    }
-    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    });
     state.counters["paused"] = Time::timeScale() == 0.0f ? 1.0 : 0.0;
 }
 BENCHMARK(BM_FrameWhileTypingASubtitle)->Unit(benchmark::kMicrosecond);

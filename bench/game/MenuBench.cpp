@@ -2,7 +2,7 @@
 // frame): loading it, a steady frame with the store open, and a frame while the local video plays.
 // Also counts heap allocations per frame (a steady frame must make none).
 #define OT_COUNT_ALLOCATIONS
-#include "support/AllocationCounter.h"
+#include "support/GameBenchWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,15 +47,7 @@ void BM_MenuFrameStoreOpen(benchmark::State& state) {
     engine->Step();
     FindObjectOfType<UIMainMenu>()->OnClickStore();
     engine->Step(120);  // glyphs rasterised, the video button ready, the red messages gone
-    std::size_t allocations = 0;
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        const std::size_t before = bench::Allocations();
-        engine->Step();
-        allocations += bench::Allocations() - before;
-        ++frames;
-    }
-    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    bench::MeasureFrames(state, *engine);
     engine->Shutdown();
 }
 BENCHMARK(BM_MenuFrameStoreOpen)->Unit(benchmark::kMicrosecond);
@@ -67,9 +59,7 @@ void BM_MenuFrameVideoPlaying(benchmark::State& state) {
     auto engine = MakeEngine();
     engine->LoadSceneNow("main");
     engine->Step(90);
-    std::size_t allocations = 0;
-    std::int64_t frames = 0;
-    for (auto _ : state) {
+    bench::MeasureFrames(state, *engine, [&state, &ads, &engine] {
         // The frames that end one video and start the next (result, box, saved record) are not timed.
         if (ads.player() == nullptr || ads.player()->ended() || ads.player()->remaining() < 0.1f) {
             state.PauseTiming();
@@ -79,12 +69,7 @@ void BM_MenuFrameVideoPlaying(benchmark::State& state) {
             engine->Step(2);
             state.ResumeTiming();
         }
-        const std::size_t before = bench::Allocations();
-        engine->Step();
-        allocations += bench::Allocations() - before;
-        ++frames;
-    }
-    state.counters["allocs/frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    });
     engine->Shutdown();
     AdService::Install(nullptr);
 }

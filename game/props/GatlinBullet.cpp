@@ -23,11 +23,7 @@ void GatlinBullet::Start() {
 
 void GatlinBullet::CollisionEffect(Collider& other) {
     const Vec3 here = transform().position();
-    if (const GameObject* tpl = explodeEffect.get()) {
-        if (GameObject* fx = Instantiate(*tpl, here, Quat(1.0f, 0.0f, 0.0f, 0.0f))) {
-            if (ParticleEffect* pe = fx->GetComponent<ParticleEffect>()) pe->Play();
-        }
-    }
+    if (const GameObject* tpl = explodeEffect.get()) ParticleEffect::PlayCopy(*tpl, here);
     if (IBeHitObject* target = other.gameObject().GetComponent<IBeHitObject>()) {
         if (const PropCfg* cfg = HitCfg()) target->BeHit(Attacker(), *cfg);
     }

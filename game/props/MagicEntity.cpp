@@ -30,11 +30,7 @@ const PropCfg* MagicEntity::CasterCfg() const {
 }
 
 void MagicEntity::OnDestroy() {
-    const GameObject* tpl = destroyEffect.get();
-    if (tpl == nullptr) return;
-    if (GameObject* fx = Instantiate(*tpl, transform().position(), Quat(1.0f, 0.0f, 0.0f, 0.0f))) {
-        if (ParticleEffect* pe = fx->GetComponent<ParticleEffect>()) pe->Play();
-    }
+    if (const GameObject* tpl = destroyEffect.get()) ParticleEffect::PlayCopy(*tpl, transform().position());
 }
 
 }  // namespace ot

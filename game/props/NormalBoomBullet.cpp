@@ -1,34 +1,22 @@
 #include "game/props/NormalBoomBullet.h"
 
-#include "game/props/ParticleEffect.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace ot {
 
 void NormalBoomBullet::Reflect(TypeBuilder<NormalBoomBullet>& t) {
-    t.Base<FlyEntity>()
-        .Field("boomEffect", &NormalBoomBullet::boomEffect)
-        .Field("force", &NormalBoomBullet::force)
-        .Field("radius", &NormalBoomBullet::radius);
+    t.Base<ExplodingBullet>();
 }
 
 void NormalBoomBullet::CollisionEffect(Collider& other) {
     FlyEntity::CollisionEffect(other);
-    const GameObject* tpl = boomEffect.get();
-    if (tpl == nullptr) {
+    if (!boomEffect) {
         Log::Info("dont have boom effect");
         return;
     }
-    if (GameObject* fx = Instantiate(*tpl, transform().position(), Quat(1.0f, 0.0f, 0.0f, 0.0f))) {
-        if (ParticleEffect* pe = fx->GetComponent<ParticleEffect>()) pe->Play();
-    }
+    PlayBoomEffect();
     Explode();
-}
-
-void NormalBoomBullet::Explode() {
-    ExplodeRoles(force, radius);
 }
 
 }  // namespace ot

@@ -1,19 +1,13 @@
 #pragma once
 // An exploding projectile (the fire charm's fireball) that needs its explosion template to explode.
 
-#include "game/props/FlyEntity.h"
+#include "game/props/ExplodingBullet.h"
 
 namespace ot {
 
 /// As the rocket, except that without `boomEffect` it only disappears, with a note in the log.
-class NormalBoomBullet : public FlyEntity {
+class NormalBoomBullet : public ExplodingBullet {
 public:
-    Ref<GameObject> boomEffect;
-    float force = 0.0f;
-    float radius = 0.0f;
-
-    void Explode();
-
     static void Reflect(TypeBuilder<NormalBoomBullet>& t);
 
 protected:

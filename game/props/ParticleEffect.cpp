@@ -11,6 +11,13 @@ void ParticleEffect::Reflect(TypeBuilder<ParticleEffect>& t) {
     t.Field("dontDestroy", &ParticleEffect::dontDestroy).Field("soundList", &ParticleEffect::soundList);
 }
 
+GameObject* ParticleEffect::PlayCopy(const GameObject& tpl, const Vec3& position, Transform* parent) {
+    GameObject* fx = Instantiate(tpl, position, Quat(1.0f, 0.0f, 0.0f, 0.0f), parent);
+    if (fx == nullptr) return nullptr;
+    if (ParticleEffect* pe = fx->GetComponent<ParticleEffect>()) pe->Play();
+    return fx;
+}
+
 void ParticleEffect::Play() {
     if (!particle) {
         particle = GetComponent<ParticleSystem>();

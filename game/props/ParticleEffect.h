@@ -10,7 +10,9 @@
 
 namespace ot {
 
+class GameObject;
 class ParticleSystem;
+class Transform;
 
 /// A looping effect, or one marked dontDestroy, stays until its owner removes it.
 class ParticleEffect : public Behaviour {
@@ -20,6 +22,10 @@ public:
     Ref<ParticleSystem> particle;
 
     virtual void Play();
+
+    /// Places an unrotated copy of the effect template `tpl` at `position` (under `parent` when
+    /// given) and plays it, if it has this component. Returns the copy, or null when none was made.
+    static GameObject* PlayCopy(const GameObject& tpl, const Vec3& position, Transform* parent = nullptr);
 
     static void Reflect(TypeBuilder<ParticleEffect>& t);
 };

@@ -1,19 +1,13 @@
 #pragma once
 // The rocket: explodes on its first contact, hurting and throwing every role in its radius.
 
-#include "game/props/FlyEntity.h"
+#include "game/props/ExplodingBullet.h"
 
 namespace ot {
 
 /// Destroyed on contact (with an explosion) or when its range is used up (without one).
-class RPGBullet : public FlyEntity {
+class RPGBullet : public ExplodingBullet {
 public:
-    Ref<GameObject> boomEffect;
-    float force = 0.0f;
-    float radius = 0.0f;
-
-    void Explode();
-
     static void Reflect(TypeBuilder<RPGBullet>& t);
 
 protected:

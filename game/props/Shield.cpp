@@ -18,11 +18,7 @@ void Shield::Init(Role* target, const PropCfg& cfg) {
     if (target != nullptr) target->IsInvincible = true;
     if (const GameObject* tpl = effect.get(); tpl != nullptr && target != nullptr) {
         // Under the role so the bubble goes where it goes.
-        effectObj =
-            Instantiate(*tpl, target->transform().position(), Quat(1.0f, 0.0f, 0.0f, 0.0f), &target->transform());
-        if (GameObject* fx = effectObj.get()) {
-            if (ParticleEffect* pe = fx->GetComponent<ParticleEffect>()) pe->Play();
-        }
+        effectObj = ParticleEffect::PlayCopy(*tpl, target->transform().position(), &target->transform());
     }
     Destroy(&gameObject(), cfg.DuringTime);
 }

@@ -123,6 +123,28 @@ bool IsFinite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// Bullet damps by a fraction per second; the drag settings read as exponential decay rates.
+float Damping(float drag) {
+    return std::clamp(1.0f - std::exp(-std::max(0.0f, drag)), 0.0f, 0.999f);
+}
+
+// A body of `mass` turns about its compound of solids; a massless or shapeless one does not turn.
+btVector3 LocalInertia(const BodyProxy& b, float mass) {
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0.0f && b.compound != nullptr) b.compound->calculateLocalInertia(mass, inertia);
+    return inertia;
+}
+
+// Removes the proxy at `slot` by moving the last one into its place (each proxy knows its slot).
+template <class Proxy>
+void RemoveSlot(std::vector<std::unique_ptr<Proxy>>& list, std::size_t slot) {
+    if (slot + 1 != list.size()) {
+        list[slot] = std::move(list.back());
+        list[slot]->slot = slot;
+    }
+    list.pop_back();
+}
+
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
     switch (s.kind) {
         case ColliderShape::Kind::Box:
@@ -451,14 +473,12 @@ struct PhysicsWorld::Impl {
         }
 
         const float mass = b.kinematic ? 0.0f : rbc.mass();
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0.0f && b.compound != nullptr) b.compound->calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, shape, inertia);
+        btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, shape, LocalInertia(b, mass));
         ci.m_startWorldTransform = frame;
         ci.m_friction = physics::kFriction;
         ci.m_restitution = physics::kRestitution;
-        ci.m_linearDamping = std::clamp(1.0f - std::exp(-std::max(0.0f, rbc.drag())), 0.0f, 0.999f);
-        ci.m_angularDamping = std::clamp(1.0f - std::exp(-std::max(0.0f, rbc.angularDrag())), 0.0f, 0.999f);
+        ci.m_linearDamping = Damping(rbc.drag());
+        ci.m_angularDamping = Damping(rbc.angularDrag());
         ci.m_linearSleepingThreshold = physics::kSleepLinearSpeed;
         ci.m_angularSleepingThreshold = physics::kSleepAngularSpeed;
         b.rb = std::make_unique<btRigidBody>(ci);
@@ -875,13 +895,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     impl_->Detach(*c);
     impl_->byId.erase(c->id);
     collider.proxy_ = nullptr;
-    auto& list = impl_->colliders;
-    const std::size_t slot = c->slot;
-    if (slot + 1 != list.size()) {
-        list[slot] = std::move(list.back());
-        list[slot]->slot = slot;
-    }
-    list.pop_back();
+    RemoveSlot(impl_->colliders, c->slot);
 }
 
 void PhysicsWorld::MarkChanged(Collider& collider) {
@@ -911,24 +925,15 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
     if (b == nullptr) return;
     impl_->TearDownBody(*b);
     // Its colliders turn static or join a body further up at the next Sync.
-    for (ColliderProxy* c : b->solids) {
-        c->body = nullptr;
-        c->built = false;
-        impl_->MarkCollider(*c);
-    }
-    for (ColliderProxy* c : b->triggers) {
-        c->body = nullptr;
-        c->built = false;
-        impl_->MarkCollider(*c);
+    for (const std::vector<ColliderProxy*>* attached : {&b->solids, &b->triggers}) {
+        for (ColliderProxy* c : *attached) {
+            c->body = nullptr;
+            c->built = false;
+            impl_->MarkCollider(*c);
+        }
     }
     body.proxy_ = nullptr;
-    auto& list = impl_->bodies;
-    const std::size_t slot = b->slot;
-    if (slot + 1 != list.size()) {
-        list[slot] = std::move(list.back());
-        list[slot]->slot = slot;
-    }
-    list.pop_back();
+    RemoveSlot(impl_->bodies, b->slot);
 }
 
 void PhysicsWorld::MarkChanged(Rigidbody& body) {
@@ -939,13 +944,10 @@ void PhysicsWorld::MarkChanged(Rigidbody& body) {
         // Gravity and damping change in place; only the kind of body needs a rebuild.
         impl_->ApplyGravity(b);
         const float mass = kinematic ? 0.0f : body.mass();
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0.0f && b.compound != nullptr) b.compound->calculateLocalInertia(mass, inertia);
-        if (!kinematic) b.rb->setMassProps(mass, inertia);
+        if (!kinematic) b.rb->setMassProps(mass, LocalInertia(b, mass));
         b.rb->setAngularFactor(body.freezeRotation() ? 0.0f : 1.0f);
         if (body.freezeRotation()) b.rb->setAngularVelocity(btVector3(0, 0, 0));
-        b.rb->setDamping(std::clamp(1.0f - std::exp(-std::max(0.0f, body.drag())), 0.0f, 0.999f),
-                         std::clamp(1.0f - std::exp(-std::max(0.0f, body.angularDrag())), 0.0f, 0.999f));
+        b.rb->setDamping(Damping(body.drag()), Damping(body.angularDrag()));
         b.rb->updateInertiaTensor();
         b.rb->activate(true);
         return;
@@ -1022,15 +1024,13 @@ std::size_t PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, std::u
         if (info->collider != nullptr) {
             test(*info->collider);
         } else if (info->body != nullptr) {
-            for (ColliderProxy* c : info->body->solids)
-                test(*c);
+            for (ColliderProxy* c : info->body->solids) test(*c);
         }
     }
     std::sort(s.overlaps.begin(), s.overlaps.end(), [](const OverlapResult& a, const OverlapResult& b) {
         return a.distance < b.distance || (a.distance == b.distance && a.order < b.order);
     });
-    for (const OverlapResult& r : s.overlaps)
-        out.push_back(r.collider);
+    for (const OverlapResult& r : s.overlaps) out.push_back(r.collider);
     return out.size();
 }
 
@@ -1075,8 +1075,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
         if (info->collider != nullptr) {
             test(*info->collider);
         } else if (info->body != nullptr) {
-            for (ColliderProxy* c : info->body->solids)
-                test(*c);
+            for (ColliderProxy* c : info->body->solids) test(*c);
         }
     }
     if (bestCollider == nullptr) return false;

@@ -4,22 +4,11 @@
 (assets/Prefabs/Bullets), the thrown objects (assets/Prefabs/Thrown) and the placed magic objects
 (assets/Prefabs/Magic) from primitives. A prop's model points its barrel (or tip) along local -x: in a hand it is turned 90
 degrees about y, which makes that the holder's forward. Run it again after changing it."""
-import json
 import os
+import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-
-
-def v(*x):
-    return [round(a, 3) for a in x]
-
-
-def m(name, kind, color, pos, scale, rot=None):
-    o = {"name": name, "position": v(*pos), "scale": v(*scale),
-         "components": [{"type": "MeshRenderer", "mesh": kind, "color": color}]}
-    if rot:
-        o["rotation"] = v(*rot)
-    return o
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from gen.common import mesh as m, v, write  # noqa: E402
 
 
 def prop(name, model, sound=None, loop=None, cls="BaseProp", extra=None, parts=None):
@@ -327,14 +316,6 @@ SOUNDS = {
 }
 SOUNDS["bullet_hit"]["components"][0]["volume"] = 0.5
 SOUNDS["gatlin_shot"]["components"][0]["volume"] = 0.3
-
-
-def write(path, data):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as f:
-        json.dump(data, f, ensure_ascii=False, indent=1)
-        f.write("\n")
 
 
 def main():

@@ -14,24 +14,11 @@ all of them:
 
 Run it again after changing it; the output is committed.
 """
-import json
 import os
+import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-
-
-def v(*x):
-    return [round(a, 3) for a in x]
-
-
-def part(name, kind, color, pos, scale, rot=None, children=None):
-    o = {"name": name, "position": v(*pos), "scale": v(*scale),
-         "components": [{"type": "MeshRenderer", "mesh": kind, "color": color}]}
-    if rot:
-        o["rotation"] = v(*rot)
-    if children:
-        o["children"] = children
-    return o
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from gen.common import mesh as part, v, write  # noqa: E402
 
 
 def pivot(name, pos, children, rot=None):
@@ -192,14 +179,6 @@ def controller(zombie):
             {"from": "Walk", "to": "Idle", "conditions": [{"param": "IsMove", "equals": False}], "duration": 0.15},
         ],
     }
-
-
-def write(path, data):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as f:
-        json.dump(data, f, ensure_ascii=False, indent=1)
-        f.write("\n")
 
 
 def main():

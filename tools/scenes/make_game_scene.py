@@ -12,10 +12,12 @@ survivor and survive 90 s; passing it opens Barrier-2 and starts area 3's spawne
 (area 3, the boss's area) lasts until the player dies. The barriers live in the town template,
 marked as level obstacles there; each level names its own by path. Plot 1 starts where area 2
 begins, just past Barrier-1."""
-import json
 import os
+import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from gen.common import canvas, sound_manager, write  # noqa: E402
+
 START = [0, 0, -50]
 
 
@@ -66,14 +68,7 @@ def scene():
                                                  {"prefab": "Prefabs/Effects/ThunderEffect"},
                                                  {"prefab": "Prefabs/Thrown/grenadeEntity"},
                                                  {"prefab": "Prefabs/Thrown/ninja_dart"}]}]},
-        {"name": "SoundManager", "components": [
-            {"type": "AudioSource", "clip": "Sounds/bgm", "spatialBlend": 0, "volume": 0.45, "playOnAwake": False},
-            {"type": "SoundAssets", "datas": [{"Clip": "Sounds/bgm"}, {"Clip": "Sounds/button"},
-                                              {"Clip": "Sounds/click"}, {"Clip": "Sounds/get_gold"}]},
-            {"type": "SoundManager", "soundAssets": "SoundManager",
-             "zombieSound": {"prefab": "Prefabs/Sound/zombie_groan"},
-             "As3dOneShotPrefab": {"prefab": "Prefabs/Sound/one_shot"},
-             "beHitAudioPrefab": {"prefab": "Prefabs/Sound/be_hit"}}]},
+        sound_manager(0.45),
         {"name": "Sun", "rotation": [52, -35, 0], "components": [
             {"type": "Light", "color": "#FFF4E0", "intensity": 1.05, "shadows": True, "shadowStrength": 0.6},
             {"type": "RenderSettings", "ambientColor": "#7C8CA0", "fog": True, "fogColor": "#B8C8D8",
@@ -94,17 +89,13 @@ def scene():
             spawn_point("Gatling", [14, 0.6, -38], 12, 6, 10, 2),
             spawn_point("Charm", [-14, 0.6, -38], 7, 3, 5, 2),
         ]},
-        {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "matchWidthOrHeight": 0.5}],
-         "children": [{"template": "Prefabs/UI/HUD"}]},
+        canvas([{"template": "Prefabs/UI/HUD"}]),
     ]
     return {"objects": objects}
 
 
 def main():
-    path = os.path.join(ROOT, "assets", "Scenes", "game.json")
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(scene(), f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    write("assets/Scenes/game.json", scene())
     print("wrote assets/Scenes/game.json")
 
 

@@ -4,10 +4,13 @@ menu buttons (store, start, video for gold), the store panel (hidden) with its o
 bag, the message boxes, the sound manager, the camera and the holder kept across scene loads.
 Units are those of the 1280 x 720 reference canvas. Run it again after changing it; the output is
 committed."""
-import json
 import os
+import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from gen import common  # noqa: E402
+from gen.common import canvas, image, node, rect, sound_manager, stretch, text, write  # noqa: E402
+
 BAG_SLOTS = 6          # the saved bag holds 5 kinds; the sixth slot shows how a locked one looks
 SLOT_PITCH = 112
 PANEL = "#2B3440F2"
@@ -15,45 +18,13 @@ GOLD = "#FFE082"
 SLICED = {"imageType": "sliced", "border": [12, 12, 12, 12]}
 
 
-def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
-    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max or anchor_min),
-            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def stretch(offset_min=(0, 0), offset_max=(0, 0)):
-    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-            "offsetMin": list(offset_min), "offsetMax": list(offset_max)}
-
-
-def image(color="#FFFFFF", sprite=None, **kw):
-    c = {"type": "Image", "color": color}
-    if sprite:
-        c["sprite"] = sprite
-    c.update(kw)
-    return c
-
-
 def panel_image(color=PANEL, raycast=True):
     return image(color, "Textures/UI/button", raycastTarget=raycast, **SLICED)
 
 
-def text(t, size=28, color="#FFFFFF", align="middleCenter"):
-    return {"type": "Text", "text": t, "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
-
-
-def node(name, components, children=None, active=True):
-    o = {"name": name, "components": components}
-    if children:
-        o["children"] = children
-    if not active:
-        o["active"] = False
-    return o
-
-
 def button(name, path, label, r, size=30, color="#3E4A59E6", interactable=True, children=None):
-    kids = [node("Label", [stretch(), text(label, size)])] + (children or [])
-    return node(name, [r, image(color, "Textures/UI/button", **SLICED),
-                       {"type": "Button", "targetGraphic": path, "interactable": interactable}], kids)
+    """The menu's buttons always state whether they take taps (the video button starts off)."""
+    return common.button(name, path, label, r, size, color, children=children, interactable=interactable)
 
 
 def shadowed_title(name, t, size, pos, box, color):
@@ -257,27 +228,15 @@ def street():
 
 def scene():
     objects = street() + [
-        {"name": "SoundManager", "components": [
-            {"type": "AudioSource", "clip": "Sounds/bgm", "spatialBlend": 0, "volume": 0.4, "loop": True,
-             "playOnAwake": True},
-            {"type": "SoundAssets", "datas": [{"Clip": "Sounds/bgm"}, {"Clip": "Sounds/button"},
-                                              {"Clip": "Sounds/click"}, {"Clip": "Sounds/get_gold"}]},
-            {"type": "SoundManager", "soundAssets": "SoundManager",
-             "zombieSound": {"prefab": "Prefabs/Sound/zombie_groan"},
-             "As3dOneShotPrefab": {"prefab": "Prefabs/Sound/one_shot"},
-             "beHitAudioPrefab": {"prefab": "Prefabs/Sound/be_hit"}}]},
+        sound_manager(0.4, loop=True, play_on_awake=True),
         {"name": "UserData", "components": [{"type": "UserData", "TmpPlayerPrefab": {"prefab": "Prefabs/Role/old_man"}}]},
-        {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "matchWidthOrHeight": 0.5}],
-         "children": [menu(), store(), msg_boxes()]},
+        canvas([menu(), store(), msg_boxes()]),
     ]
     return {"objects": objects}
 
 
 def main():
-    path = os.path.join(ROOT, "assets", "Scenes", "main.json")
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(scene(), f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    write("assets/Scenes/main.json", scene())
     print("wrote assets/Scenes/main.json")
 
 

@@ -9,13 +9,15 @@ of each line is closed by a barrier object ("Barrier-1", "Barrier-2") that a lev
 marked as a level obstacle (LevelPartObject), and the game scene's levels name them by path
 ("Town/BarrierLine-1/Barrier-1") so the town stays whole wherever it is placed.
 """
-import json
 import math
 import os
 import random
+import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-OUT = os.path.join(ROOT, "assets", "Prefabs", "Town", "town.json")
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from gen.common import mesh, v, write  # noqa: E402
+
+OUT = "assets/Prefabs/Town/town.json"
 
 rng = random.Random(20261223)
 
@@ -24,32 +26,14 @@ ROOF_COLORS = ["#8E3B2E", "#5A5F66", "#2F6F6A", "#7A4A2A", "#A0522D", "#4B5A7A"]
 CAR_COLORS = ["#C0392B", "#2E86C1", "#F1C40F", "#27AE60", "#ECF0F1", "#34495E", "#E67E22"]
 
 
-def r2(v):
-    return round(v, 3)
-
-
-def vec(*v):
-    return [r2(x) for x in v]
-
-
-def mesh(name, kind, color, pos, scale, rot=None, shadows=True):
-    o = {"name": name, "position": vec(*pos), "scale": vec(*scale),
-         "components": [{"type": "MeshRenderer", "mesh": kind, "color": color}]}
-    if rot:
-        o["rotation"] = vec(*rot)
-    if not shadows:
-        o["components"][0]["castShadows"] = False
-    return o
-
-
 def solid(name, pos, size, children, layer="Obstacle", rot=None, center=None):
     """An object with one box collider of `size` (local units) and visual children."""
-    o = {"name": name, "layer": layer, "position": vec(*pos),
-         "components": [{"type": "BoxCollider", "size": vec(*size),
-                         "center": vec(*(center or (0, size[1] / 2, 0)))}],
+    o = {"name": name, "layer": layer, "position": v(*pos),
+         "components": [{"type": "BoxCollider", "size": v(*size),
+                         "center": v(*(center or (0, size[1] / 2, 0)))}],
          "children": children}
     if rot:
-        o["rotation"] = vec(*rot)
+        o["rotation"] = v(*rot)
     return o
 
 
@@ -293,10 +277,7 @@ def main():
         a["children"] = remove_overlaps(a["children"])
     town = {"name": "Town", "children": [ground(), streets(), town_wall(), barrier_line(1, -20), barrier_line(2, 20),
                                          square_decor()] + areas}
-    os.makedirs(os.path.dirname(OUT), exist_ok=True)
-    with open(OUT, "w", encoding="utf-8") as f:
-        json.dump(town, f, ensure_ascii=False, separators=(",", ":"))
-        f.write("\n")
+    write(OUT, town, compact=True)
     count = 0
 
     def walk(o):
@@ -306,7 +287,7 @@ def main():
             walk(c)
 
     walk(town)
-    print("wrote %s (%d objects)" % (os.path.relpath(OUT, ROOT), count))
+    print("wrote %s (%d objects)" % (OUT, count))
 
 
 if __name__ == "__main__":

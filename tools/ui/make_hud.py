@@ -3,50 +3,13 @@
 gold counter, clock, use/drop/pick/exit buttons, cooldown overlay, bag strip, joystick, mission
 panel, the plot subtitles and message boxes, and the red message template. Units are those of the 1280 x 720
 reference canvas. Run it again after changing it; the output is committed."""
-import json
 import os
+import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from gen.common import button, image, node, rect, stretch, text, write  # noqa: E402
+
 SLOTS = 5
-
-
-def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100), **kw):
-    r = {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max or anchor_min),
-         "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-    r.update(kw)
-    return r
-
-
-def stretch(offset_min=(0, 0), offset_max=(0, 0)):
-    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-            "offsetMin": list(offset_min), "offsetMax": list(offset_max)}
-
-
-def image(color="#FFFFFF", sprite=None, **kw):
-    c = {"type": "Image", "color": color}
-    if sprite:
-        c["sprite"] = sprite
-    c.update(kw)
-    return c
-
-
-def text(t, size=28, color="#FFFFFF", align="middleCenter", raycast=False):
-    return {"type": "Text", "text": t, "fontSize": size, "color": color, "alignment": align, "raycastTarget": raycast}
-
-
-def node(name, components, children=None, active=True):
-    o = {"name": name, "components": components}
-    if children:
-        o["children"] = children
-    if not active:
-        o["active"] = False
-    return o
-
-
-def button(name, path, label, r, size=26, color="#3E4A59E6", children=None):
-    kids = [node("Label", [stretch(), text(label, size)])] + (children or [])
-    return node(name, [r, image(color, "Textures/UI/button", imageType="sliced", border=[12, 12, 12, 12]),
-                       {"type": "Button", "targetGraphic": path}], kids)
 
 
 def bag_slot(i):
@@ -161,14 +124,6 @@ def hud():
 
 def red_msg():
     return node("RedMsgText", [stretch(), text("", 34, "#FF3B30"), {"type": "UIRedText"}])
-
-
-def write(path, data):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as f:
-        json.dump(data, f, ensure_ascii=False, indent=1)
-        f.write("\n")
 
 
 def main():
