@@ -106,3 +106,5 @@ BENCHMARK(BM_GameSceneFrame)->ArgName("walk")->Arg(0)->Arg(1)->Iterations(600)->
 
 }  // namespace
 }  // namespace ot
+
+BENCHMARK_MAIN();
