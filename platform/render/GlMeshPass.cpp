@@ -24,10 +24,12 @@ using namespace render_config;
 // --- shaders ----------------------------------------------------------------------------------
 
 // Lighting is worked out per vertex (one sun, no highlights: exact on flat faces, smooth enough on
-// round ones) and folded with the colour and the fog into two terms, the part the sun adds and the
-// rest; only the shadow lookup and the texture are per pixel. Software GL sets up every output for
-// every triangle, so the fewer the better. Each program is built with or without shadows and
-// texture, since software GL runs both sides of a branch.
+// round ones) into two terms, the part the sun adds and the rest; the shadow lookup, the texture
+// and the fog are per pixel. Fog and the shadow's fade go by the depth along the view, which is
+// linear in the position and so exact when interpolated across the long flat boxes of the streets
+// (a distance worked out at their far corners fogged a whole street). Software GL sets up every
+// output for every triangle, so the fewer the better. Each program is built with or without
+// shadows and texture, since software GL runs both sides of a branch.
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -41,20 +43,16 @@ uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
-uniform vec2 uShadowFade;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uFogColor;
-uniform vec3 uFog;
-out vec3 vBase;
+out vec4 vBase;  // w: the depth along the view
 out vec3 vDirect;
 #ifdef SHADOWED
-out vec4 vShadow;
+out vec3 vShadow;
 #endif
 #ifdef TEXTURED
 out vec2 vUv;
-out vec3 vFog;
 #endif
 void main() {
     vec4 p = vec4(aPosition, 1.0);
@@ -62,39 +60,35 @@ void main() {
     // Rotation times scale: dividing the normal by the squared scales gives the inverse transpose.
     vec3 n = aNormal * iFlags.yzw;
     n = normalize(vec3(dot(iRow0.xyz, n), dot(iRow1.xyz, n), dot(iRow2.xyz, n)));
-    float d = length(world.xyz - uCameraPosition);
-    float keep = uFog.z > 0.5 ? clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0) : 1.0;
-    vDirect = iColor.rgb * uLightColor * (max(dot(n, -uLightDirection), 0.0) * keep);
+    vDirect = iColor.rgb * uLightColor * max(dot(n, -uLightDirection), 0.0);
+    vBase = vec4(iColor.rgb * uAmbient, dot(world.xyz - uCameraPosition, uCameraForward));
 #ifdef TEXTURED
-    vBase = iColor.rgb * uAmbient * keep;
-    vFog = uFogColor * (1.0 - keep);
     vUv = aUv;
-#else
-    vBase = mix(uFogColor, iColor.rgb * uAmbient, keep);
 #endif
 #ifdef SHADOWED
     // A receiver that takes no shadows looks it up outside the map, where the border reads as lit.
-    // w: how much of the shadow shows; it fades out over the map's margin beyond the shadowed
-    // distance, so the map's edge never shows when its box moves on.
-    float depth = dot(world.xyz - uCameraPosition, uCameraForward);
-    vShadow = vec4(iFlags.x > 0.5 ? (uShadowMatrix * world).xyz : vec3(-1.0, -1.0, 0.0),
-                   clamp((uShadowFade.x - depth) * uShadowFade.y, 0.0, 1.0));
+    vShadow = iFlags.x > 0.5 ? (uShadowMatrix * world).xyz : vec3(-1.0, -1.0, 0.0);
 #endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* kLitFragment = R"(
-in vec3 vBase;
+in vec4 vBase;
 in vec3 vDirect;
+// Both kept fractions are clamp(x - depth * y): the fog's (x = 1, y = 0 without fog) and the
+// shadow's, which fades out over the map's margin beyond the shadowed distance so the map's edge
+// never shows when its box moves on.
+uniform vec2 uFog;
+uniform vec3 uFogColor;
 #ifdef SHADOWED
-in vec4 vShadow;
+in vec3 vShadow;
+uniform vec2 uShadowFade;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 #endif
 #ifdef TEXTURED
 in vec2 vUv;
-in vec3 vFog;
 uniform sampler2D uTexture;
 #endif
 out vec4 fragColor;
@@ -103,14 +97,15 @@ void main() {
 #ifdef SHADOWED
     // One lookup: the depth compare with linear filtering blends the four nearest texels. Points
     // beyond the map's far side are below every caster.
-    float lit = vShadow.z < 1.0 ? texture(uShadowMap, vShadow.xyz) : 1.0;
-    direct *= 1.0 - uShadowStrength * vShadow.w * (1.0 - lit);
+    float lit = vShadow.z < 1.0 ? texture(uShadowMap, vShadow) : 1.0;
+    float shows = clamp(uShadowFade.x - vBase.w * uShadowFade.y, 0.0, 1.0);
+    direct *= 1.0 - uShadowStrength * shows * (1.0 - lit);
 #endif
+    vec3 color = vBase.rgb + direct;
 #ifdef TEXTURED
-    fragColor = vec4(texture(uTexture, vUv).rgb * (vBase + direct) + vFog, 1.0);
-#else
-    fragColor = vec4(vBase + direct, 1.0);
+    color *= texture(uTexture, vUv).rgb;
 #endif
+    fragColor = vec4(mix(uFogColor, color, clamp(uFog.x - vBase.w * uFog.y, 0.0, 1.0)), 1.0);
 }
 )";
 
@@ -649,7 +644,7 @@ void GlMeshPass::Impl::SetLitUniforms(const LitProgram& p, const RenderFrame& fr
     glUniform3fv(p.cameraForward, 1, &forward[0]);
     const float fadeRange = std::max(kShadowCacheMargin, 1e-3f);
     const float shadowed = std::min(frame.camera.farClip, kShadowDistance);
-    glUniform2f(p.shadowFade, shadowed + fadeRange, 1.0f / fadeRange);
+    glUniform2f(p.shadowFade, (shadowed + fadeRange) / fadeRange, 1.0f / fadeRange);
     const Vec3 ldir = light.present ? math::SafeNormalize(light.direction) : Vec3(0, -1, 0);
     const float li = light.present ? light.intensity : 0.0f;
     const Vec3 lcolor(light.color.r * li, light.color.g * li, light.color.b * li);
@@ -657,7 +652,12 @@ void GlMeshPass::Impl::SetLitUniforms(const LitProgram& p, const RenderFrame& fr
     glUniform3fv(p.lightColor, 1, &lcolor[0]);
     glUniform3f(p.ambient, env.ambientColor.r, env.ambientColor.g, env.ambientColor.b);
     glUniform3f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
-    glUniform3f(p.fog, env.fogStart, env.fogEnd, env.fog ? 1.0f : 0.0f);
+    if (env.fog) {
+        const float width = std::max(env.fogEnd - env.fogStart, 1e-4f);
+        glUniform2f(p.fog, env.fogEnd / width, 1.0f / width);
+    } else {
+        glUniform2f(p.fog, 1.0f, 0.0f);
+    }
     glUniform1f(p.shadowStrength, light.shadowStrength);
     glUniform1i(p.texture, 0);
     glUniform1i(p.shadowMap, 1);

@@ -14,6 +14,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderConfig.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/ScreenOverlay.h"
@@ -206,6 +207,31 @@ TEST_F(GlRenderSmokeTest, shadows_fade_out_beyond_the_shadowed_distance) {
         Capture();
         EXPECT_TRUE(Near(AtWorld({0, 0, 1.9f}), 0.4f * c.shade * 255, 0.6f * c.shade * 255, 0.3f * c.shade * 255, 10))
             << "camera at x " << c.x;
+    }
+}
+
+TEST_F(GlRenderSmokeTest, fog_goes_by_the_depth_of_each_pixel_even_on_a_long_flat_mesh) {
+    ASSERT_TRUE(engine().LoadSceneNow("render_scene"));
+    // The ground becomes a flat box (four corners on top, as the streets are) running 150 units
+    // each way under a camera looking straight down from 12: its corners are deep in any fog, the
+    // ground under the camera is as deep as the camera is high.
+    GameObject* ground = GameObject::Find("Ground");
+    ground->GetComponent<MeshRenderer>()->SetMesh(PrimitiveMesh::Box);
+    ground->transform().SetLocalScale({30, 0.02f, 300});
+    ground->transform().SetPosition({0, -0.01f, 0});
+    GameObject::Find("Crate")->SetActive(false);
+    const float lit = 0.3f + 0.7071f;
+    struct Case {
+        float start, end;
+        float keep;  // the ground's own colour kept at depth 12
+    };
+    for (const Case& c : {Case{30, 75, 1.0f}, Case{10, 14, 0.5f}, Case{4, 8, 0.0f}}) {
+        RenderSettings::SetFog(true, Color{0, 0, 1, 1}, c.start, c.end);
+        Step(2);
+        Capture();
+        const auto mixed = [&](float own, float fog) { return (fog + (own - fog) * c.keep) * 255; };
+        EXPECT_TRUE(Near(AtWorld({0, 0, -2.5f}), mixed(0.4f * lit, 0), mixed(0.6f * lit, 0), mixed(0.3f * lit, 1), 10))
+            << "fog from " << c.start << " to " << c.end;
     }
 }
 
