@@ -122,11 +122,15 @@ def streets():
     for z in (-40, 40):
         parts.append(flat("cross_street", "#55585C", 0, z, 120, 7))
         parts += [flat("sidewalk", "#8F8B84", 0, z + s * 4.5, 120, 2, 0.02) for s in (-1, 1)]
+    # Each layer of paving a little above the one it covers, so no two overlapping faces share a
+    # height (they would flicker): road 0.02, sidewalks 0.03, the square 0.035 over the sidewalks it
+    # crosses, lane marks 0.04 (none on the square), the square's tiles 0.045.
     for i in range(-7, 8):
-        parts.append(flat("lane_mark", "#F4F1DE", 0, i * 8, 0.25, 3, 0.03))
-    parts.append(flat("square", "#C8B99A", 0, 0, 26, 26, 0.02))
+        if abs(i * 8) > 13 + 1.5:
+            parts.append(flat("lane_mark", "#F4F1DE", 0, i * 8, 0.25, 3, 0.03))
+    parts.append(flat("square", "#A8997C", 0, 0, 26, 26, 0.025))
     for x in range(-12, 13, 4):
-        parts.append(flat("square_tile", "#B5A584", x, 0, 0.2, 26, 0.03))
+        parts.append(flat("square_tile", "#968869", x, 0, 0.2, 26, 0.035))
     return {"name": "Streets", "children": parts}
 
 
