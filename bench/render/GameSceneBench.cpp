@@ -23,6 +23,7 @@
 #include "platform/render/RenderConfig.h"
 #include "platform/render/RenderSystem.h"
 #include "render/FrameTimes.h"
+#include "render/OffscreenGl.h"
 
 namespace ot {
 namespace {
@@ -37,16 +38,8 @@ struct GameFixture {
         RegisterGameTypes();
         Prefs::Install(std::make_unique<MemoryPreferenceStore>());
         GlobalConfig::Reset();
-        WindowSettings ws;
-        ws.width = 1280;
-        ws.height = 720;
-        ws.hidden = true;
-        ws.vsync = false;
-        ws.offscreen = true;
-        ws.highDpi = false;
-        gl = GlRenderBackend::Create(ws);
+        gl = StartOffscreenGl();
         if (!gl) return false;
-        Graphics::SetBackend(gl.get());
         engine = std::make_unique<Engine>();
         engine->GetOrAddSystem<InputSystem>();
         engine->GetOrAddSystem<RenderSystem>();

@@ -26,6 +26,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
 #include "render/FrameTimes.h"
+#include "render/OffscreenGl.h"
 
 namespace ot {
 namespace {
@@ -136,16 +137,8 @@ struct Fixture {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         RegisterRenderTypes();
         if (withGl) {
-            WindowSettings ws;
-            ws.width = 1280;
-            ws.height = 720;
-            ws.hidden = true;
-            ws.vsync = false;
-            ws.offscreen = true;
-            ws.highDpi = false;
-            gl = GlRenderBackend::Create(ws);
+            gl = StartOffscreenGl();
             if (!gl) return false;
-            Graphics::SetBackend(gl.get());
         }
         engine = std::make_unique<Engine>();
         engine->GetOrAddSystem<RenderSystem>();
