@@ -164,7 +164,7 @@ bool PlayerData::FromJson(std::string_view text, PlayerData& out, std::string& e
     Json doc;
     try {
         doc = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& ex) {
+    } catch (const Json::exception& ex) {  // a syntax error, or a number beyond a double ("1e400")
         error = ex.what();
         return false;
     }

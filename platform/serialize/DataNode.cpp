@@ -64,11 +64,39 @@ bool FindPath(const Json& cur, const Json* target, std::string& path) {
     }
     return false;
 }
+// Where the text first nests deeper than `limit` arrays and objects (outside strings); npos if never.
+std::size_t TooDeepAt(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 std::unique_ptr<DataDocument> DataDocument::ParseText(std::string_view text, std::string origin, std::string& error) {
     auto doc = std::unique_ptr<DataDocument>(new DataDocument());
     doc->origin_ = std::move(origin);
+    if (const std::size_t at = TooDeepAt(text, kMaxNesting); at != std::string_view::npos) {
+        error = doc->origin_ + ":" + LineColumn(text, at) + ": arrays and objects nest deeper than " +
+                std::to_string(kMaxNesting) + " levels";
+        return nullptr;
+    }
     try {
         doc->impl_->json = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& ex) {
@@ -77,6 +105,14 @@ std::unique_ptr<DataDocument> DataDocument::ParseText(std::string_view text, std
         const auto colon = msg.find(": ");
         if (colon != std::string::npos) msg = msg.substr(colon + 2);
         error = doc->origin_ + ":" + LineColumn(text, ex.byte > 0 ? ex.byte - 1 : 0) + ": invalid JSON: " + msg;
+        return nullptr;
+    } catch (const Json::exception& ex) {
+        // A number too large for a double ("1e400") is refused after the parse error's kind, with
+        // no place in the text; drop the "[json.exception.out_of_range.406] " prefix.
+        std::string msg = ex.what();
+        const auto bracket = msg.find("] ");
+        if (bracket != std::string::npos) msg = msg.substr(bracket + 2);
+        error = doc->origin_ + ": invalid JSON: " + msg;
         return nullptr;
     }
     return doc;

@@ -18,6 +18,9 @@ public:
     /// Parses a file; on failure returns null and sets `error` to "path:line:column: message".
     static std::unique_ptr<DataDocument> ParseFile(const std::filesystem::path& file, std::string& error);
     static std::unique_ptr<DataDocument> ParseText(std::string_view text, std::string origin, std::string& error);
+    /// Arrays and objects nest at most this deep: the loaders walk them recursively, and a tampered
+    /// file nested thousands deep would run them out of stack. Real content stays within a few dozen.
+    static constexpr int kMaxNesting = 256;
     ~DataDocument();
 
     DataNode root() const;

@@ -77,7 +77,7 @@ TEST_F(PlayerDataTest, documents_the_reader_rejects) {
     for (const char* doc : {"", "not json", "[]", R"({"Coin":"abc"})", R"({"Coin":2147483648})",
                             R"({"Coin":-2147483649})", R"({"Coin":1.5})", R"({"BagProps":{"x":{}}})",
                             R"({"BagProps":{"4":{"Count":99999999999}}})", R"({"BagCount":null})",
-                            R"({"UnlockProps":[1,"2"]})"}) {
+                            R"({"UnlockProps":[1,"2"]})", R"({"Coin":1e400})"}) {
         PlayerData d;
         std::string error;
         EXPECT_FALSE(PlayerData::FromJson(doc, d, error)) << doc;

@@ -107,6 +107,7 @@ TEST_F(DataLoadingTest, every_malformed_file_is_rejected_with_its_place_and_prob
         {R"({"objects": [{"components": [{"type": "Probe", "sped": 1}]}]})", "/objects/0/components/0/sped: type 'Probe' has no field 'sped'"},
         {R"({"objects": [{"components": [{"type": "Probe", "count": 1.5}]}]})", "/objects/0/components/0/count: expected a whole number"},
         {R"({"objects": [{"components": [{"type": "Probe", "count": 99999999999}]}]})", "out of range"},
+        {R"({"objects": [{"components": [{"type": "Probe", "speed": 1e400}]}]})", "inline.json: invalid JSON: number overflow"},
         {R"({"objects": [{"components": [{"type": "Probe", "self": "Nowhere/x"}]}]})", "no object at path 'Nowhere/x'"},
         {R"({"objects": [{"components": [{"type": "Probe", "points": [[1, 2]]}]}]})", "/points/0: expected an array of 3 numbers"},
         {R"({"objects": [{"layer": "NoLayer"}]})", "/objects/0/layer: unknown layer"},
@@ -124,6 +125,15 @@ TEST_F(DataLoadingTest, every_malformed_file_is_rejected_with_its_place_and_prob
         EXPECT_TRUE(Log::Contains(c.expected, LogLevel::Error)) << "expected '" << c.expected << "' for " << c.text
                                                                 << "\nlast: " << (Log::Entries().empty() ? "" : Log::Entries().back().text);
     }
+    // Children nested far deeper than any real scene: refused before anything walks them.
+    std::string deep = R"({"objects": [)";
+    for (int i = 0; i < 20000; ++i) deep += R"({"name": "a", "children": [)";
+    for (int i = 0; i < 20000; ++i) deep += "]}";
+    deep += "]}";
+    Log::Reset();
+    EXPECT_FALSE(Load(deep));
+    EXPECT_TRUE(Log::Contains("inline.json:1:", LogLevel::Error));
+    EXPECT_TRUE(Log::Contains("nest deeper than 256 levels", LogLevel::Error));
 }
 
 TEST_F(DataLoadingTest, a_template_that_contains_itself_is_refused) {
