@@ -5,6 +5,9 @@
 
 namespace ot {
 
+// The longest --seconds (about 31 years): a headless run counts it in whole frames, which must fit.
+constexpr std::int64_t kMaxSeconds = 1'000'000'000;
+
 namespace {
 
 template <class T>
@@ -121,8 +124,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(a, v)) return false;
-            if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) {
-                error = "--seconds needs a number of seconds, got '" + v + "'";
+            if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0 || s > kMaxSeconds) {
+                error = "--seconds needs a number of seconds from 0 to " + std::to_string(kMaxSeconds) + ", got '" +
+                        v + "'";
                 return false;
             }
             seconds = s;

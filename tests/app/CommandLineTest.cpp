@@ -40,6 +40,7 @@ TEST(CommandLineTest, malformed_command_lines_are_refused) {
              {"--seconds"},
              {"--seconds", "soon"},
              {"--seconds", "-1"},
+             {"--seconds", "1e40"},
              {"--frames", "1.5"},
              {"--seed", "-1"},
              {"prefs"},
