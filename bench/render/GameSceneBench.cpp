@@ -5,8 +5,6 @@
 // follows him through the town.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -34,7 +32,6 @@ struct GameFixture {
 
     bool Setup() {
         Log::SetEchoLevel(LogLevel::Error);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         RegisterGameTypes();
         Prefs::Install(std::make_unique<MemoryPreferenceStore>());
         GlobalConfig::Reset();
@@ -64,35 +61,8 @@ void BM_GameSceneFrame(benchmark::State& state) {
     }
     const bool walk = state.range(0) != 0;
     if (walk) ScriptedInput::KeyDown(KeyCode::W);
-    // Warm up: the start-up of the game, uploads, and long enough for the town to count as still.
-    f.engine->Step(3 * render_config::kSettleFrames);
-    f.gl->Finish();
-    std::vector<double> ms;
-    ms.reserve(4096);
-    int rebuilds = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f.engine->Frame(1.0f / 60.0f);
-        f.gl->Finish();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        rebuilds += f.gl->lastFrameStats().shadowCacheRebuilt ? 1 : 0;
-    }
+    TimeGlFrames(state, *f.engine, *f.gl, "OT_BENCH_GAME_SCREENSHOT");
     if (walk) ScriptedInput::KeyUp(KeyCode::W);
-    const RenderStats& s = f.gl->lastFrameStats();
-    state.counters["draw_calls"] = s.drawCalls;
-    state.counters["instances"] = s.meshInstances;
-    state.counters["shadow_instances"] = s.shadowInstances;
-    state.counters["triangles"] = s.triangles;
-    state.counters["shadow_triangles"] = s.shadowTriangles;
-    state.counters["cache_rebuilds"] = rebuilds;
-    state.counters["cached_casters"] = s.cachedShadowCasters;
-    state.counters["renderers"] = static_cast<double>(RenderSystem::Get().meshRendererCount());
-    Percentiles(state, ms);
-    if (const char* shot = std::getenv("OT_BENCH_GAME_SCREENSHOT")) {
-        f.gl->SetKeepLastFrame(true);
-        f.engine->Frame(1.0f / 60.0f);
-        f.gl->SaveScreenshot(shot);
-    }
 }
 // Argument: the player stands (0) or walks north (1).
 BENCHMARK(BM_GameSceneFrame)->ArgName("walk")->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMillisecond);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -134,7 +133,6 @@ struct Fixture {
     std::unique_ptr<Engine> engine;
     bool Setup(bool withGl, bool shadows = true, bool panCamera = false) {
         Log::SetEchoLevel(LogLevel::Error);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         RegisterRenderTypes();
         if (withGl) {
             gl = StartOffscreenGl();
@@ -180,35 +178,7 @@ void BM_TownFrame(benchmark::State& state) {
         state.SkipWithError("OpenGL 3.3 cannot start here");
         return;
     }
-    // Warm up: uploads, textures, and long enough for the town to count as still (its shadows
-    // then come from the cached map).
-    f.engine->Step(3 * render_config::kSettleFrames);
-    f.gl->Finish();
-    std::vector<double> ms;
-    ms.reserve(4096);
-    int rebuilds = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f.engine->Frame(1.0f / 60.0f);
-        f.gl->Finish();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-        rebuilds += f.gl->lastFrameStats().shadowCacheRebuilt ? 1 : 0;
-    }
-    const RenderStats& s = f.gl->lastFrameStats();
-    state.counters["cache_rebuilds"] = rebuilds;
-    state.counters["cached_casters"] = s.cachedShadowCasters;
-    state.counters["draw_calls"] = s.drawCalls;
-    state.counters["instances"] = s.meshInstances;
-    state.counters["shadow_instances"] = s.shadowInstances;
-    state.counters["triangles"] = s.triangles;
-    state.counters["shadow_triangles"] = s.shadowTriangles;
-    state.counters["renderers"] = static_cast<double>(RenderSystem::Get().meshRendererCount());
-    Percentiles(state, ms);
-    if (const char* shot = std::getenv("OT_BENCH_SCREENSHOT")) {
-        f.gl->SetKeepLastFrame(true);
-        f.engine->Frame(1.0f / 60.0f);
-        f.gl->SaveScreenshot(shot);
-    }
+    TimeGlFrames(state, *f.engine, *f.gl, "OT_BENCH_SCREENSHOT");
 }
 // Arguments: shadows on (1) or off (0); camera still (0) or panning at walking speed (1).
 BENCHMARK(BM_TownFrame)
