@@ -18,7 +18,7 @@ class InputSystem;
 /// Installs the engine systems (input, render, audio) before the first scene loads and paces the
 /// frames: headless runs step a fixed 1/60 s, windowed runs measure real time (vsync, --max-fps).
 class Backends {
-  public:
+public:
     /// Null (and logged) when the window or its GL context cannot be had.
     static std::unique_ptr<Backends> Install(Engine& engine, const CommandLine& cl);
     ~Backends();
@@ -33,7 +33,7 @@ class Backends {
     bool Finish();
     bool realTime() const { return realTime_; }
 
-  private:
+private:
     Backends() = default;
 
     const CommandLine* cl_ = nullptr;

@@ -125,8 +125,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             double s = 0;
             if (!value(a, v)) return false;
             if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0 || s > kMaxSeconds) {
-                error = "--seconds needs a number of seconds from 0 to " + std::to_string(kMaxSeconds) + ", got '" +
-                        v + "'";
+                error = "--seconds needs a number of seconds from 0 to " + std::to_string(kMaxSeconds) + ", got '" + v +
+                        "'";
                 return false;
             }
             seconds = s;

@@ -29,8 +29,8 @@ int RunPrefsCommand(const CommandLine& cl) {
             return 0;
         }
         case CommandLine::Command::PrefsSet: {
-            const bool ok = cl.prefsInt ? store->SetInt(cl.prefsKey, *cl.prefsInt)
-                                        : store->SetString(cl.prefsKey, *cl.prefsString);
+            const bool ok =
+                cl.prefsInt ? store->SetInt(cl.prefsKey, *cl.prefsInt) : store->SetString(cl.prefsKey, *cl.prefsString);
             return ok ? 0 : 1;
         }
         case CommandLine::Command::PrefsReset:

@@ -4,6 +4,8 @@
 
 namespace ot {
 
-void RegisterAllTypes() { RegisterGameTypes(); }
+void RegisterAllTypes() {
+    RegisterGameTypes();
+}
 
 }  // namespace ot

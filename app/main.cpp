@@ -1,7 +1,7 @@
 // oldtown: parses the command line, picks the backends and runs the frame loop.
-#include <csignal>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -22,7 +22,9 @@ namespace {
 
 volatile std::sig_atomic_t g_quitRequested = 0;
 
-void OnSignal(int) { g_quitRequested = 1; }
+void OnSignal(int) {
+    g_quitRequested = 1;
+}
 
 std::vector<std::filesystem::path> AssetRoots(const ot::CommandLine& cl) {
     if (!cl.assetsDir.empty()) return {cl.assetsDir, OT_GENERATED_ASSETS};
@@ -32,15 +34,15 @@ std::vector<std::filesystem::path> AssetRoots(const ot::CommandLine& cl) {
 int RunGame(const ot::CommandLine& cl) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    ot::Random::InitState(cl.seed ? *cl.seed
-                                  : static_cast<std::uint64_t>(
-                                        std::chrono::steady_clock::now().time_since_epoch().count()));
+    ot::Random::InitState(
+        cl.seed ? *cl.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
     const auto prefsFile = ot::SqlitePreferenceStore::FileIn(ot::Prefs::DataDirectory(cl.dataDir));
     if (auto store = ot::SqlitePreferenceStore::Open(prefsFile)) {
         ot::Prefs::Install(std::move(store));
     } else {
-        ot::Log::Error("saved data cannot be kept this time (", prefsFile.string(), " is unusable); playing without saving");
+        ot::Log::Error("saved data cannot be kept this time (", prefsFile.string(),
+                       " is unusable); playing without saving");
     }
 
     ot::RegisterAllTypes();

@@ -152,8 +152,7 @@ void IconCanvas::DropShadow(const Shape& shape, float offset, float blur, float 
 
 float IconCanvas::Coverage() const {
     std::size_t n = 0;
-    for (const Rgba& p : pixels_)
-        n += p.a >= 0.5f ? 1 : 0;
+    for (const Rgba& p : pixels_) n += p.a >= 0.5f ? 1 : 0;
     return static_cast<float>(n) / static_cast<float>(pixels_.size());
 }
 

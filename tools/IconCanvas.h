@@ -49,7 +49,7 @@ Paint Radial(P2 centre, float radius, Rgba inner, Rgba outer);
 
 /// RGBA canvas, top row first; composited "over" with anti-aliased coverage.
 class IconCanvas {
-  public:
+public:
     IconCanvas(int width, int height);
     void Fill(const Shape& shape, const Paint& paint, float softness = 1.0f);
     void Fill(const Shape& shape, Rgba colour, float softness = 1.0f) { Fill(shape, Flat(colour), softness); }
@@ -63,7 +63,7 @@ class IconCanvas {
     /// Fraction of pixels that are at least half opaque (the generator checks its own output).
     float Coverage() const;
 
-  private:
+private:
     int width_;
     int height_;
     std::vector<Rgba> pixels_;  // premultiplied

@@ -54,8 +54,7 @@ void Shotgun(IconCanvas& c) {
     Part(c, receiver, {0, 50}, {0, 80}, 0x7b828a, 0x2f3338);
     Part(c, stock, {0, 50}, {0, 90}, 0xc98a4b, 0x6b3f1d);
     Part(c, pump, {0, 55}, {0, 80}, 0xb5763d, 0x5e3517);
-    for (float x : {74.0f, 79.0f, 84.0f})
-        c.Fill(R(Box({x, 67}, 0.7f, 3.5f)), Hex(0x4a2a10, 0.8f));  // pump grooves
+    for (float x : {74.0f, 79.0f, 84.0f}) c.Fill(R(Box({x, 67}, 0.7f, 3.5f)), Hex(0x4a2a10, 0.8f));  // pump grooves
     const Shape shine = R(Segment({58, 56.5f}, {116, 56.5f}, 0.8f));
     c.Fill(shine, Rgba{1, 1, 1, 0.6f});
 }
@@ -79,8 +78,7 @@ void Rpg(IconCanvas& c) {
     Part(c, warhead, {0, 50}, {0, 80}, 0x7f8f3c, 0x34401a);
     c.Fill(R(Box({103, 64}, 1.5f, 10)), Hex(0x2a2e1c, 0.9f));
     c.Fill(R(Circle({119, 64}, 2.5f)), Hex(0xd0d0c0));
-    for (float x : {36.0f, 80.0f})
-        c.Fill(R(Box({x, 64}, 2, 7.5f)), Hex(0x2f3520, 0.9f));  // bands
+    for (float x : {36.0f, 80.0f}) c.Fill(R(Box({x, 64}, 2, 7.5f)), Hex(0x2f3520, 0.9f));  // bands
     c.Fill(R(Segment({22, 60}, {94, 60}, 1.0f)), Rgba{1, 1, 1, 0.45f});
 }
 
@@ -97,15 +95,13 @@ void Pistol(IconCanvas& c) {
     c.DropShadow(whole, 3, 4, 0.35f);
     Part(c, hammer, {0, 36}, {0, 48}, 0x5d636a, 0x25282c);
     Part(c, grip, {0, 56}, {0, 104}, 0x6f4a2c, 0x2e1c0e);
-    for (float y : {70.0f, 80.0f, 90.0f})
-        c.Fill(R(Segment({36, y}, {52, y}, 0.8f)), Hex(0x22140a, 0.7f));
+    for (float y : {70.0f, 80.0f, 90.0f}) c.Fill(R(Segment({36, y}, {52, y}, 0.8f)), Hex(0x22140a, 0.7f));
     Part(c, guard, {0, 60}, {0, 80}, 0x50555b, 0x1f2225);
     c.Fill(trigger, kInk);
     Part(c, frame, {0, 52}, {0, 64}, 0x4d5258, 0x1e2124);
     Part(c, slide, {0, 36}, {0, 56}, 0xc7ced6, 0x5a6169);
-    for (float x : {36.0f, 40.0f, 44.0f})
-        c.Fill(R(Box({x, 46}, 0.8f, 7)), Hex(0x40454b, 0.8f));  // serrations
-    c.Fill(R(Circle({106, 46}, 3)), kInk);                      // muzzle
+    for (float x : {36.0f, 40.0f, 44.0f}) c.Fill(R(Box({x, 46}, 0.8f, 7)), Hex(0x40454b, 0.8f));  // serrations
+    c.Fill(R(Circle({106, 46}, 3)), kInk);                                                        // muzzle
     c.Fill(R(Segment({34, 39}, {104, 39}, 0.9f)), Rgba{1, 1, 1, 0.6f});
 }
 
@@ -179,10 +175,8 @@ void Grenade(IconCanvas& c) {
     Part(c, ring, {0, 20}, {0, 40}, 0xd8d8d0, 0x7a7a70);
     Part(c, body, {30, 40}, {90, 112}, 0x8a9a4a, 0x2f3a14);
     // Grooves of the pineapple body.
-    for (float y : {60.0f, 76.0f, 92.0f})
-        c.Fill(Intersect(body, Box({60, y}, 40, 1.3f)), Hex(0x1f2608, 0.8f));
-    for (float x : {44.0f, 60.0f, 76.0f})
-        c.Fill(Intersect(body, Box({x, 76}, 1.3f, 40)), Hex(0x1f2608, 0.8f));
+    for (float y : {60.0f, 76.0f, 92.0f}) c.Fill(Intersect(body, Box({60, y}, 40, 1.3f)), Hex(0x1f2608, 0.8f));
+    for (float x : {44.0f, 60.0f, 76.0f}) c.Fill(Intersect(body, Box({x, 76}, 1.3f, 40)), Hex(0x1f2608, 0.8f));
     Part(c, cap, {0, 28}, {0, 44}, 0xb0b4b8, 0x50545a);
     Part(c, lever, {70, 30}, {90, 80}, 0xc4c8cc, 0x5a5e64);
     c.Fill(Circle({48, 60}, 7), Rgba{1, 1, 1, 0.35f}, 5);
@@ -203,8 +197,7 @@ void Plasma(IconCanvas& c) {
     // Glowing coil along the body and at the muzzle.
     c.Fill(R(Box({56, 60}, 26, 5, 5)), Rgba{0.2f, 0.8f, 1.0f, 0.35f}, 6);
     c.Fill(R(Box({56, 60}, 24, 3, 3)), Linear({30, 0}, Hex(0x7ff6ff), {84, 0}, Hex(0x1aa0ff)));
-    for (float x : {38.0f, 48.0f, 58.0f, 68.0f, 78.0f})
-        c.Fill(R(Box({x, 60}, 1.2f, 6.5f, 0.5f)), Hex(0x2a3440));
+    for (float x : {38.0f, 48.0f, 58.0f, 68.0f, 78.0f}) c.Fill(R(Box({x, 60}, 1.2f, 6.5f, 0.5f)), Hex(0x2a3440));
     Part(c, tank, {0, 38}, {0, 50}, 0x3ad0ff, 0x0a4a8a);
     c.Fill(R(Circle({114, 60}, 9)), Rgba{0.3f, 0.9f, 1.0f, 0.45f}, 6);
     c.Fill(R(Circle({114, 60}, 4)), Hex(0xe0ffff));
@@ -223,8 +216,7 @@ void NinjaDart(IconCanvas& c) {
     c.DropShadow(blade, 3, 5, 0.35f);
     c.FillOutlined(blade, Linear({20, 20}, Hex(0xe6eaee), {108, 108}, Hex(0x4a525a)), kInk, kInkWidth);
     // A bevel line from the centre to each point.
-    for (int i = 0; i < 8; i += 2)
-        c.Fill(Segment(ctr, star[static_cast<std::size_t>(i)], 0.8f), Rgba{1, 1, 1, 0.5f});
+    for (int i = 0; i < 8; i += 2) c.Fill(Segment(ctr, star[static_cast<std::size_t>(i)], 0.8f), Rgba{1, 1, 1, 0.5f});
     c.Fill(Outline(Circle(ctr, 9), 3), Hex(0x2a2f35));
 }
 
@@ -241,8 +233,7 @@ void Gatling(IconCanvas& c) {
     c.DropShadow(whole, 3, 5, 0.35f);
     for (float y : {70.0f, 62.0f, 54.0f})
         Part(c, R(Box({86, y}, 32, 3.2f, 1.5f)), {0, y - 4}, {0, y + 4}, 0xaab2ba, 0x3c4248);
-    for (float x : {72.0f, 100.0f})
-        Part(c, R(Box({x, 62}, 3, 12, 1.5f)), {0, 50}, {0, 74}, 0x6a7078, 0x2a2e33);
+    for (float x : {72.0f, 100.0f}) Part(c, R(Box({x, 62}, 3, 12, 1.5f)), {0, 50}, {0, 74}, 0x6a7078, 0x2a2e33);
     Part(c, handle, {0, 30}, {0, 50}, 0x50555c, 0x202326);
     Part(c, ammo, {0, 82}, {0, 102}, 0x7a8a40, 0x343e16);
     // The belt of brass rounds from the ammo box into the gun.

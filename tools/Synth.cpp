@@ -63,11 +63,9 @@ void SoundBuffer::Add(std::size_t index, float value) {
 
 void SoundBuffer::Normalize(float peak) {
     float m = 0.0f;
-    for (float s : samples_)
-        m = std::max(m, std::abs(s));
+    for (float s : samples_) m = std::max(m, std::abs(s));
     if (m <= 0.0f) return;
-    for (float& s : samples_)
-        s *= peak / m;
+    for (float& s : samples_) s *= peak / m;
 }
 
 void SoundBuffer::FadeEdges(float seconds) {

@@ -12,35 +12,35 @@ inline constexpr int kSampleRate = 22050;
 
 /// Deterministic white noise in [-1, 1].
 class Noise {
-  public:
+public:
     explicit Noise(std::uint32_t seed) : state_(seed != 0 ? seed : 1u) {}
     float Next();
 
-  private:
+private:
     std::uint32_t state_;
 };
 
 /// One-pole low-pass; `Step` with a cut-off in Hz that may change every sample.
 class LowPass {
-  public:
+public:
     float Step(float x, float cutoffHz);
 
-  private:
+private:
     float y_ = 0.0f;
 };
 
 /// A resonant band-pass (RBJ biquad), for formants and whooshes.
 class BandPass {
-  public:
+public:
     float Step(float x, float centreHz, float q);
 
-  private:
+private:
     float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
 /// A sound being built: samples at kSampleRate, added into; `Loop` ones wrap their tails around.
 class SoundBuffer {
-  public:
+public:
     explicit SoundBuffer(float seconds, bool loop = false);
     std::size_t size() const { return samples_.size(); }
     float seconds() const { return static_cast<float>(samples_.size()) / kSampleRate; }
@@ -55,7 +55,7 @@ class SoundBuffer {
     bool WriteWav(const std::filesystem::path& file) const;
     const std::vector<float>& samples() const { return samples_; }
 
-  private:
+private:
     std::vector<float> samples_;
     bool loop_;
 };

@@ -8,7 +8,9 @@
 
 namespace ot::bench {
 inline std::size_t g_allocations = 0;
-inline std::size_t AllocationCount() { return g_allocations; }
+inline std::size_t AllocationCount() {
+    return g_allocations;
+}
 }  // namespace ot::bench
 
 // GCC cannot see that new and delete both go through malloc here and warns at every delete.

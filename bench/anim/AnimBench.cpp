@@ -100,8 +100,12 @@ void BM_TweensPerFrame(benchmark::State& state) {
             case 0:  // a prop's bob
                 Tweens::MoveY(go.transform(), 0.5f, 0.7f).SetEase(Ease::InSine).SetLoops(-1, LoopType::Yoyo);
                 break;
-            case 1: Tweens::Rotate(go.transform(), {0, 180, 0}, 2.0f).SetLoops(-1, LoopType::Yoyo); break;
-            case 2: Tweens::Scale(go.transform(), 1.5f, 0.2f).SetLoops(-1, LoopType::Yoyo).SetUpdate(true); break;
+            case 1:
+                Tweens::Rotate(go.transform(), {0, 180, 0}, 2.0f).SetLoops(-1, LoopType::Yoyo);
+                break;
+            case 2:
+                Tweens::Scale(go.transform(), 1.5f, 0.2f).SetLoops(-1, LoopType::Yoyo).SetUpdate(true);
+                break;
             default: {  // a cooldown fill
                 FakeImage& img = go.AddComponent<FakeImage>();
                 Tweens::To<float>(

@@ -37,9 +37,9 @@ void BM_UpdateDispatch(benchmark::State& state) {
     for (int i = 0; i < count; ++i) GameObject::Create("t").AddComponent<Ticker>();
     engine->Step(2);
     for (auto _ : state) engine->Frame(1.0f / 60.0f);
-    state.counters["ns_per_behaviour"] = benchmark::Counter(
-        static_cast<double>(count) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_behaviour"] =
+        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdateDispatch)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -57,8 +57,7 @@ void BM_Timers(benchmark::State& state) {
     engine->Step(20);
     const long before = fired;
     for (auto _ : state) engine->Frame(frame);
-    state.counters["fired_per_frame"] =
-        static_cast<double>(fired - before) / static_cast<double>(state.iterations());
+    state.counters["fired_per_frame"] = static_cast<double>(fired - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Timers)->Unit(benchmark::kMicrosecond);
 

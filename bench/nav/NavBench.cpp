@@ -85,8 +85,7 @@ struct NavWorld {
         }
     }
     void Chase(const Vec3& target) {
-        for (NavMeshAgent* a : agents)
-            a->SetDestination(target);
+        for (NavMeshAgent* a : agents) a->SetDestination(target);
     }
 };
 

@@ -32,12 +32,12 @@ namespace {
 
 /// Pans the camera back and forth along x, as the rig does when it follows the player.
 class CameraPan : public Behaviour {
-  public:
+public:
     Vec3 start{0.0f};
     float speed = 4.0f;  // units a second, about the player's walk
     float span = 20.0f;
 
-  protected:
+protected:
     void Start() override { start = transform().position(); }
     void Update() override {
         // Ping-pong over the span, so the pan stays over the town however long the run.
@@ -49,13 +49,13 @@ class CameraPan : public Behaviour {
 
 /// Walks its role in a circle and swings arms and legs, as an animator would every frame.
 class RoleWalker : public Behaviour {
-  public:
+public:
     Vec3 centre{0.0f};
     float radius = 3.0f;
     float phase = 0.0f;
     Transform* limbs[4] = {};
 
-  protected:
+protected:
     void Update() override {
         const float t = Time::time() + phase;
         const float a = t * 0.6f;
@@ -170,7 +170,6 @@ struct Fixture {
         gl.reset();
     }
 };
-
 
 void BM_TownFrame(benchmark::State& state) {
     Fixture f;

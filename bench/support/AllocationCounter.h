@@ -10,7 +10,9 @@
 
 namespace ot::bench {
 inline std::atomic<std::size_t> g_allocations{0};
-inline std::size_t Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+inline std::size_t Allocations() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
 }  // namespace ot::bench
 
 #ifdef OT_COUNT_ALLOCATIONS
@@ -21,10 +23,20 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 #endif

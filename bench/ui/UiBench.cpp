@@ -33,17 +33,22 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace ot {
 namespace {
 
 // Two sets of 250 strings of 8 characters drawn from the game's own texts.
-const char32_t kChars[] = U"游戏结束生存时间奖励金币提示是否丢弃该道具获取失败"
-                          U"每天最多奖励次成功获得背包已满无法购买不足"
-                          U"手枪霰弹枪火箭筒加特林激光飞镖手雷火符雷符土符"
-                          U"僵尸首领幸存者关卡任务击杀存活救援商店";
+const char32_t kChars[] =
+    U"游戏结束生存时间奖励金币提示是否丢弃该道具获取失败"
+    U"每天最多奖励次成功获得背包已满无法购买不足"
+    U"手枪霰弹枪火箭筒加特林激光飞镖手雷火符雷符土符"
+    U"僵尸首领幸存者关卡任务击杀存活救援商店";
 
 std::string Utf8(char32_t c) {
     std::string s;

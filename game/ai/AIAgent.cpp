@@ -26,7 +26,9 @@ void AIAgent::RandomZombieSound() {
     if (SoundManager* sm = SoundManager::Instance()) sm->PlayZombieSound(transform().position());
 }
 
-void AIAgent::BeHit(Role* attacker, const PropCfg& propData) { Role::BeHit(attacker, propData); }
+void AIAgent::BeHit(Role* attacker, const PropCfg& propData) {
+    Role::BeHit(attacker, propData);
+}
 
 void AIAgent::BeBombed(const Vec3& explosionPoint, float power, float radius) {
     if (NavMeshAgent* a = navMeshAgent.get()) a->SetEnabled(false);

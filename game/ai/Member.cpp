@@ -7,7 +7,9 @@
 
 namespace ot {
 
-void Member::Reflect(TypeBuilder<Member>& t) { t.Base<AIAgent>().Field("StartOnAwake", &Member::StartOnAwake); }
+void Member::Reflect(TypeBuilder<Member>& t) {
+    t.Base<AIAgent>().Field("StartOnAwake", &Member::StartOnAwake);
+}
 
 void Member::Start() {
     AIAgent::Start();

@@ -8,7 +8,9 @@
 
 namespace ot {
 
-void MemberManager::Reflect(TypeBuilder<MemberManager>& t) { t.Field("memberBehavior", &MemberManager::memberBehavior); }
+void MemberManager::Reflect(TypeBuilder<MemberManager>& t) {
+    t.Field("memberBehavior", &MemberManager::memberBehavior);
+}
 
 Member* MemberManager::SpawnMember(std::int32_t roleType, const Vec3& position) {
     const RoleCfg* cfg = GlobalConfig::Instance().GetRoleCfg(roleType);

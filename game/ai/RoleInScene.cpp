@@ -11,7 +11,9 @@
 namespace ot {
 
 void RoleInScene::Reflect(TypeBuilder<RoleInScene>& t) {
-    t.Field("cfgId", &RoleInScene::cfgId).Field("behaviorTree", &RoleInScene::behaviorTree).Field("camp", &RoleInScene::camp);
+    t.Field("cfgId", &RoleInScene::cfgId)
+        .Field("behaviorTree", &RoleInScene::behaviorTree)
+        .Field("camp", &RoleInScene::camp);
 }
 
 void RoleInScene::Start() {

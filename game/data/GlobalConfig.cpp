@@ -19,7 +19,9 @@ GlobalConfig& GlobalConfig::Instance() {
     return *h;
 }
 
-void GlobalConfig::Reset() { Holder().reset(); }
+void GlobalConfig::Reset() {
+    Holder().reset();
+}
 
 GlobalConfig::GlobalConfig() {
     InitMembers = {2, 3};
@@ -78,7 +80,8 @@ void GlobalConfig::BuildPropTable() {
     add(4, "手枪", 20, 1.5f, 8, "Textures/gun", "Prefabs/Props/gun", false, "", "");
     add(5, "火符", 90, 5, 0, "Textures/fireball", "Prefabs/Props/fireballCharm", false, "", "");
     add(6, "落雷", 60, 4, 6, "", "", true, "LockTarget", "ThunderEffect");
-    add(7, "落雷符", 55, 4, 6, "Textures/fu_yellow_thunder", "Prefabs/Props/fu_yellow_thunder", false, "", "ThunderEffect");
+    add(7, "落雷符", 55, 4, 6, "Textures/fu_yellow_thunder", "Prefabs/Props/fu_yellow_thunder", false, "",
+        "ThunderEffect");
     add(8, "手雷", 150, 1, 3, "Textures/grenade", "Prefabs/Props/grenade", false, "", "grenadeEntity");
     add(9, "镭射枪", 40, -1, 15, "Textures/plasma", "Prefabs/Props/plasma", false, "", "");
     add(10, "忍者飞镖", 30, 1, 6, "Textures/ninja_dart", "Prefabs/Props/ninja_dart", false, "", "ninja_dart");
@@ -120,8 +123,8 @@ void GlobalConfig::BuildPlotTable() {
 }
 
 void GlobalConfig::BuildStoreTable() {
-    const StoreCfg rows[] = {{1, 1, 15, 5},  {2, 1, 30, 12}, {3, 4, 25, 25}, {4, 5, 50, 5},   {5, 7, 35, 3},
-                             {6, 8, 70, 5},  {7, 9, 100, 6}, {8, 10, 60, 12}, {9, 12, 150, 10}, {10, 11, 80, 2}};
+    const StoreCfg rows[] = {{1, 1, 15, 5}, {2, 1, 30, 12}, {3, 4, 25, 25},  {4, 5, 50, 5},    {5, 7, 35, 3},
+                             {6, 8, 70, 5}, {7, 9, 100, 6}, {8, 10, 60, 12}, {9, 12, 150, 10}, {10, 11, 80, 2}};
     for (const StoreCfg& r : rows) StoreCfgDict.set(r.ProductId, r);
 }
 
@@ -161,9 +164,13 @@ const RoleCfg* GlobalConfig::GetRoleCfg(std::int32_t roleType) const {
     return r;
 }
 
-const PropCfg* GlobalConfig::GetPropCfg(std::int32_t propId) const { return PropCfgDict.get(propId); }
+const PropCfg* GlobalConfig::GetPropCfg(std::int32_t propId) const {
+    return PropCfgDict.get(propId);
+}
 
-const PlotCfg* GlobalConfig::GetPlotCfg(std::int32_t id) const { return PlotCfgDict.get(id); }
+const PlotCfg* GlobalConfig::GetPlotCfg(std::int32_t id) const {
+    return PlotCfgDict.get(id);
+}
 
 const std::vector<DropPropItem>* GlobalConfig::GetDropData(std::int32_t roleType) const {
     auto it = DropPropMap.find(roleType);

@@ -21,8 +21,12 @@ PlayerData LocalStorage::LoadPlayerData() {
     return data;
 }
 
-void LocalStorage::SavePlayerData(const PlayerData& data) { Prefs::SetString(kPlayerDataKey, data.ToJson()); }
+void LocalStorage::SavePlayerData(const PlayerData& data) {
+    Prefs::SetString(kPlayerDataKey, data.ToJson());
+}
 
-void LocalStorage::Clear() { Prefs::DeleteAll(); }
+void LocalStorage::Clear() {
+    Prefs::DeleteAll();
+}
 
 }  // namespace ot

@@ -50,7 +50,9 @@ void PlayerData::DropProp(std::int32_t propType) {
     Save();
 }
 
-bool PlayerData::HasProp(std::int32_t propId) const { return BagProps && BagProps->contains(propId); }
+bool PlayerData::HasProp(std::int32_t propId) const {
+    return BagProps && BagProps->contains(propId);
+}
 
 PropItemData* PlayerData::GetBagProp(std::int32_t propId) const {
     if (!BagProps) return nullptr;
@@ -81,7 +83,9 @@ void PlayerData::SaveBagProps(const InventoryMap& props) {
     Save();
 }
 
-void PlayerData::Save() const { LocalStorage::SavePlayerData(*this); }
+void PlayerData::Save() const {
+    LocalStorage::SavePlayerData(*this);
+}
 
 std::string PlayerData::ToJson() const {
     Json doc = Json::object();
@@ -204,7 +208,8 @@ bool PlayerData::FromJson(std::string_view text, PlayerData& out, std::string& e
                 return false;
             }
             auto item = std::make_shared<PropItemData>(0, 0);
-            if (auto p = e.value().find("PropType"); p != e.value().end() && !ReadInt32(*p, "PropType", item->PropType, error)) {
+            if (auto p = e.value().find("PropType");
+                p != e.value().end() && !ReadInt32(*p, "PropType", item->PropType, error)) {
                 return false;
             }
             if (auto c = e.value().find("Count"); c != e.value().end() && !ReadInt32(*c, "Count", item->Count, error)) {
@@ -214,7 +219,8 @@ bool PlayerData::FromJson(std::string_view text, PlayerData& out, std::string& e
         }
         data.BagProps = std::move(bag);
     }
-    if (auto it = doc.find("BagCount"); it != doc.end() && !ReadInt32(*it, "BagCount", data.BagCount, error)) return false;
+    if (auto it = doc.find("BagCount"); it != doc.end() && !ReadInt32(*it, "BagCount", data.BagCount, error))
+        return false;
     if (auto it = doc.find("Coin"); it != doc.end() && !ReadInt32(*it, "Coin", data.Coin, error)) return false;
     out = std::move(data);
     return true;

@@ -67,7 +67,9 @@ void GameLogic::InitPlayer() {
     if (p != nullptr && init != nullptr) p->transform().SetPosition(init->position());
 }
 
-void GameLogic::SetMemberMng(MemberManager* m) { memberMng_ = m; }
+void GameLogic::SetMemberMng(MemberManager* m) {
+    memberMng_ = m;
+}
 
 void GameLogic::InitMember() {
     MemberManager* mm = memberMng_.get();
@@ -130,7 +132,8 @@ Vec3 GameLogic::GetPlayerRandomPoint(float mul) {
 
 void GameLogic::OnDestroy() {
     Player* p = player.get();
-    if (p != nullptr && !p->IsDead() && p->PropComp) GlobalConfig::Instance().PlayerData.SaveBagProps(p->PropComp->AllProps());
+    if (p != nullptr && !p->IsDead() && p->PropComp)
+        GlobalConfig::Instance().PlayerData.SaveBagProps(p->PropComp->AllProps());
 }
 
 }  // namespace ot

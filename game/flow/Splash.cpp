@@ -1,9 +1,9 @@
 #include "game/flow/Splash.h"
 
+#include "platform/anim/Tweens.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
-#include "platform/anim/Tweens.h"
 #include "platform/ui/Image.h"
 
 namespace ot {

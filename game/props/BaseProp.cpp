@@ -13,7 +13,9 @@
 
 namespace ot {
 
-void BaseProp::Reflect(TypeBuilder<BaseProp>& t) { (void)t; }
+void BaseProp::Reflect(TypeBuilder<BaseProp>& t) {
+    (void)t;
+}
 
 BaseProp* BaseProp::Init(PropManager* pm, std::int32_t propEntityId, const PropCfg* propCfg) {
     Id = propEntityId;
@@ -41,9 +43,13 @@ void BaseProp::OnDestroy() {
     dropScale_.Kill();
 }
 
-bool BaseProp::IsNoCDProp() const { return Cfg == nullptr || Cfg->CDTime <= 0.0f; }
+bool BaseProp::IsNoCDProp() const {
+    return Cfg == nullptr || Cfg->CDTime <= 0.0f;
+}
 
-bool BaseProp::IsInEffectRange(const PropCfg& cfg, float dist) { return dist <= cfg.EffectDist + cfg.FlyDist; }
+bool BaseProp::IsInEffectRange(const PropCfg& cfg, float dist) {
+    return dist <= cfg.EffectDist + cfg.FlyDist;
+}
 
 float BaseProp::GetCooldownPrecent() const {
     if (Cfg == nullptr) return CDCompleted;
@@ -112,7 +118,9 @@ void BaseProp::BeInHand(Role* picker, Transform* handPoint) {
     if (PropManager* pm = propMng.get()) pm->RemoveProp(Id);
 }
 
-void BaseProp::StopUpDownAni() { tweener.Pause(); }
+void BaseProp::StopUpDownAni() {
+    tweener.Pause();
+}
 
 void BaseProp::FallInFloor() {
     if (Cfg != nullptr && Cfg->IsNoMesh) {
@@ -124,12 +132,13 @@ void BaseProp::FallInFloor() {
     if (PropManager* pm = propMng.get()) pm->AddProp(*this);
 
     const float s = transform().lossyScale().x;
-    dropMove_ = Tweens::MoveY(transform(), 3.0f * baseHeight, kDropRiseSeconds).SetEase(Ease::InSine).OnComplete([this] {
-        dropMove_ = Tweens::MoveY(transform(), baseHeight, kDropFallSeconds).OnComplete([this] {
-            tweener.Play();
-            if (BoxCollider* c = propCollider.get()) c->SetEnabled(true);
+    dropMove_ =
+        Tweens::MoveY(transform(), 3.0f * baseHeight, kDropRiseSeconds).SetEase(Ease::InSine).OnComplete([this] {
+            dropMove_ = Tweens::MoveY(transform(), baseHeight, kDropFallSeconds).OnComplete([this] {
+                tweener.Play();
+                if (BoxCollider* c = propCollider.get()) c->SetEnabled(true);
+            });
         });
-    });
     dropScale_ = Tweens::Scale(transform(), 2.0f * s, kDropRiseSeconds).OnComplete([this, s] {
         dropScale_ = Tweens::Scale(transform(), s, kDropFallSeconds);
     });

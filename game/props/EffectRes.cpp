@@ -6,7 +6,9 @@
 
 namespace ot {
 
-void EffectRes::Reflect(TypeBuilder<EffectRes>& t) { t.Field("EffectList", &EffectRes::EffectList); }
+void EffectRes::Reflect(TypeBuilder<EffectRes>& t) {
+    t.Field("EffectList", &EffectRes::EffectList);
+}
 
 void EffectRes::Awake() {
     effectResDict.clear();

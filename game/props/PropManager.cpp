@@ -62,7 +62,8 @@ BaseProp* PropManager::SpawnProp(std::int32_t propType, const Vec3& point, std::
 BaseProp* PropManager::DropProp(std::int32_t roleType, const Vec3& point) {
     const std::vector<DropPropItem>* drops = GlobalConfig::Instance().GetDropData(roleType);
     if (drops == nullptr || drops->empty()) return nullptr;
-    const DropPropItem& entry = (*drops)[static_cast<std::size_t>(Random::Range(0, static_cast<std::int32_t>(drops->size())))];
+    const DropPropItem& entry =
+        (*drops)[static_cast<std::size_t>(Random::Range(0, static_cast<std::int32_t>(drops->size())))];
     return SpawnProp(entry.PropType, point, Random::Range(entry.MinCount, entry.MaxCount));
 }
 
@@ -77,6 +78,8 @@ void PropManager::AddProp(BaseProp& prop) {
     prop.transform().SetParent(PropRoot.get(), true);
 }
 
-void PropManager::RemoveProp(std::int32_t entityId) { propDict_.erase(entityId); }
+void PropManager::RemoveProp(std::int32_t entityId) {
+    propDict_.erase(entityId);
+}
 
 }  // namespace ot

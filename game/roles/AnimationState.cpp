@@ -10,7 +10,9 @@ void AnimationState::Init(Role* role) {
     aniComp = GetComponentInChildren<Animator>(true);
 }
 
-void AnimationState::Start() { InBeHit = false; }
+void AnimationState::Start() {
+    InBeHit = false;
+}
 
 void AnimationState::Update() {
     const Role* r = owner.get();

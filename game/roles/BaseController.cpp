@@ -26,9 +26,13 @@ void BaseController::PlaceKnob(const Vec2& p) {
     if (Transform* knob = followerTran.get()) knob->SetPosition({p.x, p.y, 0.0f});
 }
 
-void BaseController::RegisterControlTarget(IBeController* target) { controlTarget = target; }
+void BaseController::RegisterControlTarget(IBeController* target) {
+    controlTarget = target;
+}
 
-Vec2 BaseController::GetDirection(const Vec2& point) const { return math::SafeNormalize(point - originCenternPoint); }
+Vec2 BaseController::GetDirection(const Vec2& point) const {
+    return math::SafeNormalize(point - originCenternPoint);
+}
 
 void BaseController::Update() {
     IBeController* target = controlTarget.get();

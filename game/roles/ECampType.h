@@ -14,19 +14,24 @@ enum class ECampType : std::int32_t { Unset = 0, Player = 1, Member = 2, Enemy =
 
 constexpr std::string_view CampName(ECampType c) {
     switch (c) {
-        case ECampType::Unset: return "Unset";
-        case ECampType::Player: return "Player";
-        case ECampType::Member: return "Member";
-        case ECampType::Enemy: return "Enemy";
+        case ECampType::Unset:
+            return "Unset";
+        case ECampType::Player:
+            return "Player";
+        case ECampType::Member:
+            return "Member";
+        case ECampType::Enemy:
+            return "Enemy";
     }
     return "Unknown";
 }
 
 template <>
 struct EnumNames<ECampType> {
-    static constexpr std::pair<const char*, ECampType> kNames[] = {
-        {"Unset", ECampType::Unset}, {"Player", ECampType::Player}, {"Member", ECampType::Member},
-        {"Enemy", ECampType::Enemy}};
+    static constexpr std::pair<const char*, ECampType> kNames[] = {{"Unset", ECampType::Unset},
+                                                                   {"Player", ECampType::Player},
+                                                                   {"Member", ECampType::Member},
+                                                                   {"Enemy", ECampType::Enemy}};
 };
 
 }  // namespace ot

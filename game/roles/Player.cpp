@@ -16,7 +16,9 @@
 
 namespace ot {
 
-void Player::Reflect(TypeBuilder<Player>& t) { t.Base<Role>().Field("tmp", &Player::tmp); }
+void Player::Reflect(TypeBuilder<Player>& t) {
+    t.Base<Role>().Field("tmp", &Player::tmp);
+}
 
 void Player::Start() {
     Role::Start();

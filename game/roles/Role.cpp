@@ -28,15 +28,17 @@
 namespace ot {
 
 namespace {
-constexpr float kAgentAcceleration = 20.0f;     // AI roles reach their speed quickly
+constexpr float kAgentAcceleration = 20.0f;           // AI roles reach their speed quickly
 constexpr float kExplosionUpwardsModifier = 1000.0f;  // blasts throw roles up as well as out
-constexpr float kRestSpeed = 0.01f;             // below this a thrown body counts as at rest
+constexpr float kRestSpeed = 0.01f;                   // below this a thrown body counts as at rest
 }  // namespace
 
 Role::Role() = default;
 Role::~Role() = default;
 
-void Role::Reflect(TypeBuilder<Role>& t) { t.Field("RoleID", &Role::RoleID).Field("Camp", &Role::Camp); }
+void Role::Reflect(TypeBuilder<Role>& t) {
+    t.Field("RoleID", &Role::RoleID).Field("Camp", &Role::Camp);
+}
 
 void Role::Start() {
     rigidBody = GetComponent<Rigidbody>();

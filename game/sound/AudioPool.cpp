@@ -11,7 +11,8 @@ namespace ot {
 AudioPool::AudioPool(GameObject* audioTemplate, Transform* parent, std::size_t initialCount)
     : audioTmp(audioTemplate), audioRoot(parent) {
     for (std::size_t i = 0; i < initialCount; ++i) {
-        if (AudioSource* s = SoundManager::CreateAudioSource(audioTmp.get(), audioRoot.get())) SourceList.emplace_back(s);
+        if (AudioSource* s = SoundManager::CreateAudioSource(audioTmp.get(), audioRoot.get()))
+            SourceList.emplace_back(s);
     }
 }
 

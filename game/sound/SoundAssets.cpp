@@ -6,7 +6,9 @@
 
 namespace ot {
 
-void SoundAssets::Reflect(TypeBuilder<SoundAssets>& t) { t.Field("datas", &SoundAssets::datas); }
+void SoundAssets::Reflect(TypeBuilder<SoundAssets>& t) {
+    t.Field("datas", &SoundAssets::datas);
+}
 
 void SoundAssets::Awake() {
     soundDict.clear();

@@ -13,9 +13,9 @@
 namespace ot {
 
 namespace {
-constexpr float kFirstWaitMin = 5.0f;   // the music starts 5..12 s after it is asked for
+constexpr float kFirstWaitMin = 5.0f;  // the music starts 5..12 s after it is asked for
 constexpr float kFirstWaitMax = 12.0f;
-constexpr float kNextWaitMin = 5.0f;    // and comes back 5..15 s after a track ends
+constexpr float kNextWaitMin = 5.0f;  // and comes back 5..15 s after a track ends
 constexpr float kNextWaitMax = 15.0f;
 }  // namespace
 
@@ -77,7 +77,9 @@ void PlayOneShot(const GameObject* tpl, const Vec3& pos, const std::shared_ptr<A
 }
 }  // namespace
 
-void SoundManager::PlayZombieSound(const Vec3& pos) { PlayOneShot(zombieSound.get(), pos, nullptr); }
+void SoundManager::PlayZombieSound(const Vec3& pos) {
+    PlayOneShot(zombieSound.get(), pos, nullptr);
+}
 
 void SoundManager::Play(const std::string& clipName, const Vec3& pos) {
     if (!soundAssets) return;

@@ -7,7 +7,9 @@
 
 namespace ot {
 
-void BaseMsgBox::Reflect(TypeBuilder<BaseMsgBox>& t) { t.Field("closeBtn", &BaseMsgBox::closeBtn); }
+void BaseMsgBox::Reflect(TypeBuilder<BaseMsgBox>& t) {
+    t.Field("closeBtn", &BaseMsgBox::closeBtn);
+}
 
 void BaseMsgBox::Show(GameObject* m, const MsgParam& param) {
     (void)param;

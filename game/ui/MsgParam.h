@@ -16,7 +16,9 @@ class GameObject;
 
 enum class EMsgBox : std::int32_t { Result = 0, Ok = 1 };
 
-constexpr std::string_view MsgBoxName(EMsgBox k) { return k == EMsgBox::Result ? "Result" : "Ok"; }
+constexpr std::string_view MsgBoxName(EMsgBox k) {
+    return k == EMsgBox::Result ? "Result" : "Ok";
+}
 
 template <>
 struct EnumNames<EMsgBox> {
@@ -35,7 +37,9 @@ struct MsgParam {
 struct MsgBoxData {
     EMsgBox MsgType = EMsgBox::Ok;
     Ref<GameObject> MsgObj;
-    static void Reflect(RecordBuilder<MsgBoxData>& r) { r.Field("MsgType", &MsgBoxData::MsgType).Field("MsgObj", &MsgBoxData::MsgObj); }
+    static void Reflect(RecordBuilder<MsgBoxData>& r) {
+        r.Field("MsgType", &MsgBoxData::MsgType).Field("MsgObj", &MsgBoxData::MsgObj);
+    }
 };
 
 }  // namespace ot

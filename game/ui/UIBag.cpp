@@ -25,11 +25,15 @@ UIMain* TheHud() {
 }
 }  // namespace
 
-void UIBag::Reflect(TypeBuilder<UIBag>& t) { t.Field("items", &UIBag::items); }
+void UIBag::Reflect(TypeBuilder<UIBag>& t) {
+    t.Field("items", &UIBag::items);
+}
 
 // Nothing is selected before the bag is filled (done here rather than at start, so the player's
 // start, which fills the bag, may run first).
-void UIBag::Awake() { curSelected = nullptr; }
+void UIBag::Awake() {
+    curSelected = nullptr;
+}
 
 void UIBag::InitBagData() {
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -78,7 +82,8 @@ void UIBag::OnSelected(UIBagItem& item) {
     BaseProp* prop = player != nullptr && player->PropComp ? player->PropComp->ChangeProp(type) : nullptr;
     if (prop == nullptr || prop->Cfg == nullptr) return;
     UIMain* hud = TheHud();
-    if (CDComponent* cd = hud != nullptr ? hud->CDComp.get() : nullptr) cd->StartCounter(prop->Cfg->CDTime, prop->GetCooldownPrecent());
+    if (CDComponent* cd = hud != nullptr ? hud->CDComp.get() : nullptr)
+        cd->StartCounter(prop->Cfg->CDTime, prop->GetCooldownPrecent());
 }
 
 void UIBag::AddProp(BaseProp& prop) {

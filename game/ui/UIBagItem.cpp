@@ -19,7 +19,9 @@ void UIBagItem::Reflect(TypeBuilder<UIBagItem>& t) {
         .Field("selectedFrame", &UIBagItem::selectedFrame);
 }
 
-void UIBagItem::Awake() { uiBag = GetComponentInParent<UIBag>(); }
+void UIBagItem::Awake() {
+    uiBag = GetComponentInParent<UIBag>();
+}
 
 std::int32_t UIBagItem::ShownType() const {
     if (propData_ && propData_->Cfg != nullptr) return propData_->Cfg->PropType;
@@ -30,7 +32,8 @@ std::int32_t UIBagItem::ShownType() const {
 void UIBagItem::InitData(std::shared_ptr<BasePropData> propData) {
     if (GameObject* lock = lockMask.get()) lock->SetActive(false);
     gameObject().SetActive(true);
-    const PropCfg* row = propData && propData->Cfg != nullptr ? GlobalConfig::Instance().GetPropCfg(propData->Cfg->PropType) : nullptr;
+    const PropCfg* row =
+        propData && propData->Cfg != nullptr ? GlobalConfig::Instance().GetPropCfg(propData->Cfg->PropType) : nullptr;
     if (row == nullptr) return;
     propData_ = std::move(propData);
     if (Image* icon = propIcon.get()) icon->SetOverrideSprite(ExtentFunc::GetSprite(*row));

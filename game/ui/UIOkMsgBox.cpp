@@ -7,7 +7,10 @@
 namespace ot {
 
 void UIOkMsgBox::Reflect(TypeBuilder<UIOkMsgBox>& t) {
-    t.Base<BaseMsgBox>().Field("title", &UIOkMsgBox::title).Field("content", &UIOkMsgBox::content).Field("okBtn", &UIOkMsgBox::okBtn);
+    t.Base<BaseMsgBox>()
+        .Field("title", &UIOkMsgBox::title)
+        .Field("content", &UIOkMsgBox::content)
+        .Field("okBtn", &UIOkMsgBox::okBtn);
 }
 
 void UIOkMsgBox::Show(GameObject* m, const MsgParam& param) {

@@ -19,8 +19,12 @@ void UpdownAni::Play() {
     tweener = Tweens::MoveY(transform(), originHeight + dtHeight, duration).SetLoops(-1, LoopType::Yoyo);
 }
 
-void UpdownAni::Stop() { tweener.Pause(); }
+void UpdownAni::Stop() {
+    tweener.Pause();
+}
 
-void UpdownAni::OnDestroy() { tweener.Kill(); }
+void UpdownAni::OnDestroy() {
+    tweener.Kill();
+}
 
 }  // namespace ot

@@ -17,9 +17,12 @@ constexpr double kLargestTime = 1e30;  // keeps a very long visit inside the flo
 
 const char* TypeName(AnimatorParameterType t) {
     switch (t) {
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Trigger: return "trigger";
-        case AnimatorParameterType::Float: return "float";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
+        case AnimatorParameterType::Float:
+            return "float";
     }
     return "?";
 }
@@ -66,7 +69,9 @@ void Animator::OnDisable() {
     if (AnimatorSystem* s = AnimatorSystem::Find()) s->Remove(*this);
 }
 
-void Animator::OnDestroy() { Unbind(); }
+void Animator::OnDestroy() {
+    Unbind();
+}
 
 void Animator::SetController(std::shared_ptr<AnimatorController> value) {
     controller = std::move(value);
@@ -181,7 +186,9 @@ bool Animator::Set(int index, float value) {
     return true;
 }
 
-float Animator::Get(int index) const { return index >= 0 ? values_[static_cast<std::size_t>(index)] : 0.0f; }
+float Animator::Get(int index) const {
+    return index >= 0 ? values_[static_cast<std::size_t>(index)] : 0.0f;
+}
 
 bool Animator::SetBool(std::string_view name, bool v) {
     return Set(Resolve(name, AnimatorParameterType::Bool, "SetBool"), v ? 1.0f : 0.0f);
@@ -219,13 +226,17 @@ bool Animator::SetFloat(std::int32_t id, float v) {
 float Animator::GetFloat(std::string_view name) const {
     return Get(Resolve(name, AnimatorParameterType::Float, "GetFloat"));
 }
-float Animator::GetFloat(std::int32_t id) const { return Get(Resolve(id, AnimatorParameterType::Float, "GetFloat")); }
+float Animator::GetFloat(std::int32_t id) const {
+    return Get(Resolve(id, AnimatorParameterType::Float, "GetFloat"));
+}
 
 bool Animator::HasParameter(std::string_view name) const {
     return bound_ && boundController_->FindParameter(name) >= 0;
 }
 
-void Animator::SetSpeed(float value) { speed_ = std::isfinite(value) ? std::max(0.0f, value) : 0.0f; }
+void Animator::SetSpeed(float value) {
+    speed_ = std::isfinite(value) ? std::max(0.0f, value) : 0.0f;
+}
 
 // --- states -------------------------------------------------------------------------------------
 
@@ -242,7 +253,9 @@ AnimatorStateInfo Animator::InfoOf(int state) const {
     return info;
 }
 
-AnimatorStateInfo Animator::GetCurrentStateInfo() const { return InfoOf(state_); }
+AnimatorStateInfo Animator::GetCurrentStateInfo() const {
+    return InfoOf(state_);
+}
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {

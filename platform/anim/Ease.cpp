@@ -33,19 +33,37 @@ float InOut(float (*in)(float), float t) {
     return t < 0.5f ? in(t * 2.0f) * 0.5f : 1.0f - in((1.0f - t) * 2.0f) * 0.5f;
 }
 
-float InSine(float t) { return 1.0f - std::cos(t * kHalfPi); }
-float InQuad(float t) { return t * t; }
-float InCubic(float t) { return t * t * t; }
-float InQuart(float t) { return t * t * t * t; }
-float InQuint(float t) { return t * t * t * t * t; }
-float InExpo(float t) { return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f)); }
-float InCirc(float t) { return 1.0f - std::sqrt(std::max(0.0f, 1.0f - t * t)); }
-float InBack(float t) { return t * t * ((anim::kBackOvershoot + 1.0f) * t - anim::kBackOvershoot); }
+float InSine(float t) {
+    return 1.0f - std::cos(t * kHalfPi);
+}
+float InQuad(float t) {
+    return t * t;
+}
+float InCubic(float t) {
+    return t * t * t;
+}
+float InQuart(float t) {
+    return t * t * t * t;
+}
+float InQuint(float t) {
+    return t * t * t * t * t;
+}
+float InExpo(float t) {
+    return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
+}
+float InCirc(float t) {
+    return 1.0f - std::sqrt(std::max(0.0f, 1.0f - t * t));
+}
+float InBack(float t) {
+    return t * t * ((anim::kBackOvershoot + 1.0f) * t - anim::kBackOvershoot);
+}
 float InElastic(float t) {
     if (t <= 0.0f || t >= 1.0f) return t <= 0.0f ? 0.0f : 1.0f;
     return -std::pow(2.0f, 10.0f * (t - 1.0f)) * std::sin((t - 1.075f) * (2.0f * math::kPi) / 0.3f);
 }
-float InBounce(float t) { return 1.0f - OutBounce(1.0f - t); }
+float InBounce(float t) {
+    return 1.0f - OutBounce(1.0f - t);
+}
 
 // Out eases are the in eases mirrored in time and value.
 template <float (*In)(float)>
@@ -77,37 +95,68 @@ constexpr std::pair<const char*, Ease> kNames[] = {
 float EaseValue(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return InSine(t);
-        case Ease::OutSine: return std::sin(t * kHalfPi);
-        case Ease::InOutSine: return 0.5f * (1.0f - std::cos(math::kPi * t));
-        case Ease::InQuad: return InQuad(t);
-        case Ease::OutQuad: return Out<InQuad>(t);
-        case Ease::InOutQuad: return InOut(InQuad, t);
-        case Ease::InCubic: return InCubic(t);
-        case Ease::OutCubic: return Out<InCubic>(t);
-        case Ease::InOutCubic: return InOut(InCubic, t);
-        case Ease::InQuart: return InQuart(t);
-        case Ease::OutQuart: return Out<InQuart>(t);
-        case Ease::InOutQuart: return InOut(InQuart, t);
-        case Ease::InQuint: return InQuint(t);
-        case Ease::OutQuint: return Out<InQuint>(t);
-        case Ease::InOutQuint: return InOut(InQuint, t);
-        case Ease::InExpo: return InExpo(t);
-        case Ease::OutExpo: return Out<InExpo>(t);
-        case Ease::InOutExpo: return InOut(InExpo, t);
-        case Ease::InCirc: return InCirc(t);
-        case Ease::OutCirc: return Out<InCirc>(t);
-        case Ease::InOutCirc: return InOut(InCirc, t);
-        case Ease::InBack: return InBack(t);
-        case Ease::OutBack: return Out<InBack>(t);
-        case Ease::InOutBack: return InOut(InBack, t);
-        case Ease::InElastic: return InElastic(t);
-        case Ease::OutElastic: return Out<InElastic>(t);
-        case Ease::InOutElastic: return InOut(InElastic, t);
-        case Ease::InBounce: return InBounce(t);
-        case Ease::OutBounce: return OutBounce(t);
-        case Ease::InOutBounce: return InOut(InBounce, t);
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return InSine(t);
+        case Ease::OutSine:
+            return std::sin(t * kHalfPi);
+        case Ease::InOutSine:
+            return 0.5f * (1.0f - std::cos(math::kPi * t));
+        case Ease::InQuad:
+            return InQuad(t);
+        case Ease::OutQuad:
+            return Out<InQuad>(t);
+        case Ease::InOutQuad:
+            return InOut(InQuad, t);
+        case Ease::InCubic:
+            return InCubic(t);
+        case Ease::OutCubic:
+            return Out<InCubic>(t);
+        case Ease::InOutCubic:
+            return InOut(InCubic, t);
+        case Ease::InQuart:
+            return InQuart(t);
+        case Ease::OutQuart:
+            return Out<InQuart>(t);
+        case Ease::InOutQuart:
+            return InOut(InQuart, t);
+        case Ease::InQuint:
+            return InQuint(t);
+        case Ease::OutQuint:
+            return Out<InQuint>(t);
+        case Ease::InOutQuint:
+            return InOut(InQuint, t);
+        case Ease::InExpo:
+            return InExpo(t);
+        case Ease::OutExpo:
+            return Out<InExpo>(t);
+        case Ease::InOutExpo:
+            return InOut(InExpo, t);
+        case Ease::InCirc:
+            return InCirc(t);
+        case Ease::OutCirc:
+            return Out<InCirc>(t);
+        case Ease::InOutCirc:
+            return InOut(InCirc, t);
+        case Ease::InBack:
+            return InBack(t);
+        case Ease::OutBack:
+            return Out<InBack>(t);
+        case Ease::InOutBack:
+            return InOut(InBack, t);
+        case Ease::InElastic:
+            return InElastic(t);
+        case Ease::OutElastic:
+            return Out<InElastic>(t);
+        case Ease::InOutElastic:
+            return InOut(InElastic, t);
+        case Ease::InBounce:
+            return InBounce(t);
+        case Ease::OutBounce:
+            return OutBounce(t);
+        case Ease::InOutBounce:
+            return InOut(InBounce, t);
     }
     return t;
 }

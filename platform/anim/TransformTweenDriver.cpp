@@ -7,18 +7,27 @@ TransformTweenDriver::TransformTweenDriver(Transform& target, Channel channel, c
 
 Vec3 TransformTweenDriver::Read(const Transform& t) const {
     switch (channel_) {
-        case Channel::WorldPosition: return t.position();
-        case Channel::LocalPosition: return t.localPosition();
-        case Channel::LocalScale: return t.localScale();
+        case Channel::WorldPosition:
+            return t.position();
+        case Channel::LocalPosition:
+            return t.localPosition();
+        case Channel::LocalScale:
+            return t.localScale();
     }
     return Vec3(0.0f);
 }
 
 void TransformTweenDriver::Write(Transform& t, const Vec3& v) const {
     switch (channel_) {
-        case Channel::WorldPosition: t.SetPosition(v); break;
-        case Channel::LocalPosition: t.SetLocalPosition(v); break;
-        case Channel::LocalScale: t.SetLocalScale(v); break;
+        case Channel::WorldPosition:
+            t.SetPosition(v);
+            break;
+        case Channel::LocalPosition:
+            t.SetLocalPosition(v);
+            break;
+        case Channel::LocalScale:
+            t.SetLocalScale(v);
+            break;
     }
 }
 

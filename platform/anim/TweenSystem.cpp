@@ -62,7 +62,9 @@ const TweenSystem::Record* TweenSystem::Lookup(const Tween& t) const {
     return const_cast<TweenSystem*>(this)->Lookup(t);
 }
 
-bool TweenSystem::TargetAlive(const Record& r) const { return !r.hasTarget || Object::IsAlive(r.target); }
+bool TweenSystem::TargetAlive(const Record& r) const {
+    return !r.hasTarget || Object::IsAlive(r.target);
+}
 
 std::size_t TweenSystem::activeCount() const {
     std::size_t n = 0;

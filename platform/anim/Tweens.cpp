@@ -47,7 +47,9 @@ Tween Tweens::LocalMoveY(Transform& t, float to, float duration) {
 Tween Tweens::LocalMoveZ(Transform& t, float to, float duration) {
     return Axes(t, Channel::LocalPosition, Vec3(0, 0, to), TransformTweenDriver::kZ, duration);
 }
-Tween Tweens::Scale(Transform& t, float to, float duration) { return Scale(t, Vec3(to), duration); }
+Tween Tweens::Scale(Transform& t, float to, float duration) {
+    return Scale(t, Vec3(to), duration);
+}
 Tween Tweens::Scale(Transform& t, const Vec3& to, float duration) {
     return Axes(t, Channel::LocalScale, to, TransformTweenDriver::kAll, duration);
 }

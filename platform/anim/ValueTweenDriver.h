@@ -11,15 +11,27 @@
 
 namespace ot {
 
-inline float TweenLerp(float a, float b, float t) { return a + (b - a) * t; }
-inline double TweenLerp(double a, double b, float t) { return a + (b - a) * static_cast<double>(t); }
+inline float TweenLerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline double TweenLerp(double a, double b, float t) {
+    return a + (b - a) * static_cast<double>(t);
+}
 inline int TweenLerp(int a, int b, float t) {
     return static_cast<int>(std::lround(static_cast<double>(a) + (static_cast<double>(b) - a) * t));
 }
-inline Vec2 TweenLerp(const Vec2& a, const Vec2& b, float t) { return a + (b - a) * t; }
-inline Vec3 TweenLerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
-inline Vec4 TweenLerp(const Vec4& a, const Vec4& b, float t) { return a + (b - a) * t; }
-inline Color TweenLerp(const Color& a, const Color& b, float t) { return a.Lerp(b, t); }
+inline Vec2 TweenLerp(const Vec2& a, const Vec2& b, float t) {
+    return a + (b - a) * t;
+}
+inline Vec3 TweenLerp(const Vec3& a, const Vec3& b, float t) {
+    return a + (b - a) * t;
+}
+inline Vec4 TweenLerp(const Vec4& a, const Vec4& b, float t) {
+    return a + (b - a) * t;
+}
+inline Color TweenLerp(const Color& a, const Color& b, float t) {
+    return a.Lerp(b, t);
+}
 
 /// Interpolates from the getter's value at start to `end`, writing through the setter.
 template <class T>

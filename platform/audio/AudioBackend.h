@@ -24,7 +24,7 @@ struct VoiceParams {
 
 /// The OpenAL backend plays through a device; the null backend only keeps time.
 class AudioBackend {
-  public:
+public:
     virtual ~AudioBackend() = default;
     virtual const char* name() const = 0;
     virtual VoiceId CreateVoice() = 0;

@@ -13,7 +13,7 @@ namespace ot {
 /// Immutable once loaded; shared by every source that plays it. Mono or stereo; 8, 16, 24 and
 /// 32-bit integer and 32/64-bit float WAV files are converted to 16-bit on load.
 class AudioClip {
-  public:
+public:
     /// The asset's name: the last part of its resource path ("bgm" for "Sounds/bgm").
     const std::string& name() const { return name_; }
     const std::string& path() const { return path_; }
@@ -36,7 +36,7 @@ class AudioClip {
     /// Lets Resources::LoadAsset<AudioClip>("Sounds/x") find "Sounds/x.wav".
     static void RegisterLoader();
 
-  private:
+private:
     std::string name_;
     std::string path_;
     int sampleRate_ = 0;

@@ -7,7 +7,7 @@ namespace ot {
 
 /// The first enabled listener is used; with none, sounds are heard from the world origin.
 class AudioListener : public Behaviour {
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -32,7 +32,7 @@ struct EnumNames<AudioRolloffMode> {
 /// source counts as playing while it waits. A source plays only while enabled on an active
 /// object; disabling it stops the sound. Without a clip a play is counted but nothing sounds.
 class AudioSource : public Behaviour {
-  public:
+public:
     static void Reflect(TypeBuilder<AudioSource>& t);
 
     void Play();
@@ -70,11 +70,11 @@ class AudioSource : public Behaviour {
     /// Attenuation at `distance` for a rolloff mode (1 = full volume).
     static float RolloffGain(AudioRolloffMode mode, float distance, float minDistance, float maxDistance);
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     friend class AudioSystem;
     bool Accept(const char* what);
 

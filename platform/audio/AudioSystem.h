@@ -18,7 +18,7 @@ class Transform;
 /// Installed on first use with the null backend; the game installs it first with a device
 /// (OpenDevice). Updates run in OnRender, after the frame's movement.
 class AudioSystem final : public EngineSystem {
-  public:
+public:
     /// Null: the silent backend that keeps time.
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend = nullptr);
     ~AudioSystem() override;
@@ -46,7 +46,7 @@ class AudioSystem final : public EngineSystem {
 
     void OnRender() override;
 
-  private:
+private:
     VoiceParams ParamsFor(const AudioSource& source) const;
     void Start(AudioSource& source);
 

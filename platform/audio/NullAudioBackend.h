@@ -9,7 +9,7 @@ namespace ot {
 
 /// Used headless, in tests and when no sound device opens: `isPlaying` behaves as with sound.
 class NullAudioBackend final : public AudioBackend {
-  public:
+public:
     const char* name() const override { return "null"; }
     VoiceId CreateVoice() override;
     void DestroyVoice(VoiceId voice) override { voices_.erase(voice); }
@@ -18,7 +18,7 @@ class NullAudioBackend final : public AudioBackend {
     void Update(VoiceId voice, const VoiceParams& params) override;
     bool IsPlaying(VoiceId voice) const override;
 
-  private:
+private:
     struct Voice {
         bool playing = false;
         bool loop = false;

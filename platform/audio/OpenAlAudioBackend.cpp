@@ -47,8 +47,7 @@ OpenAlAudioBackend::~OpenAlAudioBackend() {
             alDeleteSources(1, &source);
         }
     }
-    for (auto& [clip, buffer] : buffers_)
-        alDeleteBuffers(1, &buffer.id);
+    for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer.id);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(Context(context_));
     alcCloseDevice(Device(device_));

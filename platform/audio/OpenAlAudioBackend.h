@@ -12,7 +12,7 @@ namespace ot {
 /// The listener stays at the origin; voices are placed relative to it, so the audio system's
 /// listener transform needs no AL state. AL's own distance model is off (the system attenuates).
 class OpenAlAudioBackend final : public AudioBackend {
-  public:
+public:
     /// Opens the default device; null with `error` set when there is none.
     static std::unique_ptr<OpenAlAudioBackend> Create(std::string& error);
     ~OpenAlAudioBackend() override;
@@ -27,7 +27,7 @@ class OpenAlAudioBackend final : public AudioBackend {
     /// The device's name as OpenAL reports it.
     const std::string& deviceName() const { return deviceName_; }
 
-  private:
+private:
     OpenAlAudioBackend() = default;
     unsigned BufferFor(const std::shared_ptr<const AudioClip>& clip);
     void Apply(unsigned source, const VoiceParams& params) const;

@@ -12,10 +12,14 @@ namespace {
 
 std::string KindLabel(TaskKind k) {
     switch (k) {
-        case TaskKind::Action: return "an action";
-        case TaskKind::Conditional: return "a conditional";
-        case TaskKind::Composite: return "a composite";
-        case TaskKind::Decorator: return "a decorator";
+        case TaskKind::Action:
+            return "an action";
+        case TaskKind::Conditional:
+            return "a conditional";
+        case TaskKind::Composite:
+            return "a composite";
+        case TaskKind::Decorator:
+            return "a decorator";
     }
     return "a task";
 }
@@ -214,6 +218,8 @@ std::shared_ptr<BehaviorTree> BehaviorTree::LoadFile(const std::filesystem::path
     return tree;
 }
 
-void BehaviorTree::RegisterLoader() { Resources::RegisterLoader<BehaviorTree>({".json"}, &BehaviorTree::LoadFile); }
+void BehaviorTree::RegisterLoader() {
+    Resources::RegisterLoader<BehaviorTree>({".json"}, &BehaviorTree::LoadFile);
+}
 
 }  // namespace ot

@@ -94,7 +94,9 @@ void BehaviorTreeRunner::OnDestroy() {
     paused_ = false;
 }
 
-void BehaviorTreeRunner::Update() { Tick(); }
+void BehaviorTreeRunner::Update() {
+    Tick();
+}
 
 // --- control --------------------------------------------------------------------------------------
 

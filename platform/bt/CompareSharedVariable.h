@@ -51,17 +51,25 @@ private:
         const V& a = variable.Value();
         const V& b = compareTo.Value();
         switch (operation) {
-            case CompareOperation::EqualTo: return a == b;
-            case CompareOperation::NotEqualTo: return !(a == b);
-            default: break;
+            case CompareOperation::EqualTo:
+                return a == b;
+            case CompareOperation::NotEqualTo:
+                return !(a == b);
+            default:
+                break;
         }
         if constexpr (std::totally_ordered<V>) {
             switch (operation) {
-                case CompareOperation::LessThan: return a < b;
-                case CompareOperation::LessThanOrEqualTo: return a <= b;
-                case CompareOperation::GreaterThanOrEqualTo: return a >= b;
-                case CompareOperation::GreaterThan: return a > b;
-                default: break;
+                case CompareOperation::LessThan:
+                    return a < b;
+                case CompareOperation::LessThanOrEqualTo:
+                    return a <= b;
+                case CompareOperation::GreaterThanOrEqualTo:
+                    return a >= b;
+                case CompareOperation::GreaterThan:
+                    return a > b;
+                default:
+                    break;
             }
         }
         return false;

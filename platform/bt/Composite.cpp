@@ -4,7 +4,9 @@
 
 namespace ot {
 
-void Composite::Reflect(TaskBuilder& t) { t.Input("abortType", &Composite::abortType); }
+void Composite::Reflect(TaskBuilder& t) {
+    t.Input("abortType", &Composite::abortType);
+}
 
 void Composite::OnChildrenSet() {
     order_.resize(children().size());

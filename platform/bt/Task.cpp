@@ -5,9 +5,13 @@
 
 namespace ot {
 
-GameObject& Task::gameObject() const { return runner_->gameObject(); }
+GameObject& Task::gameObject() const {
+    return runner_->gameObject();
+}
 
-Transform& Task::transform() const { return runner_->transform(); }
+Transform& Task::transform() const {
+    return runner_->transform();
+}
 
 TaskStatus Task::Tick() {
     if (!active_) {

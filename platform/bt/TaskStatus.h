@@ -8,9 +8,12 @@ enum class TaskStatus { Success, Failure, Running };
 
 inline const char* ToString(TaskStatus s) {
     switch (s) {
-        case TaskStatus::Success: return "Success";
-        case TaskStatus::Failure: return "Failure";
-        case TaskStatus::Running: return "Running";
+        case TaskStatus::Success:
+            return "Success";
+        case TaskStatus::Failure:
+            return "Failure";
+        case TaskStatus::Running:
+            return "Running";
     }
     return "?";
 }

@@ -6,8 +6,14 @@ namespace {
 bool g_quit = false;
 }  // namespace
 
-void Application::Quit() { g_quit = true; }
-bool Application::quitRequested() { return g_quit; }
-void Application::ClearQuit() { g_quit = false; }
+void Application::Quit() {
+    g_quit = true;
+}
+bool Application::quitRequested() {
+    return g_quit;
+}
+void Application::ClearQuit() {
+    g_quit = false;
+}
 
 }  // namespace ot

@@ -18,9 +18,15 @@ Behaviour::~Behaviour() {
     if (Engine* e = Engine::TryGet()) e->ForgetBehaviour(*this);
 }
 
-void Behaviour::Update() { unusedHooks_ |= kUnusedUpdate; }
-void Behaviour::FixedUpdate() { unusedHooks_ |= kUnusedFixed; }
-void Behaviour::LateUpdate() { unusedHooks_ |= kUnusedLate; }
+void Behaviour::Update() {
+    unusedHooks_ |= kUnusedUpdate;
+}
+void Behaviour::FixedUpdate() {
+    unusedHooks_ |= kUnusedFixed;
+}
+void Behaviour::LateUpdate() {
+    unusedHooks_ |= kUnusedLate;
+}
 
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value) return;

@@ -8,7 +8,9 @@ namespace ot {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
 std::string_view Component::typeName() const {
     if (Engine* e = Engine::TryGet()) {

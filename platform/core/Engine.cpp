@@ -16,9 +16,9 @@ namespace {
 constexpr std::uint8_t kUnusedUpdate = 1;
 constexpr std::uint8_t kUnusedFixed = 2;
 constexpr std::uint8_t kUnusedLate = 4;
-constexpr int kMaxFixedStepsPerFrame = 20;   // a stalled frame must not snowball into a longer one
-constexpr int kMaxStartRounds = 16;          // Starts that create objects whose Starts create objects...
-constexpr double kClockEpsilon = 1e-6;       // frame clocks are sums of float steps
+constexpr int kMaxFixedStepsPerFrame = 20;  // a stalled frame must not snowball into a longer one
+constexpr int kMaxStartRounds = 16;         // Starts that create objects whose Starts create objects...
+constexpr double kClockEpsilon = 1e-6;      // frame clocks are sums of float steps
 
 template <class F>
 void Guarded(Behaviour& b, const char* hook, F&& f) {
@@ -74,9 +74,13 @@ Engine& Engine::Get() {
     return *instance_;
 }
 
-Engine* Engine::TryGet() { return instance_; }
+Engine* Engine::TryGet() {
+    return instance_;
+}
 
-TypeRegistry& Engine::types() { return TypeRegistry::Instance(); }
+TypeRegistry& Engine::types() {
+    return TypeRegistry::Instance();
+}
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
     EngineSystem& ref = *system;
@@ -396,9 +400,13 @@ void Engine::Shutdown() {
     shutDown_ = true;
 }
 
-void SceneManager::LoadScene(std::string name) { Engine::Get().RequestSceneLoad(std::move(name)); }
+void SceneManager::LoadScene(std::string name) {
+    Engine::Get().RequestSceneLoad(std::move(name));
+}
 
-const std::string& SceneManager::activeSceneName() { return Engine::Get().scene().name(); }
+const std::string& SceneManager::activeSceneName() {
+    return Engine::Get().scene().name();
+}
 
 // --- clocks -----------------------------------------------------------------------------------
 
@@ -414,11 +422,23 @@ float Time::deltaTime() {
     const Clock& c = Engine::Get().clock();
     return c.inFixedStep ? c.fixedDeltaTime : c.deltaTime;
 }
-float Time::fixedDeltaTime() { return Engine::Get().clock().fixedDeltaTime; }
-float Time::unscaledTime() { return static_cast<float>(Engine::Get().clock().unscaledTime); }
-float Time::unscaledDeltaTime() { return Engine::Get().clock().unscaledDeltaTime; }
-float Time::timeScale() { return Engine::Get().clock().timeScale; }
-void Time::SetTimeScale(float scale) { Engine::Get().clock().timeScale = std::max(0.0f, scale); }
-std::uint64_t Time::frameCount() { return Engine::Get().clock().frameCount; }
+float Time::fixedDeltaTime() {
+    return Engine::Get().clock().fixedDeltaTime;
+}
+float Time::unscaledTime() {
+    return static_cast<float>(Engine::Get().clock().unscaledTime);
+}
+float Time::unscaledDeltaTime() {
+    return Engine::Get().clock().unscaledDeltaTime;
+}
+float Time::timeScale() {
+    return Engine::Get().clock().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    Engine::Get().clock().timeScale = std::max(0.0f, scale);
+}
+std::uint64_t Time::frameCount() {
+    return Engine::Get().clock().frameCount;
+}
 
 }  // namespace ot

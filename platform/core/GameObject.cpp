@@ -24,7 +24,9 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
     return Engine::Get().scene().CreateObject(std::move(name), parent);
 }
 
-bool GameObject::isTemplate() const { return scene_ == nullptr || !scene_->isLive(); }
+bool GameObject::isTemplate() const {
+    return scene_ == nullptr || !scene_->isLive();
+}
 
 void GameObject::SetTag(std::string_view tag) {
     Engine* e = Engine::TryGet();
@@ -148,7 +150,8 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
     for (Transform* root : Scene::Current().roots()) {
-        FindAll(*root, [&](const GameObject& g) { return g.CompareTag(tag); }, out);
+        FindAll(
+            *root, [&](const GameObject& g) { return g.CompareTag(tag); }, out);
     }
     return out;
 }

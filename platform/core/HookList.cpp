@@ -19,7 +19,9 @@ void HookList::Remove(Behaviour& b) {
     if (walking_ == 0 && holes_ > items_.size() / 2) Compact();
 }
 
-bool HookList::Contains(const Behaviour& b) const { return b.hookIndex_[which_] >= 0; }
+bool HookList::Contains(const Behaviour& b) const {
+    return b.hookIndex_[which_] >= 0;
+}
 
 void HookList::Compact() {
     std::size_t out = 0;

@@ -19,11 +19,16 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Silent: return "silent";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Silent:
+            return "silent";
     }
     return "?";
 }
@@ -40,7 +45,9 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
-std::size_t Log::Count(LogLevel level) { return State().counts[static_cast<std::size_t>(level)]; }
+std::size_t Log::Count(LogLevel level) {
+    return State().counts[static_cast<std::size_t>(level)];
+}
 
 bool Log::Contains(std::string_view fragment, LogLevel minLevel) {
     for (const LogEntry& e : State().entries) {
@@ -57,7 +64,9 @@ std::size_t Log::CountContaining(std::string_view fragment) {
     return n;
 }
 
-const std::vector<LogEntry>& Log::Entries() { return State().entries; }
+const std::vector<LogEntry>& Log::Entries() {
+    return State().entries;
+}
 
 void Log::Reset() {
     LogState& s = State();
@@ -65,6 +74,8 @@ void Log::Reset() {
     s.entries.clear();
 }
 
-void Log::SetEchoLevel(LogLevel level) { State().echoLevel = level; }
+void Log::SetEchoLevel(LogLevel level) {
+    State().echoLevel = level;
+}
 
 }  // namespace ot

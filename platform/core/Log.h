@@ -26,13 +26,21 @@ public:
     static void Write(LogLevel level, std::string_view text);
 
     template <class... Args>
-    static void Debug(const Args&... args) { Write(LogLevel::Debug, Concat(args...)); }
+    static void Debug(const Args&... args) {
+        Write(LogLevel::Debug, Concat(args...));
+    }
     template <class... Args>
-    static void Info(const Args&... args) { Write(LogLevel::Info, Concat(args...)); }
+    static void Info(const Args&... args) {
+        Write(LogLevel::Info, Concat(args...));
+    }
     template <class... Args>
-    static void Warning(const Args&... args) { Write(LogLevel::Warning, Concat(args...)); }
+    static void Warning(const Args&... args) {
+        Write(LogLevel::Warning, Concat(args...));
+    }
     template <class... Args>
-    static void Error(const Args&... args) { Write(LogLevel::Error, Concat(args...)); }
+    static void Error(const Args&... args) {
+        Write(LogLevel::Error, Concat(args...));
+    }
 
     /// Number of messages of that level since the last Reset.
     static std::size_t Count(LogLevel level);

@@ -55,7 +55,9 @@ Quat LookRotation(const Vec3& direction, const Vec3& up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 Vec3 SafeNormalize(const Vec3& v) {
     const float len = glm::length(v);

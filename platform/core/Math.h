@@ -23,7 +23,9 @@ inline constexpr Vec3 kForward{0.0f, 0.0f, 1.0f};
 inline constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
 inline constexpr Vec3 kRight{1.0f, 0.0f, 0.0f};
 
-inline Quat Identity() { return Quat(1.0f, 0.0f, 0.0f, 0.0f); }
+inline Quat Identity() {
+    return Quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
 
 /// Rotation from Euler angles in degrees: z first, then x, then y (about the world axes).
 Quat FromEuler(const Vec3& degrees);

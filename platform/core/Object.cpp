@@ -57,6 +57,8 @@ Object* Object::Resolve(ObjectHandle h) {
     return s.generation == h.generation ? s.object : nullptr;
 }
 
-std::size_t Object::LiveCount() { return Reg().live; }
+std::size_t Object::LiveCount() {
+    return Reg().live;
+}
 
 }  // namespace ot

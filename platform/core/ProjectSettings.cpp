@@ -51,8 +51,8 @@ struct Reader {
         if (!n.isNumber()) return Fail(n, "expected a number, found " + std::string(n.KindName()));
         const double v = n.AsDouble();
         if (v < min || v > max) {
-            return Fail(n, "value " + std::to_string(v) + " is outside " + std::to_string(min) + ".." +
-                               std::to_string(max));
+            return Fail(
+                n, "value " + std::to_string(v) + " is outside " + std::to_string(min) + ".." + std::to_string(max));
         }
         out = static_cast<float>(v);
         return true;
@@ -68,9 +68,8 @@ bool ProjectSettings::Apply(const DataDocument& doc) {
     bool ok = root.isObject() || r.Fail(root, "expected an object");
     if (ok) {
         root.ForEachMember([&](std::string_view key, const DataNode& v) {
-            static constexpr std::string_view known[] = {"layers",  "tags",       "layerCollisionIgnore",
-                                                         "gravity", "startScene", "fixedTimestep",
-                                                         "navigation"};
+            static constexpr std::string_view known[] = {
+                "layers", "tags", "layerCollisionIgnore", "gravity", "startScene", "fixedTimestep", "navigation"};
             if (std::find(std::begin(known), std::end(known), key) == std::end(known)) {
                 ok = ok && r.Fail(v, "unknown setting '" + std::string(key) + "'");
             }
@@ -218,7 +217,9 @@ void ProjectSettings::SetLayersCollide(int a, int b, bool collide) {
     set(b, a);
 }
 
-int LayerMask::NameToLayer(std::string_view name) { return Engine::Get().settings().NameToLayer(name); }
+int LayerMask::NameToLayer(std::string_view name) {
+    return Engine::Get().settings().NameToLayer(name);
+}
 
 std::uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     return Engine::Get().settings().GetMask(names);

@@ -43,9 +43,13 @@ Xoshiro128& Gen() {
 
 }  // namespace
 
-void Random::InitState(std::uint64_t seed) { Gen().Seed(seed); }
+void Random::InitState(std::uint64_t seed) {
+    Gen().Seed(seed);
+}
 
-std::uint32_t Random::NextU32() { return Gen().Next(); }
+std::uint32_t Random::NextU32() {
+    return Gen().Next();
+}
 
 std::int32_t Random::Range(std::int32_t minInclusive, std::int32_t maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -63,7 +67,9 @@ std::int32_t Random::Range(std::int32_t minInclusive, std::int32_t maxExclusive)
     return static_cast<std::int32_t>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(m >> 32));
 }
 
-float Random::value() { return static_cast<float>(static_cast<double>(Gen().Next()) / 4294967295.0); }
+float Random::value() {
+    return static_cast<float>(static_cast<double>(Gen().Next()) / 4294967295.0);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * value();

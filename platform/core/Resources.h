@@ -30,8 +30,9 @@ public:
     }
     /// Registers (process-wide) how to make assets of type T from files with one of the extensions (".wav").
     template <class T>
-    static void RegisterLoader(std::vector<std::string> extensions,
-                               std::function<std::shared_ptr<T>(const std::filesystem::path&, const std::string&)> load) {
+    static void RegisterLoader(
+        std::vector<std::string> extensions,
+        std::function<std::shared_ptr<T>(const std::filesystem::path&, const std::string&)> load) {
         RegisterAny(typeid(T), std::move(extensions),
                     [load = std::move(load)](const std::filesystem::path& f, const std::string& p) {
                         return std::static_pointer_cast<void>(load(f, p));

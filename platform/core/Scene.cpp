@@ -9,9 +9,13 @@ namespace ot {
 
 Scene::Scene(std::string name, Kind kind) : name_(std::move(name)), kind_(kind) {}
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+    Clear();
+}
 
-Scene& Scene::Current() { return Engine::Get().scene(); }
+Scene& Scene::Current() {
+    return Engine::Get().scene();
+}
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name)));

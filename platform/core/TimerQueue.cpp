@@ -72,7 +72,9 @@ void TimerQueue::Cancel(std::uint32_t slot) {
     if (!t.firing) Free(slot);  // a timer cancelled from its own call is freed once the call returns
 }
 
-bool TimerQueue::IsPending(std::uint32_t slot) const { return slot < slots_.size() && slots_[slot].alive; }
+bool TimerQueue::IsPending(std::uint32_t slot) const {
+    return slot < slots_.size() && slots_[slot].alive;
+}
 
 void TimerQueue::Run(double now) {
     while (!heap_.empty() && heap_.front().due <= now + kDueEpsilon) {

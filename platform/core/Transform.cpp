@@ -108,7 +108,9 @@ const Mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vec3 Transform::TransformPoint(const Vec3& localPoint) const {
     return Vec3(localToWorldMatrix() * Vec4(localPoint, 1.0f));
@@ -133,9 +135,8 @@ void Transform::AttachTo(Transform* newParent, int index) {
     parent_ = newParent;
     if (newParent != nullptr) {
         auto& siblings = newParent->children_;
-        const auto pos = index < 0 || static_cast<std::size_t>(index) > siblings.size()
-                             ? siblings.end()
-                             : siblings.begin() + index;
+        const auto pos =
+            index < 0 || static_cast<std::size_t>(index) > siblings.size() ? siblings.end() : siblings.begin() + index;
         siblings.insert(pos, this);
     } else if (scene != nullptr) {
         scene->AddRoot(*this, index);

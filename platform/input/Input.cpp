@@ -27,12 +27,24 @@ std::size_t Index(KeyCode k) {
 
 }  // namespace
 
-bool Input::GetKey(KeyCode key) { return State().held[Index(key)]; }
-bool Input::GetKeyDown(KeyCode key) { return State().down[Index(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return State().up[Index(key)]; }
-const std::vector<PointerEvent>& Input::pointerEvents() { return State().pointers; }
-Vec2 Input::mousePosition() { return State().mouse; }
-bool Input::hasFocus() { return State().focus; }
+bool Input::GetKey(KeyCode key) {
+    return State().held[Index(key)];
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return State().down[Index(key)];
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return State().up[Index(key)];
+}
+const std::vector<PointerEvent>& Input::pointerEvents() {
+    return State().pointers;
+}
+Vec2 Input::mousePosition() {
+    return State().mouse;
+}
+bool Input::hasFocus() {
+    return State().focus;
+}
 
 void Input::BeginFrame() {
     InputState& s = State();
@@ -55,9 +67,13 @@ void Input::PushPointer(const PointerEvent& event) {
     if (event.id == 0) s.mouse = event.position;
 }
 
-void Input::SetMousePosition(const Vec2& position) { State().mouse = position; }
+void Input::SetMousePosition(const Vec2& position) {
+    State().mouse = position;
+}
 
-void Input::SetFocus(bool focused) { State().focus = focused; }
+void Input::SetFocus(bool focused) {
+    State().focus = focused;
+}
 
 void Input::Reset() {
     InputState& s = State();

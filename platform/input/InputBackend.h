@@ -5,7 +5,7 @@ namespace ot {
 
 /// Feeds Input (keys, pointers, focus) from whatever the platform delivers.
 class InputBackend {
-  public:
+public:
     virtual ~InputBackend() = default;
     /// Reads every pending event and feeds Input.
     virtual void Poll() = 0;

@@ -26,7 +26,7 @@ struct ScriptedEvent {
 /// Installed on first use without a backend (headless); the game installs it with SDL. A new
 /// input system releases every key (Input::Reset), so one engine's input never leaks into the next.
 class InputSystem final : public EngineSystem {
-  public:
+public:
     explicit InputSystem(std::unique_ptr<InputBackend> backend = nullptr);
     ~InputSystem() override;
 
@@ -42,7 +42,7 @@ class InputSystem final : public EngineSystem {
 
     void OnInput() override;
 
-  private:
+private:
     std::unique_ptr<InputBackend> backend_;
     std::vector<ScriptedEvent> queue_;  // sorted by (frame, order)
     std::uint64_t nextOrder_ = 0;

@@ -13,7 +13,7 @@ namespace ot {
 ///   ScriptedInput::PressKey(KeyCode::W, 30);           // W held for the next 30 frames
 ///   ScriptedInput::Drag({200, 150}, {328, 150}, 10);   // mouse down, 10 moves, up
 class ScriptedInput {
-  public:
+public:
     /// Holds `key` from frame `startFrame` for `frames` frames (it goes up at startFrame + frames).
     static void PressKey(KeyCode key, int frames = 1, int startFrame = 0);
     static void KeyDown(KeyCode key, int atFrame = 0);

@@ -73,15 +73,13 @@ int SdlInputBackend::FingerId(std::int64_t finger, bool allocate) {
     }
     if (!allocate) return -1;
     int id = 1;  // the lowest id no finger holds
-    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& p) { return p.second == id; }))
-        ++id;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& p) { return p.second == id; })) ++id;
     fingers_.emplace_back(finger, id);
     return id;
 }
 
 void SdlInputBackend::ReleaseEverything() {
-    for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k)
-        Input::SetKey(static_cast<KeyCode>(k), false);
+    for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) Input::SetKey(static_cast<KeyCode>(k), false);
     if (mouseDown_) {
         mouseDown_ = false;
         Input::PushPointer({0, PointerEvent::Phase::Up, Input::mousePosition()});
@@ -161,8 +159,7 @@ void SdlInputBackend::HandleEvent(const SDL_Event& e) {
 
 void SdlInputBackend::Poll() {
     SDL_Event e;
-    while (SDL_PollEvent(&e) != 0)
-        HandleEvent(e);
+    while (SDL_PollEvent(&e) != 0) HandleEvent(e);
 }
 
 }  // namespace ot

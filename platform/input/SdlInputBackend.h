@@ -17,7 +17,7 @@ namespace ot {
 /// are mapped to our screen pixels (lower-left origin) with the viewport set by the window.
 /// Mouse events SDL makes up from touches are ignored, so a finger is never two pointers.
 class SdlInputBackend final : public InputBackend {
-  public:
+public:
     /// Starts SDL's event subsystem; null (and logged) when it cannot.
     static std::unique_ptr<SdlInputBackend> Create();
     ~SdlInputBackend() override;
@@ -32,7 +32,7 @@ class SdlInputBackend final : public InputBackend {
     /// Our key for an SDL key code (SDL_Keycode), None for keys the game does not know.
     static KeyCode MapKey(std::int32_t sdlKey);
 
-  private:
+private:
     SdlInputBackend() = default;
     Vec2 FromWindow(float x, float y) const;
     int FingerId(std::int64_t finger, bool allocate);

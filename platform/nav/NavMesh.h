@@ -30,7 +30,7 @@ struct NavMeshPath {
 /// the static solid colliders on the project's walkable and obstacle layers; switching such a
 /// collider on or off (a level's barrier), or moving it, rebuilds the tiles under it.
 class NavMesh {
-  public:
+public:
     /// Every area. The mesh has one area, "Walkable" (bit 0).
     static constexpr int kAllAreas = -1;
 

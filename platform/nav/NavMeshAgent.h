@@ -26,7 +26,7 @@ struct AgentProxy;
 /// Data fields: "speed", "acceleration", "angularSpeed", "stoppingDistance", "radius", "height",
 /// "updateRotation".
 class NavMeshAgent final : public Behaviour {
-  public:
+public:
     ~NavMeshAgent() override;
 
     /// Walks to the mesh point nearest `target`; false when the agent is not on the mesh or no
@@ -70,11 +70,11 @@ class NavMeshAgent final : public Behaviour {
 
     static void Reflect(TypeBuilder<NavMeshAgent>& t);
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     friend class NavigationSystem;
     void ParamsChanged();
 

@@ -16,10 +16,10 @@ namespace {
 
 // Recast's messages go to the engine log; errors only, its timers stay off.
 class RecastLog final : public rcContext {
-  public:
+public:
     RecastLog() : rcContext(true) { enableTimer(false); }
 
-  protected:
+protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
         if (category == RC_LOG_ERROR) Log::Error("navigation bake: ", std::string(msg, static_cast<std::size_t>(len)));
     }
@@ -113,10 +113,8 @@ void AppendRound(const ColliderShape& s, Mesh& m) {
     };
     // The lower half around one end, the upper half around the other; a capsule's side is the
     // band between the two equators.
-    for (int step = 1; step <= kRings; ++step)
-        ring(a, step);
-    for (int step = s.halfSegment > 0.0f ? kRings : kRings + 1; step < 2 * kRings; ++step)
-        ring(b, step);
+    for (int step = 1; step <= kRings; ++step) ring(a, step);
+    for (int step = s.halfSegment > 0.0f ? kRings : kRings + 1; step < 2 * kRings; ++step) ring(b, step);
     const int top = m.Add(b + axis * s.radius);
     const int ringCount = static_cast<int>(rings.size()) / kSegments;
     const Vec3 centre = (a + b) * 0.5f;
@@ -199,13 +197,11 @@ bool ColumnThrough(const ColliderShape& s, float x, float z, float& y0, float& y
             if (dist(mid) > s.radius) return false;
             float in = mid;
             float out = lo;
-            for (int i = 0; i < 30; ++i)
-                ((dist(0.5f * (in + out)) <= s.radius) ? in : out) = 0.5f * (in + out);
+            for (int i = 0; i < 30; ++i) ((dist(0.5f * (in + out)) <= s.radius) ? in : out) = 0.5f * (in + out);
             y0 = in;
             in = mid;
             out = hi;
-            for (int i = 0; i < 30; ++i)
-                ((dist(0.5f * (in + out)) <= s.radius) ? in : out) = 0.5f * (in + out);
+            for (int i = 0; i < 30; ++i) ((dist(0.5f * (in + out)) <= s.radius) ? in : out) = 0.5f * (in + out);
             y1 = in;
             return true;
         }

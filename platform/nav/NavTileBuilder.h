@@ -22,7 +22,7 @@ struct NavTileData {
 /// blocking whatever lies under them) into a heightfield, erodes it by the agent radius and turns
 /// it into Detour polygons. Polygons get area 0 and flag bit 0.
 class NavTileBuilder {
-  public:
+public:
     NavTileBuilder(const NavigationSettings& settings, Vec3 gridOrigin, int tileCells);
 
     float tileWorldSize() const { return tileWorld_; }
@@ -31,7 +31,7 @@ class NavTileBuilder {
     /// The tile's mesh data, or empty when nothing walkable lies in it. Failures are logged.
     NavTileData Build(int tx, int tz, const std::vector<StaticGeometry>& geometry, int maxPolygons) const;
 
-  private:
+private:
     NavigationSettings settings_;
     Vec3 origin_;
     int tileCells_;

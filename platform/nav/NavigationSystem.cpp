@@ -78,8 +78,7 @@ Vec3 ToVec(const float* v) {
 
 int Log2Ceil(int v) {
     int bits = 0;
-    while ((1 << bits) < v)
-        ++bits;
+    while ((1 << bits) < v) ++bits;
     return bits;
 }
 
@@ -260,8 +259,7 @@ struct NavigationSystem::Impl {
             return false;
         }
         for (int tz = 0; tz < tilesZ; ++tz) {
-            for (int tx = 0; tx < tilesX; ++tx)
-                BuildTile(tx, tz, false);
+            for (int tx = 0; tx < tilesX; ++tx) BuildTile(tx, tz, false);
         }
         // Heights may change with rebuilt tiles: allow a generous band around the geometry.
         const Bounds all = physics.StaticGeometryBounds(settings.walkableMask | settings.obstacleMask);
@@ -412,12 +410,10 @@ struct NavigationSystem::Impl {
         // Room for everyone now and some more, so placing them below never grows it again.
         capacity = std::max(capacity, static_cast<int>(agents.size()) * 2);
         float radius = std::max(settings.agentRadius, 0.8f);
-        for (auto& a : agents)
-            radius = std::max(radius, a->agent->radius());
+        for (auto& a : agents) radius = std::max(radius, a->agent->radius());
         crowd.reset(dtAllocCrowd());
         crowdCapacity = crowdUsed = 0;
-        for (auto& a : agents)
-            a->crowdIndex = -1;
+        for (auto& a : agents) a->crowdIndex = -1;
         if (!crowd || !crowd->init(capacity, radius, mesh.get())) {
             Log::Error("navigation: out of memory for ", capacity, " agents");
             crowd.reset();
@@ -665,8 +661,7 @@ struct NavigationSystem::Impl {
             }
             const int lead = static_cast<int>(j - old);
             int m = 0;
-            for (int i = 0; i < lead; ++i)
-                merged[static_cast<std::size_t>(m++)] = old[i];
+            for (int i = 0; i < lead; ++i) merged[static_cast<std::size_t>(m++)] = old[i];
             for (int i = 0; i < n && m < nav::kMaxPathPolys; ++i) {
                 merged[static_cast<std::size_t>(m++)] = path[static_cast<std::size_t>(i)];
                 // Drop there-and-back steps (a, b, a).
@@ -816,8 +811,7 @@ struct NavigationSystem::Impl {
 
 NavigationSystem::NavigationSystem() : impl_(std::make_unique<Impl>()) {}
 NavigationSystem::~NavigationSystem() {
-    for (auto& a : impl_->agents)
-        a->agent->proxy_ = nullptr;
+    for (auto& a : impl_->agents) a->agent->proxy_ = nullptr;
 }
 
 NavigationSystem& NavigationSystem::Get() {
@@ -857,8 +851,7 @@ int NavigationSystem::agentCount() const {
 }
 int NavigationSystem::pendingPaths() const {
     int n = 0;
-    for (const auto& a : impl_->agents)
-        n += a->pending ? 1 : 0;
+    for (const auto& a : impl_->agents) n += a->pending ? 1 : 0;
     return n;
 }
 
@@ -943,8 +936,7 @@ bool NavigationSystem::CalculatePath(const Vec3& source, const Vec3& target, Nav
     int count = 0;
     s.query->findStraightPath(na, end, s.path.data(), n, s.straight.data(), s.straightFlags.data(),
                               s.straightPolys.data(), &count, nav::kMaxPathPolys);
-    for (int i = 0; i < count; ++i)
-        out.corners.push_back(ToVec(&s.straight[static_cast<std::size_t>(i) * 3]));
+    for (int i = 0; i < count; ++i) out.corners.push_back(ToVec(&s.straight[static_cast<std::size_t>(i) * 3]));
     out.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     return true;
 }

@@ -29,7 +29,7 @@ struct NavAgentStatus {
 /// appeared, vanished or moved; warps agents whose transforms were set; plans paths within a
 /// shared budget; steps the crowd; writes agents' positions (and turns) back to their transforms.
 class NavigationSystem final : public EngineSystem {
-  public:
+public:
     NavigationSystem();
     ~NavigationSystem() override;
 
@@ -66,7 +66,7 @@ class NavigationSystem final : public EngineSystem {
 
     struct Impl;
 
-  private:
+private:
     std::unique_ptr<Impl> impl_;
 };
 

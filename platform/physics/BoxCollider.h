@@ -7,14 +7,14 @@ namespace ot {
 
 /// A box of `size` (local units, scaled by the object's scale) around `center`. Data field: "size".
 class BoxCollider final : public Collider {
-  public:
+public:
     Vec3 size() const { return size_; }
     void SetSize(const Vec3& size);
     ColliderShape worldShape() const override;
 
     static void Reflect(TypeBuilder<BoxCollider>& t);
 
-  private:
+private:
     Vec3 size_{1.0f};
 };
 

@@ -8,7 +8,7 @@ namespace ot {
 /// A capsule of `radius` and total `height` (end caps included) along its `direction` axis
 /// (0 x, 1 y, 2 z; y by default) around `center`. Data fields: "radius", "height", "direction".
 class CapsuleCollider final : public Collider {
-  public:
+public:
     float radius() const { return radius_; }
     void SetRadius(float radius);
     float height() const { return height_; }
@@ -20,10 +20,10 @@ class CapsuleCollider final : public Collider {
 
     static void Reflect(TypeBuilder<CapsuleCollider>& t);
 
-  protected:
+protected:
     void Awake() override;
 
-  private:
+private:
     float radius_ = 0.5f;
     float height_ = 2.0f;
     int direction_ = 1;

@@ -23,7 +23,7 @@ struct ColliderProxy;
 /// takes it out of every query and contact at once; enabling it again while it overlaps something
 /// reports a fresh enter. Data fields: "center", "isTrigger" (and each shape's own).
 class Collider : public Behaviour {
-  public:
+public:
     ~Collider() override;
 
     Vec3 center() const { return center_; }
@@ -42,7 +42,7 @@ class Collider : public Behaviour {
 
     static void Reflect(TypeBuilder<Collider>& t);
 
-  protected:
+protected:
     Collider() = default;
     void OnEnable() override;
     void OnDisable() override;
@@ -52,7 +52,7 @@ class Collider : public Behaviour {
     Vec3 center_{0.0f};
     bool isTrigger_ = false;
 
-  private:
+private:
     friend class PhysicsWorld;
     detail::ColliderProxy* proxy_ = nullptr;
 };

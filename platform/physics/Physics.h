@@ -38,7 +38,7 @@ struct RaycastHit {
 /// collider that contains the centre), ties by creation order; casts return the nearest hit,
 /// ties by creation order. A ray that starts inside a collider does not see that collider.
 class Physics {
-  public:
+public:
     /// Every layer except "Ignore Raycast" (layer 2, where the project settings keep it).
     static constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << 2);
     static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;

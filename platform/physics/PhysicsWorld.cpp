@@ -289,8 +289,7 @@ struct PhysicsWorld::Impl {
         if (changes.size() >= 4096) {
             // A flood of changes: keep one region covering them all.
             Bounds all = b;
-            for (const Bounds& c : changes)
-                all.Encapsulate(c);
+            for (const Bounds& c : changes) all.Encapsulate(c);
             changes.clear();
             changes.push_back(all);
             return;
@@ -448,8 +447,7 @@ struct PhysicsWorld::Impl {
             com += c->world.center * v;
             volume += v;
         }
-        for (ColliderProxy* c : b.triggers)
-            ReadCollider(*c);
+        for (ColliderProxy* c : b.triggers) ReadCollider(*c);
         const Quat rot = t.rotation();
         b.comLocal = volume > 0.0f ? glm::conjugate(rot) * (com / volume - t.position()) : Vec3(0.0f);
         const btTransform frame = BodyFrame(b);
@@ -515,8 +513,7 @@ struct PhysicsWorld::Impl {
         }
         b.built = true;
         b.stepOrigin = frame.getOrigin();
-        for (ColliderProxy* c : b.triggers)
-            BuildStandalone(*c, &b);
+        for (ColliderProxy* c : b.triggers) BuildStandalone(*c, &b);
     }
 
     void ApplyGravity(BodyProxy& b) {
@@ -613,8 +610,7 @@ struct PhysicsWorld::Impl {
         b.moved = false;
         if (!b.built || b.solids.empty() || b.body->isDrivenByTransform()) return;
         Bounds area = Bounds::Empty();
-        for (ColliderProxy* c : b.solids)
-            area.Encapsulate(c->world.bounds());
+        for (ColliderProxy* c : b.solids) area.Encapsulate(c->world.bounds());
         area.Expand(physics::kContactOffset);
         candidates.clear();
         Candidates cb;
@@ -637,8 +633,7 @@ struct PhysicsWorld::Impl {
                     if (!LayersMeet(own->layer, other->layer)) continue;
                     Vec3 push;
                     if (!own->world.Penetration(other->world, physics::kPenetrationSlop, push)) continue;
-                    for (ColliderProxy* c : b.solids)
-                        c->world.Translate(push);
+                    for (ColliderProxy* c : b.solids) c->world.Translate(push);
                     total += push;
                     pushed = true;
                 }

@@ -33,7 +33,7 @@ struct StaticGeometry {
 /// trigger reports when at least one side has a Rigidbody (kinematic counts). Colliders of one
 /// body never meet each other. The project's layer collision matrix decides which layers meet.
 class PhysicsWorld final : public EngineSystem {
-  public:
+public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
@@ -79,7 +79,7 @@ class PhysicsWorld final : public EngineSystem {
 
     struct Impl;
 
-  private:
+private:
     std::unique_ptr<Impl> impl_;
 };
 

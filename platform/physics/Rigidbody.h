@@ -25,7 +25,7 @@ enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
 /// take effect at the next fixed step. A disabled Rigidbody counts as absent: its colliders turn static. Data fields:
 /// "mass", "drag", "angularDrag", "useGravity", "isKinematic", "freezeRotation".
 class Rigidbody final : public Behaviour {
-  public:
+public:
     ~Rigidbody() override;
 
     float mass() const { return mass_; }
@@ -70,12 +70,12 @@ class Rigidbody final : public Behaviour {
 
     static void Reflect(TypeBuilder<Rigidbody>& t);
 
-  protected:
+protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     friend class PhysicsWorld;
     void Changed();
 

@@ -45,7 +45,9 @@ bool MemoryPreferenceStore::SetString(std::string_view key, std::string_view val
     return true;
 }
 
-bool MemoryPreferenceStore::HasKey(std::string_view key) { return Find(key) != nullptr; }
+bool MemoryPreferenceStore::HasKey(std::string_view key) {
+    return Find(key) != nullptr;
+}
 
 bool MemoryPreferenceStore::DeleteKey(std::string_view key) {
     std::erase_if(entries_, [&](const PrefEntry& e) { return e.key == key; });
@@ -57,7 +59,9 @@ bool MemoryPreferenceStore::DeleteAll() {
     return true;
 }
 
-std::vector<PrefEntry> MemoryPreferenceStore::All() { return entries_; }
+std::vector<PrefEntry> MemoryPreferenceStore::All() {
+    return entries_;
+}
 
 namespace {
 std::unique_ptr<PreferenceStore>& CurrentStore() {
@@ -66,7 +70,9 @@ std::unique_ptr<PreferenceStore>& CurrentStore() {
 }
 }  // namespace
 
-PreferenceStore& Prefs::Current() { return *CurrentStore(); }
+PreferenceStore& Prefs::Current() {
+    return *CurrentStore();
+}
 
 std::unique_ptr<PreferenceStore> Prefs::Install(std::unique_ptr<PreferenceStore> store) {
     if (!store) store = std::make_unique<MemoryPreferenceStore>();

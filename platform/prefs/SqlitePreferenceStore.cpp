@@ -102,8 +102,8 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
         }
         std::filesystem::rename(file, aside, ec);
         if (ec) {
-            Log::Error("preference store ", file.string(), " is unreadable (", why, ") and cannot be moved aside: ",
-                       ec.message());
+            Log::Error("preference store ", file.string(), " is unreadable (", why,
+                       ") and cannot be moved aside: ", ec.message());
             return nullptr;
         }
         for (const char* suffix : {"-journal", "-wal", "-shm"}) {
@@ -115,8 +115,8 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
                 std::filesystem::rename(side, sideAside, ec);
             }
         }
-        Log::Error("preference store ", file.string(), " is unreadable (", why, "); it was moved to ",
-                   aside.string(), " and a new store was made");
+        Log::Error("preference store ", file.string(), " is unreadable (", why, "); it was moved to ", aside.string(),
+                   " and a new store was made");
         db = TryOpen(file, why);
     }
     if (db == nullptr) {
@@ -128,7 +128,9 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
     return store;
 }
 
-SqlitePreferenceStore::~SqlitePreferenceStore() { sqlite3_close(db_); }
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    sqlite3_close(db_);
+}
 
 bool SqlitePreferenceStore::Exec(const char* sql, std::string_view key,
                                  const std::variant<std::monostate, std::int64_t, std::string_view>& value) {
@@ -195,7 +197,9 @@ bool SqlitePreferenceStore::DeleteKey(std::string_view key) {
     return Exec("DELETE FROM prefs WHERE key = ?1", key, std::monostate{});
 }
 
-bool SqlitePreferenceStore::DeleteAll() { return Exec("DELETE FROM prefs", std::string_view(), std::monostate{}); }
+bool SqlitePreferenceStore::DeleteAll() {
+    return Exec("DELETE FROM prefs", std::string_view(), std::monostate{});
+}
 
 std::vector<PrefEntry> SqlitePreferenceStore::All() {
     std::vector<PrefEntry> out;
@@ -209,7 +213,8 @@ std::vector<PrefEntry> SqlitePreferenceStore::All() {
             e.value = static_cast<std::int64_t>(sqlite3_column_int64(st.stmt, 1));
         } else {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, 1));
-            e.value = std::string(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st.stmt, 1)));
+            e.value =
+                std::string(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st.stmt, 1)));
         }
         out.push_back(std::move(e));
     }

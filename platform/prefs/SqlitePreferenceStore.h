@@ -35,7 +35,8 @@ public:
 
 private:
     SqlitePreferenceStore(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {}
-    bool Exec(const char* sql, std::string_view key, const std::variant<std::monostate, std::int64_t, std::string_view>& value);
+    bool Exec(const char* sql, std::string_view key,
+              const std::variant<std::monostate, std::int64_t, std::string_view>& value);
 
     sqlite3* db_;
     std::filesystem::path file_;

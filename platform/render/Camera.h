@@ -18,7 +18,7 @@ struct Ray {
 /// Looks along its object's forward (+z) with its object's up; the rig's tilt is simply the
 /// object's rotation. The view matrix flips z so GL's right-handed view sees our left-handed world.
 class Camera : public Behaviour {
-  public:
+public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000.0f;
@@ -40,7 +40,7 @@ class Camera : public Behaviour {
     /// Width over height of the screen the camera draws to.
     float aspect() const;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 };

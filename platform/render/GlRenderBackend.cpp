@@ -226,8 +226,7 @@ bool GlRenderBackend::Impl::Init(const WindowSettings& s, std::string& error) {
 
 void GlRenderBackend::Impl::Destroy() {
     if (context != nullptr) {
-        for (auto& [h, t] : textures)
-            glDeleteTextures(1, &t.id);
+        for (auto& [h, t] : textures) glDeleteTextures(1, &t.id);
         textures.clear();
         meshPass.Destroy();
         const GLuint buffers[] = {effectVbo, effectEbo, overlayVbo, overlayEbo};
@@ -537,8 +536,7 @@ bool GlRenderBackend::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int
         std::memcpy(a, b, row);
         std::memcpy(b, tmp.data(), row);
     }
-    for (std::size_t i = 3; i < rgba.size(); i += 4)
-        rgba[i] = 255;
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return true;
 }
 

@@ -28,10 +28,10 @@ struct WindowSettings {
 /// Drawing counters of the last frame (benchmarks and tests read them).
 struct RenderStats {
     int drawCalls = 0;
-    int meshInstances = 0;    // drawn in the main pass after culling
-    int shadowInstances = 0;  // drawn into the shadow map this frame (still casters only when it was rebuilt)
-    int triangles = 0;        // of meshes, main pass
-    int shadowTriangles = 0;  // of meshes, into the shadow map
+    int meshInstances = 0;            // drawn in the main pass after culling
+    int shadowInstances = 0;          // drawn into the shadow map this frame (still casters only when it was rebuilt)
+    int triangles = 0;                // of meshes, main pass
+    int shadowTriangles = 0;          // of meshes, into the shadow map
     bool shadowCacheRebuilt = false;  // the cached map of still casters was drawn anew this frame
     int cachedShadowCasters = 0;      // still casters in the cached map
     int effectBatches = 0;
@@ -43,7 +43,7 @@ struct RenderStats {
 /// that stand still cached (GlMeshPass). Works offscreen (SDL_VIDEODRIVER=offscreen, EGL with
 /// Mesa's software GL).
 class GlRenderBackend final : public RenderBackend {
-  public:
+public:
     /// Opens the window and the GL context; null (and logged) when SDL or GL 3.3 cannot start.
     static std::unique_ptr<GlRenderBackend> Create(const WindowSettings& settings);
     /// Why the last Create failed (empty after a success).
@@ -74,7 +74,7 @@ class GlRenderBackend final : public RenderBackend {
     /// Waits until the GPU has finished every command (benchmarks).
     void Finish() const;
 
-  private:
+private:
     struct Impl;
     explicit GlRenderBackend(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

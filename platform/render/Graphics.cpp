@@ -38,7 +38,9 @@ GraphicsState& State() {
 
 }  // namespace
 
-RenderBackend& Graphics::backend() { return *State().backend; }
+RenderBackend& Graphics::backend() {
+    return *State().backend;
+}
 
 void Graphics::SetBackend(RenderBackend* backend) {
     GraphicsState& s = State();
@@ -61,7 +63,9 @@ void Graphics::RemoveOverlay(ScreenOverlay* overlay) {
     list.erase(std::remove(list.begin(), list.end(), overlay), list.end());
 }
 
-const std::vector<ScreenOverlay*>& Graphics::overlays() { return State().overlays; }
+const std::vector<ScreenOverlay*>& Graphics::overlays() {
+    return State().overlays;
+}
 
 void Graphics::BuildOverlays(UiDrawList& out) {
     const auto w = static_cast<float>(Screen::width());
@@ -69,7 +73,9 @@ void Graphics::BuildOverlays(UiDrawList& out) {
     for (ScreenOverlay* o : State().overlays) o->BuildDrawList(out, w, h);
 }
 
-int Screen::sleepTimeout() { return State().sleepTimeout; }
+int Screen::sleepTimeout() {
+    return State().sleepTimeout;
+}
 void Screen::SetSleepTimeout(int seconds) {
     GraphicsState& s = State();
     s.sleepTimeout = seconds;

@@ -18,7 +18,8 @@ class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
     virtual TextureHandle CreateTexture(int width, int height, const std::uint8_t* rgba) = 0;
-    virtual void UpdateTexture(TextureHandle texture, int x, int y, int width, int height, const std::uint8_t* rgba) = 0;
+    virtual void UpdateTexture(TextureHandle texture, int x, int y, int width, int height,
+                               const std::uint8_t* rgba) = 0;
     virtual void DestroyTexture(TextureHandle texture) = 0;
     virtual int screenWidth() const = 0;
     virtual int screenHeight() const = 0;

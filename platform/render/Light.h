@@ -10,7 +10,7 @@ namespace ot {
 
 /// The renderer uses the first enabled light; others are ignored (the game has one sun).
 class Light : public Behaviour {
-  public:
+public:
     Color color{1.0f, 0.96f, 0.88f, 1.0f};
     float intensity = 1.0f;
     bool shadows = true;
@@ -23,7 +23,7 @@ class Light : public Behaviour {
     /// Direction the light travels (unit length).
     Vec3 direction() const;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 };

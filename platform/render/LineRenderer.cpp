@@ -63,8 +63,7 @@ void LineRenderer::AppendStrip(RenderFrame& frame, const Vec3& cameraPosition) c
     const Mat4& toWorld = transform().localToWorldMatrix();
     auto world = [&](std::size_t i) { return useWorldSpace ? positions[i] : Vec3(toWorld * Vec4(positions[i], 1.0f)); };
     float total = 0.0f;
-    for (std::size_t i = 1; i < positions.size(); ++i)
-        total += glm::length(world(i) - world(i - 1));
+    for (std::size_t i = 1; i < positions.size(); ++i) total += glm::length(world(i) - world(i - 1));
     if (total <= 0.0f) return;
     const std::uint32_t rgba = color.ToRgba8();
     const auto first = static_cast<std::uint32_t>(frame.effectIndices.size());
@@ -89,8 +88,7 @@ void LineRenderer::AppendStrip(RenderFrame& frame, const Vec3& cameraPosition) c
         frame.effectVertices.push_back({b - side, {u1, v1}, rgba});
         frame.effectVertices.push_back({b + side, {u1, v0}, rgba});
         frame.effectVertices.push_back({a + side, {u0, v0}, rgba});
-        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
-            frame.effectIndices.push_back(base + k);
+        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) frame.effectIndices.push_back(base + k);
     }
     frame.effects.push_back(
         {texture.get(), false, first, static_cast<std::uint32_t>(frame.effectIndices.size()) - first});

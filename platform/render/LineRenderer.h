@@ -18,7 +18,7 @@ namespace ot {
 /// "_MainTex" offset moves it. Points are world positions, or local to the object when
 /// useWorldSpace is false. Drawn unlit and alpha-blended.
 class LineRenderer : public Behaviour {
-  public:
+public:
     std::vector<Vec3> positions;
     float width = 0.1f;
     Color color = Color::White();
@@ -42,11 +42,11 @@ class LineRenderer : public Behaviour {
     /// Appends the strip as camera-facing quads, one per segment.
     void AppendStrip(RenderFrame& frame, const Vec3& cameraPosition) const;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     Vec2 mainTextureOffset_{0.0f};
 };
 

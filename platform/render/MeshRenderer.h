@@ -15,7 +15,7 @@ namespace ot {
 
 /// Shown while enabled on an active object; disabling it hides the mesh and nothing else.
 class MeshRenderer : public Behaviour {
-  public:
+public:
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     Color color = Color::White();
     std::shared_ptr<Sprite> texture;  // "Textures/x", optional; multiplied by the colour
@@ -29,11 +29,11 @@ class MeshRenderer : public Behaviour {
     void SetMesh(PrimitiveMesh m) { mesh = m; }
     void SetTexture(std::shared_ptr<Sprite> sprite) { texture = std::move(sprite); }
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     friend class RenderSystem;
     // What the render system last saw, to tell renderers that stand still from moving ones.
     Mat4 seenModel_{0.0f};

@@ -60,8 +60,7 @@ void ParticleSystem::Emit(int count) {
     const auto cap =
         static_cast<std::size_t>(std::clamp(maxParticles, 0, static_cast<int>(render_config::kMaxParticlesPerSystem)));
     if (particles_.capacity() < cap) particles_.reserve(cap);
-    for (int i = 0; i < count && particles_.size() < cap; ++i)
-        EmitOne();
+    for (int i = 0; i < count && particles_.size() < cap; ++i) EmitOne();
 }
 
 void ParticleSystem::EmitOne() {
@@ -135,8 +134,7 @@ void ParticleSystem::AppendBillboards(RenderFrame& frame, const Vec3& cameraRigh
         frame.effectVertices.push_back({p.position + r - u, {1, 1}, rgba});
         frame.effectVertices.push_back({p.position + r + u, {1, 0}, rgba});
         frame.effectVertices.push_back({p.position - r + u, {0, 0}, rgba});
-        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
-            frame.effectIndices.push_back(base + k);
+        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) frame.effectIndices.push_back(base + k);
     }
     frame.effects.push_back(
         {texture.get(), texture == nullptr, first, static_cast<std::uint32_t>(frame.effectIndices.size()) - first});

@@ -33,7 +33,7 @@ struct ParticleShape {
 /// headless). Particles live in world space once emitted. `isPlaying` stays true while it emits
 /// or while any particle is alive.
 class ParticleSystem : public Behaviour {
-  public:
+public:
     float mainDuration = 1.0f;   // "duration": seconds of one emission cycle
     bool looping = false;        // "loop"
     bool playOnAwake = true;     // starts when enabled
@@ -75,11 +75,11 @@ class ParticleSystem : public Behaviour {
     /// Appends camera-facing quads of the live particles.
     void AppendBillboards(RenderFrame& frame, const Vec3& cameraRight, const Vec3& cameraUp) const;
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     struct Particle {
         Vec3 position;
         Vec3 velocity;

@@ -20,8 +20,7 @@ void AddQuad(MeshData& m, const Vec3& origin, const Vec3& right, const Vec3& up,
     m.vertices.push_back({origin + right, normal, {1, 1}});
     m.vertices.push_back({origin + right + up, normal, {1, 0}});
     m.vertices.push_back({origin + up, normal, {0, 0}});
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
-        m.indices.push_back(base + i);
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
 }
 
 MeshData Box() {
@@ -77,12 +76,10 @@ void Revolve(MeshData& m, const std::vector<ProfilePoint>& profile, const Detail
             const auto b = a + static_cast<std::uint32_t>(cols);
             // Profile runs top to bottom; this order faces outwards.
             if (!topPole) {
-                for (std::uint32_t i : {a, a + 1, b})
-                    m.indices.push_back(i);
+                for (std::uint32_t i : {a, a + 1, b}) m.indices.push_back(i);
             }
             if (!bottomPole) {
-                for (std::uint32_t i : {a + 1, b + 1, b})
-                    m.indices.push_back(i);
+                for (std::uint32_t i : {a + 1, b + 1, b}) m.indices.push_back(i);
             }
         }
     }
@@ -101,11 +98,9 @@ void Disc(MeshData& m, float y, float radius, bool up, const Detail& d) {
     for (int s = 0; s < d.segments; ++s) {
         const std::uint32_t a = centre + 1 + static_cast<std::uint32_t>(s);
         if (up) {
-            for (std::uint32_t i : {centre, a + 1, a})
-                m.indices.push_back(i);
+            for (std::uint32_t i : {centre, a + 1, a}) m.indices.push_back(i);
         } else {
-            for (std::uint32_t i : {centre, a, a + 1})
-                m.indices.push_back(i);
+            for (std::uint32_t i : {centre, a, a + 1}) m.indices.push_back(i);
         }
     }
 }
@@ -169,8 +164,7 @@ MeshData Plane() {
         for (int x = 0; x < cells; ++x) {
             const auto a = static_cast<std::uint32_t>(z * (cells + 1) + x);
             const auto b = a + static_cast<std::uint32_t>(cells + 1);
-            for (std::uint32_t i : {a, b, a + 1, a + 1, b, b + 1})
-                m.indices.push_back(i);
+            for (std::uint32_t i : {a, b, a + 1, a + 1, b, b + 1}) m.indices.push_back(i);
         }
     }
     return m;

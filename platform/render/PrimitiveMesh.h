@@ -43,7 +43,7 @@ struct MeshData {
 
 /// Builds the vertex data of each primitive and knows their bounding radii.
 class PrimitiveMeshes {
-  public:
+public:
     static MeshData Build(PrimitiveMesh mesh, MeshDetail detail = MeshDetail::Full);
     /// Radius of the sphere around the origin that holds the unscaled primitive.
     static float BoundingRadius(PrimitiveMesh mesh);

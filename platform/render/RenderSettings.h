@@ -19,7 +19,7 @@ struct RenderEnvironment {
 /// A scene sets its environment with this component (applied while enabled); code may also set
 /// the current values through the static accessors. A new render system starts from the defaults.
 class RenderSettings : public Behaviour {
-  public:
+public:
     Color ambientColor = RenderEnvironment{}.ambientColor;
     bool fog = false;
     Color fogColor = RenderEnvironment{}.fogColor;
@@ -35,7 +35,7 @@ class RenderSettings : public Behaviour {
     /// Back to the defaults (a new engine).
     static void ResetToDefaults();
 
-  protected:
+protected:
     void OnEnable() override;
 };
 

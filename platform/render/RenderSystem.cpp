@@ -88,8 +88,7 @@ void RenderSystem::Remove(LineRenderer* line) {
 
 void RenderSystem::OnRender() {
     const float dt = Time::deltaTime();
-    for (ParticleSystem* p : particles_)
-        p->Simulate(dt);
+    for (ParticleSystem* p : particles_) p->Simulate(dt);
     RenderBackend& backend = Graphics::backend();
     if (backend.drawsScene()) {
         BuildFrame();
@@ -146,18 +145,16 @@ const RenderFrame& RenderSystem::BuildFrame() {
         const Transform& ct = cam->transform();
         const Vec3 right = ct.right();
         const Vec3 up = ct.up();
-        for (const ParticleSystem* p : particles_)
-            p->AppendBillboards(frame_, right, up);
-        for (const LineRenderer* l : lines_)
-            l->AppendStrip(frame_, ct.position());
+        for (const ParticleSystem* p : particles_) p->AppendBillboards(frame_, right, up);
+        for (const LineRenderer* l : lines_) l->AppendStrip(frame_, ct.position());
     }
     return frame_;
 }
 
 bool RenderSystem::Track(MeshRenderer& m, std::uint64_t now, bool admit, bool& admitted) {
     const Transform& t = m.transform();
-    const bool same = t.worldVersion() == m.seenWorldVersion_ && m.mesh == m.seenMesh_ &&
-                      m.castShadows == m.seenCastShadows_;
+    const bool same =
+        t.worldVersion() == m.seenWorldVersion_ && m.mesh == m.seenMesh_ && m.castShadows == m.seenCastShadows_;
     if (!same) {
         m.seenWorldVersion_ = t.worldVersion();
         // A pose written again unchanged (a script that sets it every frame) still counts as still.

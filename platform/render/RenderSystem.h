@@ -27,7 +27,7 @@ class LineRenderer;
 /// still ones join together, at most that often); moving, changing, disabling or destroying a
 /// settled renderer unsettles it at once. The frame's settledVersion changes with every such step.
 class RenderSystem final : public EngineSystem {
-  public:
+public:
     RenderSystem();
     ~RenderSystem() override;
 
@@ -59,7 +59,7 @@ class RenderSystem final : public EngineSystem {
     const RenderFrame& frame() const { return frame_; }
     const UiDrawList& overlay() const { return overlay_; }
 
-  private:
+private:
     /// Updates what is known of a renderer's stillness; true when the settled casters changed.
     bool Track(MeshRenderer& renderer, std::uint64_t frame, bool admit, bool& admitted);
 

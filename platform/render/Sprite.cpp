@@ -25,6 +25,8 @@ std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& file, cons
     return sprite;
 }
 
-void Sprite::RegisterLoader() { Resources::RegisterLoader<Sprite>({".png"}, &Sprite::LoadFile); }
+void Sprite::RegisterLoader() {
+    Resources::RegisterLoader<Sprite>({".png"}, &Sprite::LoadFile);
+}
 
 }  // namespace ot

@@ -12,7 +12,7 @@ namespace ot {
 /// Loaded without a renderer, so tables and tests can use icons headless.
 class Sprite {
 public:
-    std::string path;    // resource path it was loaded from ("Textures/gun")
+    std::string path;  // resource path it was loaded from ("Textures/gun")
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;  // RGBA8, top row first

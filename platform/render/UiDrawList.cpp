@@ -16,7 +16,8 @@ void UiDrawList::SetState(TextureHandle texture, const Vec4& clip) {
 }
 
 void UiDrawList::AddQuad(const Vec4& rect, const Vec4& uv, std::uint32_t rgba) {
-    const Vec2 c[4] = {{rect.x, rect.y}, {rect.x + rect.z, rect.y}, {rect.x + rect.z, rect.y + rect.w}, {rect.x, rect.y + rect.w}};
+    const Vec2 c[4] = {
+        {rect.x, rect.y}, {rect.x + rect.z, rect.y}, {rect.x + rect.z, rect.y + rect.w}, {rect.x, rect.y + rect.w}};
     // uv origin is the image's top-left, screen origin is the lower left.
     const Vec2 t[4] = {{uv.x, uv.w}, {uv.z, uv.w}, {uv.z, uv.y}, {uv.x, uv.y}};
     AddQuad(c, t, rgba);

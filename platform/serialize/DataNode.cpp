@@ -33,7 +33,9 @@ std::string LineColumn(std::string_view text, std::size_t byte) {
     return std::to_string(line) + ":" + std::to_string(col);
 }
 
-const Json& J(const void* p) { return *static_cast<const Json*>(p); }
+const Json& J(const void* p) {
+    return *static_cast<const Json*>(p);
+}
 
 // Depth-first search for the JSON pointer of a node, by address (only used for messages).
 bool FindPath(const Json& cur, const Json* target, std::string& path) {
@@ -129,14 +131,28 @@ std::unique_ptr<DataDocument> DataDocument::ParseFile(const std::filesystem::pat
     return ParseText(buf.str(), file.string(), error);
 }
 
-DataNode DataDocument::root() const { return DataNode(this, &impl_->json); }
+DataNode DataDocument::root() const {
+    return DataNode(this, &impl_->json);
+}
 
-bool DataNode::isNull() const { return json_ != nullptr && J(json_).is_null(); }
-bool DataNode::isBool() const { return json_ != nullptr && J(json_).is_boolean(); }
-bool DataNode::isNumber() const { return json_ != nullptr && J(json_).is_number(); }
-bool DataNode::isString() const { return json_ != nullptr && J(json_).is_string(); }
-bool DataNode::isArray() const { return json_ != nullptr && J(json_).is_array(); }
-bool DataNode::isObject() const { return json_ != nullptr && J(json_).is_object(); }
+bool DataNode::isNull() const {
+    return json_ != nullptr && J(json_).is_null();
+}
+bool DataNode::isBool() const {
+    return json_ != nullptr && J(json_).is_boolean();
+}
+bool DataNode::isNumber() const {
+    return json_ != nullptr && J(json_).is_number();
+}
+bool DataNode::isString() const {
+    return json_ != nullptr && J(json_).is_string();
+}
+bool DataNode::isArray() const {
+    return json_ != nullptr && J(json_).is_array();
+}
+bool DataNode::isObject() const {
+    return json_ != nullptr && J(json_).is_object();
+}
 
 bool DataNode::isInteger() const {
     if (json_ == nullptr) return false;
@@ -147,9 +163,13 @@ bool DataNode::isInteger() const {
     return std::isfinite(d) && d == std::floor(d) && std::abs(d) < 9.0e15;
 }
 
-bool DataNode::AsBool() const { return isBool() && J(json_).get<bool>(); }
+bool DataNode::AsBool() const {
+    return isBool() && J(json_).get<bool>();
+}
 
-double DataNode::AsDouble() const { return isNumber() ? J(json_).get<double>() : 0.0; }
+double DataNode::AsDouble() const {
+    return isNumber() ? J(json_).get<double>() : 0.0;
+}
 
 std::int64_t DataNode::AsInt64() const {
     if (!isNumber()) return 0;
@@ -200,9 +220,13 @@ DataNode DataNode::operator[](std::string_view key) const {
     return missing;
 }
 
-bool DataNode::Has(std::string_view key) const { return isObject() && J(json_).contains(key); }
+bool DataNode::Has(std::string_view key) const {
+    return isObject() && J(json_).contains(key);
+}
 
-std::size_t DataNode::MemberCount() const { return isObject() ? J(json_).size() : 0; }
+std::size_t DataNode::MemberCount() const {
+    return isObject() ? J(json_).size() : 0;
+}
 
 std::string_view DataNode::MemberKey(std::size_t i) const {
     auto it = J(json_).begin();

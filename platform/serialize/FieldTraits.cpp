@@ -4,8 +4,8 @@ namespace ot {
 
 bool ReadFloats(const DataNode& n, float* out, std::size_t count, LoadContext& ctx) {
     if (!n.isArray() || n.size() != count) {
-        return ctx.Fail(n, "expected an array of " + std::to_string(count) + " numbers, found " +
-                               std::string(n.KindName()));
+        return ctx.Fail(
+            n, "expected an array of " + std::to_string(count) + " numbers, found " + std::string(n.KindName()));
     }
     for (std::size_t i = 0; i < count; ++i) {
         const DataNode e = n[i];

@@ -118,7 +118,9 @@ struct FieldTraits<Color> {
 };
 
 template <class E>
-concept NamedEnum = requires { EnumNames<E>::kNames; };
+concept NamedEnum = requires {
+    EnumNames<E>::kNames;
+};
 
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
@@ -176,12 +178,15 @@ struct FieldTraits<Ref<T>> {
         }
         if (n.isObject() && n.Has("prefab") && n.size() == 1 && n["prefab"].isString()) {
             GameObject* tpl = Resources::Load(n["prefab"].AsString());
-            if (tpl == nullptr) return ctx.Fail(n["prefab"], "template '" + std::string(n["prefab"].AsString()) + "' could not be loaded");
+            if (tpl == nullptr)
+                return ctx.Fail(n["prefab"],
+                                "template '" + std::string(n["prefab"].AsString()) + "' could not be loaded");
             std::string why;
             if (!AssignRef(v, *tpl, why)) return ctx.Fail(n, why);
             return true;
         }
-        return ctx.Fail(n, "expected an object path, {\"prefab\": \"...\"} or null, found " + std::string(n.KindName()));
+        return ctx.Fail(n,
+                        "expected an object path, {\"prefab\": \"...\"} or null, found " + std::string(n.KindName()));
     }
     static void Copy(const Ref<T>& s, Ref<T>& d, const CloneMap& map) { d = map.Remap(s.get()); }
 };
@@ -266,7 +271,9 @@ private:
 };
 
 template <class R>
-concept ReflectableRecord = requires(RecordBuilder<R>& b) { R::Reflect(b); };
+concept ReflectableRecord = requires(RecordBuilder<R>& b) {
+    R::Reflect(b);
+};
 
 template <ReflectableRecord R>
 struct FieldTraits<R> {

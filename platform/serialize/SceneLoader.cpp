@@ -15,9 +15,8 @@ namespace ot {
 
 namespace {
 
-constexpr std::string_view kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position",
-                                            "rotation", "scale", "components", "children", "template",
-                                            "overrides"};
+constexpr std::string_view kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
+                                            "scale", "components", "children", "template", "overrides"};
 
 class Builder {
 public:
@@ -122,7 +121,8 @@ private:
             const std::string_view typeName = c["type"].AsString();
             const TypeInfo* info = registry.Find(typeName);
             if (info == nullptr) return ctx_.Fail(c["type"], "unknown component type '" + std::string(typeName) + "'");
-            if (info->type == typeid(Transform)) return ctx_.Fail(c["type"], "the transform is set by position/rotation/scale");
+            if (info->type == typeid(Transform))
+                return ctx_.Fail(c["type"], "the transform is set by position/rotation/scale");
             Component* target = nullptr;
             for (const auto& existing : go.components()) {
                 if (std::type_index(typeid(*existing)) == info->type) {

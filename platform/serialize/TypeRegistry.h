@@ -54,14 +54,14 @@ public:
     template <class C, class F>
     TypeBuilder& Field(const char* name, F C::*member) {
         static_assert(std::is_base_of_v<C, T>, "field must belong to the type or a base");
-        info_.fields.push_back(FieldInfo{
-            name,
-            [member](Component& c, const DataNode& n, LoadContext& ctx) {
-                return FieldTraits<F>::Read(n, static_cast<T&>(c).*member, ctx);
-            },
-            [member](const Component& s, Component& d, const CloneMap& map) {
-                FieldTraits<F>::Copy(static_cast<const T&>(s).*member, static_cast<T&>(d).*member, map);
-            }});
+        info_.fields.push_back(FieldInfo{name,
+                                         [member](Component& c, const DataNode& n, LoadContext& ctx) {
+                                             return FieldTraits<F>::Read(n, static_cast<T&>(c).*member, ctx);
+                                         },
+                                         [member](const Component& s, Component& d, const CloneMap& map) {
+                                             FieldTraits<F>::Copy(static_cast<const T&>(s).*member,
+                                                                  static_cast<T&>(d).*member, map);
+                                         }});
         return *this;
     }
 
@@ -71,7 +71,9 @@ private:
 };
 
 template <class T>
-concept Reflectable = requires(TypeBuilder<T>& b) { T::Reflect(b); };
+concept Reflectable = requires(TypeBuilder<T>& b) {
+    T::Reflect(b);
+};
 
 /// Process-wide registry of component types. Registering a name again replaces it.
 class TypeRegistry {

@@ -17,7 +17,9 @@ void Button::Awake() {
     UpdateLook();
 }
 
-void Button::OnEnable() { UpdateLook(); }
+void Button::OnEnable() {
+    UpdateLook();
+}
 
 void Button::OnDisable() {
     if (Image* g = targetGraphic_.get()) g->SetTint(Color::White());
@@ -33,7 +35,9 @@ void Button::SetInteractable(bool value) {
     UpdateLook();
 }
 
-Image* Button::targetGraphic() const { return targetGraphic_.get(); }
+Image* Button::targetGraphic() const {
+    return targetGraphic_.get();
+}
 
 void Button::SetTargetGraphic(Image* image) {
     if (Image* old = targetGraphic_.get()) old->SetTint(Color::White());
@@ -75,9 +79,15 @@ bool Button::Remove(std::vector<Entry>& list, int id) {
     return true;
 }
 
-bool Button::RemoveClickListener(int id) { return Remove(clicks_, id); }
-bool Button::RemovePressListener(int id) { return Remove(presses_, id); }
-bool Button::RemoveReleaseListener(int id) { return Remove(releases_, id); }
+bool Button::RemoveClickListener(int id) {
+    return Remove(clicks_, id);
+}
+bool Button::RemovePressListener(int id) {
+    return Remove(presses_, id);
+}
+bool Button::RemoveReleaseListener(int id) {
+    return Remove(releases_, id);
+}
 
 void Button::RemoveAllListeners() {
     clicks_.clear();
@@ -117,6 +127,8 @@ bool Button::OnPointerUp(const PointerEventData&) {
     return true;
 }
 
-bool Button::OnPointerClick(const PointerEventData&) { return Click(); }
+bool Button::OnPointerClick(const PointerEventData&) {
+    return Click();
+}
 
 }  // namespace ot

@@ -7,8 +7,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/Graphics.h"
-#include "platform/ui/Graphic.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/UiSystem.h"
@@ -58,7 +58,9 @@ void Canvas::SetReferenceResolution(float width, float height) {
     referenceHeight_ = height;
 }
 
-void Canvas::SetMatchWidthOrHeight(float match) { match_ = match; }
+void Canvas::SetMatchWidthOrHeight(float match) {
+    match_ = match;
+}
 
 void Canvas::SetSortOrder(int order) {
     if (order == sortOrder_) return;

@@ -28,7 +28,9 @@ bool IsWide(char32_t c) {
            (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
-bool IsBlank(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000 || c == 0xA0; }
+bool IsBlank(char32_t c) {
+    return c == U' ' || c == U'\t' || c == 0x3000 || c == 0xA0;
+}
 
 }  // namespace
 
@@ -129,13 +131,25 @@ Font::~Font() {
     if (impl_->library != nullptr) FT_Done_FreeType(impl_->library);
 }
 
-bool Font::loaded() const { return impl_->face != nullptr; }
-const std::filesystem::path& Font::file() const { return impl_->file; }
-GlyphAtlas& Font::atlas() { return impl_->atlas; }
-const GlyphAtlas& Font::atlas() const { return impl_->atlas; }
-std::size_t Font::glyphCount() const { return impl_->glyphs.size(); }
+bool Font::loaded() const {
+    return impl_->face != nullptr;
+}
+const std::filesystem::path& Font::file() const {
+    return impl_->file;
+}
+GlyphAtlas& Font::atlas() {
+    return impl_->atlas;
+}
+const GlyphAtlas& Font::atlas() const {
+    return impl_->atlas;
+}
+std::size_t Font::glyphCount() const {
+    return impl_->glyphs.size();
+}
 
-int Font::ClampPixelSize(int pixelSize) { return std::clamp(pixelSize, ui::kMinFontPixels, ui::kMaxFontPixels); }
+int Font::ClampPixelSize(int pixelSize) {
+    return std::clamp(pixelSize, ui::kMinFontPixels, ui::kMaxFontPixels);
+}
 
 const GlyphInfo* Font::FindGlyph(char32_t c, int pixelSize, bool bold) const {
     auto it = impl_->glyphs.find(Key(c, ClampPixelSize(pixelSize), bold));

@@ -6,7 +6,9 @@
 
 namespace ot {
 
-Graphic::~Graphic() { Detach(); }
+Graphic::~Graphic() {
+    Detach();
+}
 
 void Graphic::Reflect(TypeBuilder<Graphic>& t) {
     t.Field("color", &Graphic::color_).Field("raycastTarget", &Graphic::raycastTarget_);
@@ -19,7 +21,9 @@ void Graphic::Awake() {
     rect->graphics_.push_back(this);
 }
 
-void Graphic::OnDestroy() { Detach(); }
+void Graphic::OnDestroy() {
+    Detach();
+}
 
 void Graphic::Detach() {
     if (rect_ == nullptr) return;

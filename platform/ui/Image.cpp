@@ -49,9 +49,13 @@ void Image::Reflect(TypeBuilder<Image>& t) {
         .Field("border", &Image::border_);
 }
 
-float Image::fillAmount() const { return std::clamp(fillAmount_, 0.0f, 1.0f); }
+float Image::fillAmount() const {
+    return std::clamp(fillAmount_, 0.0f, 1.0f);
+}
 
-void Image::SetFillAmount(float amount) { fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) {
+    fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+}
 
 void Image::Draw(UiDrawList& out, const Vec4& clip, Canvas&) {
     const std::shared_ptr<const Sprite>& sprite = activeSprite();
@@ -60,7 +64,9 @@ void Image::Draw(UiDrawList& out, const Vec4& clip, Canvas&) {
     const Rect r = LaidOutRect();
     const std::uint32_t rgba = DrawRgba(color_);
     switch (type_) {
-        case ImageType::Simple: DrawSimple(out, m, r, rgba); break;
+        case ImageType::Simple:
+            DrawSimple(out, m, r, rgba);
+            break;
         case ImageType::Sliced:
             if (sprite && sprite->width > 0 && sprite->height > 0) {
                 DrawSliced(out, m, r, rgba, *sprite);

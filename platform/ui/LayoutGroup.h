@@ -49,8 +49,8 @@ private:
 
 template <>
 struct EnumNames<LayoutDirection> {
-    static constexpr std::pair<const char*, LayoutDirection> kNames[] = {
-        {"horizontal", LayoutDirection::Horizontal}, {"vertical", LayoutDirection::Vertical}};
+    static constexpr std::pair<const char*, LayoutDirection> kNames[] = {{"horizontal", LayoutDirection::Horizontal},
+                                                                         {"vertical", LayoutDirection::Vertical}};
 };
 
 }  // namespace ot

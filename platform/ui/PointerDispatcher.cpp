@@ -22,7 +22,9 @@ bool IsLive(const Component& c) {
     return c.gameObject().activeInHierarchy();
 }
 
-bool IsCanvasRoot(const GameObject& go) { return go.GetComponent<Canvas>() != nullptr; }
+bool IsCanvasRoot(const GameObject& go) {
+    return go.GetComponent<Canvas>() != nullptr;
+}
 
 /// Offers an event to the handlers of `start`, then of its parents, until one returns true;
 /// the object whose handler took it, or null.
@@ -70,7 +72,9 @@ const PointerDispatcher::State* PointerDispatcher::Find(int id) const {
     return nullptr;
 }
 
-bool PointerDispatcher::IsPressed(int pointerId) const { return Find(pointerId) != nullptr; }
+bool PointerDispatcher::IsPressed(int pointerId) const {
+    return Find(pointerId) != nullptr;
+}
 
 GameObject* PointerDispatcher::PressedObject(int pointerId) const {
     const State* s = Find(pointerId);
@@ -80,9 +84,15 @@ GameObject* PointerDispatcher::PressedObject(int pointerId) const {
 void PointerDispatcher::Dispatch(const std::vector<PointerEvent>& events, UiSystem& ui) {
     for (const PointerEvent& e : events) {
         switch (e.phase) {
-            case PointerEvent::Phase::Down: Down(e, ui); break;
-            case PointerEvent::Phase::Move: Move(e); break;
-            case PointerEvent::Phase::Up: Up(e, ui, true); break;
+            case PointerEvent::Phase::Down:
+                Down(e, ui);
+                break;
+            case PointerEvent::Phase::Move:
+                Move(e);
+                break;
+            case PointerEvent::Phase::Up:
+                Up(e, ui, true);
+                break;
         }
     }
 }

@@ -51,7 +51,9 @@ void RectTransform::Awake() {
     Sync();
 }
 
-void RectTransform::OnEnable() { Sync(); }
+void RectTransform::OnEnable() {
+    Sync();
+}
 
 void RectTransform::OnDestroy() {
     for (Graphic* g : graphics_) g->rect_ = nullptr;
@@ -72,7 +74,9 @@ RectTransform::Frame RectTransform::ParentFrame() const {
     return {};
 }
 
-void RectTransform::Sync() const { Apply(ParentFrame()); }
+void RectTransform::Sync() const {
+    Apply(ParentFrame());
+}
 
 void RectTransform::ResolvePending() const {
     if (!fileOffsetMin_.set && !fileOffsetMax_.set) return;
@@ -164,8 +168,12 @@ Vec2 RectTransform::offsetMax() const {
     return anchoredPosition_ + sizeDelta_ * (Vec2(1.0f) - pivot_);
 }
 
-void RectTransform::SetAnchorMin(const Vec2& v) { SetAnchors(v, anchorMax_); }
-void RectTransform::SetAnchorMax(const Vec2& v) { SetAnchors(anchorMin_, v); }
+void RectTransform::SetAnchorMin(const Vec2& v) {
+    SetAnchors(v, anchorMax_);
+}
+void RectTransform::SetAnchorMax(const Vec2& v) {
+    SetAnchors(anchorMin_, v);
+}
 
 void RectTransform::SetAnchors(const Vec2& min, const Vec2& max) {
     Sync();

@@ -31,7 +31,9 @@ RectTransform* ScrollRect::viewportRect() const {
     return rect_ != nullptr ? rect_ : RectTransform::Of(gameObject());
 }
 
-bool ScrollRect::OnPointerDown(const PointerEventData&) { return true; }
+bool ScrollRect::OnPointerDown(const PointerEventData&) {
+    return true;
+}
 
 bool ScrollRect::OnDrag(const PointerEventData& data) {
     if (!content_) return false;

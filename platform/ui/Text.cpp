@@ -18,9 +18,13 @@ void Text::Reflect(TypeBuilder<Text>& t) {
         .Field("lineSpacing", &Text::lineSpacing_);
 }
 
-void Text::SetText(std::string text) { text_ = std::move(text); }
+void Text::SetText(std::string text) {
+    text_ = std::move(text);
+}
 
-void Text::SetFontSize(int size) { fontSize_ = size; }
+void Text::SetFontSize(int size) {
+    fontSize_ = size;
+}
 
 void Text::EnsureLayout(float pixelScale, const Rect& rect) {
     UiSystem& ui = UiSystem::Get();
@@ -46,7 +50,9 @@ const TextLayout& Text::layout() {
     return layout_;
 }
 
-void Text::PrepareDraw(Canvas& canvas) { EnsureLayout(canvas.scaleFactor(), LaidOutRect()); }
+void Text::PrepareDraw(Canvas& canvas) {
+    EnsureLayout(canvas.scaleFactor(), LaidOutRect());
+}
 
 void Text::Draw(UiDrawList& out, const Vec4& clip, Canvas&) {
     const auto& glyphs = layout_.glyphs();

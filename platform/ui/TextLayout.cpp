@@ -57,8 +57,12 @@ std::size_t ParseTag(std::string_view s, int& bold, std::vector<Color>& colors) 
 }
 
 // Column and row of an anchor as fractions: 0 left / upper, 0.5 centre / middle, 1 right / lower.
-float ColumnOf(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
-float RowOf(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
+float ColumnOf(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
+float RowOf(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+}
 
 }  // namespace
 

@@ -15,18 +15,24 @@ class Font;
 
 /// Where a text sits in its rectangle.
 enum class TextAnchor : std::uint8_t {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 /// How a text is laid out.
 struct TextStyle {
-    int fontSize = 14;          // in canvas units
-    float pixelScale = 1.0f;    // screen pixels per canvas unit: glyphs are rasterised at this density
+    int fontSize = 14;        // in canvas units
+    float pixelScale = 1.0f;  // screen pixels per canvas unit: glyphs are rasterised at this density
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
-    float lineSpacing = 1.0f;   // times the font's line height
+    float lineSpacing = 1.0f;  // times the font's line height
     bool operator==(const TextStyle&) const = default;
 };
 

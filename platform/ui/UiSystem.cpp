@@ -13,16 +13,22 @@ namespace ot {
 
 UiSystem::UiSystem() : fontFile_(OT_FONT_FILE) {}
 
-UiSystem::~UiSystem() { ForgetTextures(true); }
+UiSystem::~UiSystem() {
+    ForgetTextures(true);
+}
 
-UiSystem& UiSystem::Get() { return Engine::Get().GetOrAddSystem<UiSystem>(); }
+UiSystem& UiSystem::Get() {
+    return Engine::Get().GetOrAddSystem<UiSystem>();
+}
 
 void UiSystem::OnInputDispatch() {
     UpdateLayout();
     pointers_.Dispatch(Input::pointerEvents(), *this);
 }
 
-void UiSystem::OnSceneUnloaded() { pointers_.Reset(); }
+void UiSystem::OnSceneUnloaded() {
+    pointers_.Reset();
+}
 
 void UiSystem::UpdateLayout() {
     const auto w = static_cast<float>(Screen::width());

@@ -59,15 +59,17 @@ TEST_F(AppTest, the_first_frames_create_the_first_save) {
     const Result dump = RunGame("prefs dump " + DataDir());
     EXPECT_EQ(dump.status, 0);
     EXPECT_EQ(dump.out,
-              "{\"Init\":1,\"PlayerData\":\"{\\\"UnlockProps\\\":null,\\\"BagProps\\\":null,\\\"BagCount\\\":5,\\\"Coin\\\":5}\"}\n");
+              "{\"Init\":1,\"PlayerData\":\"{\\\"UnlockProps\\\":null,\\\"BagProps\\\":null,\\\"BagCount\\\":5,"
+              "\\\"Coin\\\":5}\"}\n");
 }
 
 TEST_F(AppTest, a_game_left_alive_saves_its_bag_on_quit) {
     EXPECT_EQ(RunGame("prefs set Init --int 1 " + DataDir()).status, 0);
-    EXPECT_EQ(RunGame("prefs set PlayerData --string '{\"BagProps\":{\"8\":{\"PropType\":8,\"Count\":3}},\"Coin\":40}' " +
-                      DataDir())
-                  .status,
-              0);
+    EXPECT_EQ(
+        RunGame("prefs set PlayerData --string '{\"BagProps\":{\"8\":{\"PropType\":8,\"Count\":3}},\"Coin\":40}' " +
+                DataDir())
+            .status,
+        0);
     // The start-up scene now leads to the menu, so the game scene is opened directly; quitting
     // after 2 s leaves it with the player alive.
     EXPECT_EQ(RunGame("--headless --scene game --seconds 2 --seed 1 " + DataDir()).status, 0);

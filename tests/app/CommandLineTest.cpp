@@ -14,7 +14,8 @@ CommandLine Parse(std::vector<std::string> args, bool expectOk = true) {
 }
 
 TEST(CommandLineTest, run_options_are_read) {
-    const CommandLine cl = Parse({"--headless", "--scene", "game", "--seconds", "2.5", "--seed", "7", "--data-dir", "/tmp/d"});
+    const CommandLine cl =
+        Parse({"--headless", "--scene", "game", "--seconds", "2.5", "--seed", "7", "--data-dir", "/tmp/d"});
     EXPECT_EQ(cl.command, CommandLine::Command::Run);
     EXPECT_TRUE(cl.headless);
     EXPECT_EQ(cl.scene, "game");

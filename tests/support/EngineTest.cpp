@@ -37,6 +37,8 @@ void EngineTest::SetUp() {
     RegisterTypes();
 }
 
-void EngineTest::TearDown() { engine_.reset(); }
+void EngineTest::TearDown() {
+    engine_.reset();
+}
 
 }  // namespace ot::test

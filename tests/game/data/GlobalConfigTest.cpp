@@ -29,7 +29,8 @@ TEST_F(GlobalConfigTest, prop_table_rows_are_as_designed) {
         {4, "手枪", 20, 1.5f, 8, "Textures/gun", "Prefabs/Props/gun", false, "", ""},
         {5, "火符", 90, 5, 0, "Textures/fireball", "Prefabs/Props/fireballCharm", false, "", ""},
         {6, "落雷", 60, 4, 6, "", "", true, "LockTarget", "ThunderEffect"},
-        {7, "落雷符", 55, 4, 6, "Textures/fu_yellow_thunder", "Prefabs/Props/fu_yellow_thunder", false, "", "ThunderEffect"},
+        {7, "落雷符", 55, 4, 6, "Textures/fu_yellow_thunder", "Prefabs/Props/fu_yellow_thunder", false, "",
+         "ThunderEffect"},
         {8, "手雷", 150, 1, 3, "Textures/grenade", "Prefabs/Props/grenade", false, "", "grenadeEntity"},
         {9, "镭射枪", 40, -1, 15, "Textures/plasma", "Prefabs/Props/plasma", false, "", ""},
         {10, "忍者飞镖", 30, 1, 6, "Textures/ninja_dart", "Prefabs/Props/ninja_dart", false, "", "ninja_dart"},
@@ -99,10 +100,9 @@ TEST_F(GlobalConfigTest, store_plot_drop_tables_and_initial_members_are_as_desig
     const GlobalConfig& g = GlobalConfig::Instance();
     std::vector<std::array<int, 4>> store;
     for (const auto& [id, row] : g.StoreCfgDict) store.push_back({row.ProductId, row.PropId, row.Price, row.Count});
-    const std::vector<std::array<int, 4>> expectedStore = {{1, 1, 15, 5},  {2, 1, 30, 12}, {3, 4, 25, 25},
-                                                           {4, 5, 50, 5},  {5, 7, 35, 3},  {6, 8, 70, 5},
-                                                           {7, 9, 100, 6}, {8, 10, 60, 12}, {9, 12, 150, 10},
-                                                           {10, 11, 80, 2}};
+    const std::vector<std::array<int, 4>> expectedStore = {
+        {1, 1, 15, 5}, {2, 1, 30, 12}, {3, 4, 25, 25},  {4, 5, 50, 5},    {5, 7, 35, 3},
+        {6, 8, 70, 5}, {7, 9, 100, 6}, {8, 10, 60, 12}, {9, 12, 150, 10}, {10, 11, 80, 2}};
     EXPECT_EQ(store, expectedStore);
 
     const PlotCfg* plot = g.GetPlotCfg(1);

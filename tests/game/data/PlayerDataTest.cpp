@@ -39,8 +39,9 @@ TEST_F(PlayerDataTest, the_document_is_written_exactly_in_field_and_bag_order) {
     d.BagProps.emplace();
     d.BagProps->set(8, std::make_shared<PropItemData>(8, 3));
     d.BagProps->set(11, std::make_shared<PropItemData>(11, 2));
-    EXPECT_EQ(d.ToJson(),
-              R"({"UnlockProps":null,"BagProps":{"8":{"PropType":8,"Count":3},"11":{"PropType":11,"Count":2}},"BagCount":5,"Coin":120})");
+    EXPECT_EQ(
+        d.ToJson(),
+        R"({"UnlockProps":null,"BagProps":{"8":{"PropType":8,"Count":3},"11":{"PropType":11,"Count":2}},"BagCount":5,"Coin":120})");
     EXPECT_EQ(PlayerData().ToJson(), kFresh);
 }
 
@@ -74,10 +75,10 @@ TEST_F(PlayerDataTest, reading_matches_by_name_keeps_defaults_and_carries_unlock
 }
 
 TEST_F(PlayerDataTest, documents_the_reader_rejects) {
-    for (const char* doc : {"", "not json", "[]", R"({"Coin":"abc"})", R"({"Coin":2147483648})",
-                            R"({"Coin":-2147483649})", R"({"Coin":1.5})", R"({"BagProps":{"x":{}}})",
-                            R"({"BagProps":{"4":{"Count":99999999999}}})", R"({"BagCount":null})",
-                            R"({"UnlockProps":[1,"2"]})", R"({"Coin":1e400})"}) {
+    for (const char* doc :
+         {"", "not json", "[]", R"({"Coin":"abc"})", R"({"Coin":2147483648})", R"({"Coin":-2147483649})",
+          R"({"Coin":1.5})", R"({"BagProps":{"x":{}}})", R"({"BagProps":{"4":{"Count":99999999999}}})",
+          R"({"BagCount":null})", R"({"UnlockProps":[1,"2"]})", R"({"Coin":1e400})"}) {
         PlayerData d;
         std::string error;
         EXPECT_FALSE(PlayerData::FromJson(doc, d, error)) << doc;
@@ -145,7 +146,9 @@ TEST_F(PlayerDataTest, saving_the_bag_from_an_inventory_keeps_its_kinds_and_coun
         inventory.set(type, data);
     }
     Live().SaveBagProps(inventory);
-    EXPECT_EQ(Stored(), R"({"UnlockProps":null,"BagProps":{"8":{"PropType":8,"Count":3},"11":{"PropType":11,"Count":2}},"BagCount":5,"Coin":5})");
+    EXPECT_EQ(
+        Stored(),
+        R"({"UnlockProps":null,"BagProps":{"8":{"PropType":8,"Count":3},"11":{"PropType":11,"Count":2}},"BagCount":5,"Coin":5})");
 }
 
 TEST_F(PlayerDataTest, a_removed_document_with_init_still_set_fails_to_load) {
@@ -172,7 +175,8 @@ TEST_F(PlayerDataTest, an_unreadable_document_is_kept_aside_and_the_game_starts_
     GlobalConfig& g = GlobalConfig::Instance();
     EXPECT_EQ(g.PlayerData.Coin, 5);
     EXPECT_EQ(Stored(), kFresh);
-    EXPECT_EQ(Prefs::GetString("PlayerData.unreadable"), "an older broken save") << "an earlier backup is never overwritten";
+    EXPECT_EQ(Prefs::GetString("PlayerData.unreadable"), "an older broken save")
+        << "an earlier backup is never overwritten";
     EXPECT_EQ(Prefs::GetString("PlayerData.unreadable.2"),
               R"({"Coin":2147483648,"BagProps":{"8":{"PropType":8,"Count":3}}})");
     EXPECT_TRUE(Log::Contains("PlayerData.unreadable.2", LogLevel::Error));
@@ -188,8 +192,9 @@ TEST_F(PlayerDataTest, an_empty_document_does_not_stop_the_start) {
 
 TEST_F(PlayerDataTest, bag_entries_without_a_table_row_are_dropped_the_rest_kept) {
     Prefs::SetInt("Init", 1);
-    Prefs::SetString("PlayerData",
-                     R"({"BagProps":{"8":{"PropType":8,"Count":3},"42":{"PropType":42,"Count":9},"11":{"PropType":11,"Count":2}},"Coin":9})");
+    Prefs::SetString(
+        "PlayerData",
+        R"({"BagProps":{"8":{"PropType":8,"Count":3},"42":{"PropType":42,"Count":9},"11":{"PropType":11,"Count":2}},"Coin":9})");
     PlayerData& d = GlobalConfig::Instance().PlayerData;
     EXPECT_EQ(d.Coin, 9);
     EXPECT_TRUE(d.HasProp(8));
@@ -200,8 +205,9 @@ TEST_F(PlayerDataTest, bag_entries_without_a_table_row_are_dropped_the_rest_kept
 
 TEST_F(PlayerDataTest, bag_entries_without_uses_are_dropped_so_no_free_prop_is_handed_out) {
     Prefs::SetInt("Init", 1);
-    Prefs::SetString("PlayerData",
-                     R"({"BagProps":{"1":{"PropType":1,"Count":0},"4":{"PropType":4,"Count":-7},"8":{"PropType":8,"Count":2}}})");
+    Prefs::SetString(
+        "PlayerData",
+        R"({"BagProps":{"1":{"PropType":1,"Count":0},"4":{"PropType":4,"Count":-7},"8":{"PropType":8,"Count":2}}})");
     PlayerData& d = GlobalConfig::Instance().PlayerData;
     EXPECT_FALSE(d.HasProp(1));
     EXPECT_FALSE(d.HasProp(4));

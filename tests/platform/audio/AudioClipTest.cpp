@@ -13,7 +13,7 @@ namespace ot::test {
 namespace {
 
 class AudioClipTest : public EngineTest {
-  protected:
+protected:
     void RegisterTypes() override { RegisterAudioTypes(); }
 };
 

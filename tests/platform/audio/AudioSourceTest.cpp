@@ -15,7 +15,7 @@ namespace ot::test {
 namespace {
 
 class AudioSourceTest : public EngineTest {
-  protected:
+protected:
     void RegisterTypes() override { RegisterAudioTypes(); }
     std::shared_ptr<AudioClip> Clip(float seconds) {
         const auto bytes = Wav(1, 1, 8000, 16, Tone16(8000, seconds, 440, 0.5f));
@@ -113,8 +113,7 @@ TEST_F(AudioSourceTest, positional_sources_fade_with_distance_from_the_listener_
     }
     flat.SetSpatialBlend(0.0f);
     flat.SetVolume(0.5f);
-    for (AudioSource* s : {&near, &far, &flat})
-        s->Play();
+    for (AudioSource* s : {&near, &far, &flat}) s->Play();
     Step();
     EXPECT_NEAR(near.effectiveGain(), 0.64f, 1e-4f);
     EXPECT_FLOAT_EQ(far.effectiveGain(), 0.0f) << "silent beyond 10 units";
@@ -136,10 +135,8 @@ TEST_F(AudioSourceTest, data_files_set_every_field_and_play_on_awake_starts_the_
     Scene staging("t", Scene::Kind::Storage);
     ASSERT_TRUE(SceneLoader::LoadSceneText(text, "inline.json", staging));
     const std::vector<Transform*> roots = staging.roots();
-    for (Transform* r : roots)
-        engine().scene().Adopt(r->gameObject());
-    for (Transform* r : roots)
-        engine().WakeTree(r->gameObject());
+    for (Transform* r : roots) engine().scene().Adopt(r->gameObject());
+    for (Transform* r : roots) engine().WakeTree(r->gameObject());
     AudioSource* s = GameObject::Find("bg")->GetComponent<AudioSource>();
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->loop());

@@ -13,7 +13,7 @@ namespace ot::test {
 namespace {
 
 class GeneratedSoundsTest : public EngineTest {
-  protected:
+protected:
     void RegisterTypes() override { RegisterAudioTypes(); }
 };
 
@@ -49,14 +49,12 @@ TEST_F(GeneratedSoundsTest, every_sound_of_the_game_is_there_and_audible) {
         EXPECT_GE(clip->length(), c.minSeconds) << c.name;
         EXPECT_LE(clip->length(), c.maxSeconds) << c.name;
         int peak = 0;
-        for (std::int16_t s : clip->samples())
-            peak = std::max(peak, std::abs(static_cast<int>(s)));
+        for (std::int16_t s : clip->samples()) peak = std::max(peak, std::abs(static_cast<int>(s)));
         EXPECT_GT(peak, 12000) << c.name << " is audible";
         const auto& s = clip->samples();
         if (c.loops) {
             int inside = 0;
-            for (std::size_t i = 1; i < s.size(); ++i)
-                inside = std::max(inside, std::abs(s[i] - s[i - 1]));
+            for (std::size_t i = 1; i < s.size(); ++i) inside = std::max(inside, std::abs(s[i] - s[i - 1]));
             EXPECT_LE(std::abs(s.back() - s.front()), inside) << c.name << " wraps with no jump bigger than its own";
         } else {
             EXPECT_LT(std::abs(static_cast<int>(s.front())), 1000) << c.name << " starts without a click";

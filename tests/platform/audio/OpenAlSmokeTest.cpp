@@ -19,7 +19,7 @@ namespace ot::test {
 namespace {
 
 class OpenAlSmokeTest : public EngineTest {
-  protected:
+protected:
     void RegisterTypes() override { RegisterAudioTypes(); }
 };
 

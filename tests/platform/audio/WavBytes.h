@@ -10,8 +10,7 @@
 namespace ot::test {
 
 inline void PutU32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 inline void PutU16(std::vector<std::uint8_t>& b, std::uint16_t v) {
     b.push_back(static_cast<std::uint8_t>(v));
@@ -23,8 +22,7 @@ inline std::vector<std::uint8_t> Wav(std::uint16_t format, int channels, std::ui
                                      const std::vector<std::uint8_t>& data, std::int64_t dataSize = -1) {
     std::vector<std::uint8_t> b = {'R', 'I', 'F', 'F'};
     PutU32(b, static_cast<std::uint32_t>(36 + data.size()));
-    for (char c : std::string("WAVEfmt "))
-        b.push_back(static_cast<std::uint8_t>(c));
+    for (char c : std::string("WAVEfmt ")) b.push_back(static_cast<std::uint8_t>(c));
     PutU32(b, 16);
     PutU16(b, format);
     PutU16(b, static_cast<std::uint16_t>(channels));
@@ -32,8 +30,7 @@ inline std::vector<std::uint8_t> Wav(std::uint16_t format, int channels, std::ui
     PutU32(b, rate * static_cast<std::uint32_t>(channels * bits / 8));
     PutU16(b, static_cast<std::uint16_t>(channels * bits / 8));
     PutU16(b, static_cast<std::uint16_t>(bits));
-    for (char c : std::string("data"))
-        b.push_back(static_cast<std::uint8_t>(c));
+    for (char c : std::string("data")) b.push_back(static_cast<std::uint8_t>(c));
     PutU32(b, static_cast<std::uint32_t>(dataSize >= 0 ? dataSize : static_cast<std::int64_t>(data.size())));
     b.insert(b.end(), data.begin(), data.end());
     return b;

@@ -26,7 +26,9 @@ namespace {
 
 using Hooks = std::vector<std::string>;
 
-int Count(const Hooks& h, const std::string& what) { return static_cast<int>(std::count(h.begin(), h.end(), what)); }
+int Count(const Hooks& h, const std::string& what) {
+    return static_cast<int>(std::count(h.begin(), h.end(), what));
+}
 
 // The three kinds a game adds, each in a couple of lines.
 class Badge : public Behaviour {

@@ -103,27 +103,34 @@ TEST_F(DataLoadingTest, every_malformed_file_is_rejected_with_its_place_and_prob
     };
     const Case cases[] = {
         {R"({"objects": [ {"name": "A",, } ]})", "inline.json:1:"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "/objects/0/components/0/type: unknown component type 'Nope'"},
-        {R"({"objects": [{"components": [{"type": "Probe", "sped": 1}]}]})", "/objects/0/components/0/sped: type 'Probe' has no field 'sped'"},
-        {R"({"objects": [{"components": [{"type": "Probe", "count": 1.5}]}]})", "/objects/0/components/0/count: expected a whole number"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "/objects/0/components/0/type: unknown component type 'Nope'"},
+        {R"({"objects": [{"components": [{"type": "Probe", "sped": 1}]}]})",
+         "/objects/0/components/0/sped: type 'Probe' has no field 'sped'"},
+        {R"({"objects": [{"components": [{"type": "Probe", "count": 1.5}]}]})",
+         "/objects/0/components/0/count: expected a whole number"},
         {R"({"objects": [{"components": [{"type": "Probe", "count": 99999999999}]}]})", "out of range"},
-        {R"({"objects": [{"components": [{"type": "Probe", "speed": 1e400}]}]})", "inline.json: invalid JSON: number overflow"},
+        {R"({"objects": [{"components": [{"type": "Probe", "speed": 1e400}]}]})",
+         "inline.json: invalid JSON: number overflow"},
         {R"({"objects": [{"components": [{"type": "Probe", "self": "Nowhere/x"}]}]})", "no object at path 'Nowhere/x'"},
-        {R"({"objects": [{"components": [{"type": "Probe", "points": [[1, 2]]}]}]})", "/points/0: expected an array of 3 numbers"},
+        {R"({"objects": [{"components": [{"type": "Probe", "points": [[1, 2]]}]}]})",
+         "/points/0: expected an array of 3 numbers"},
         {R"({"objects": [{"layer": "NoLayer"}]})", "/objects/0/layer: unknown layer"},
         {R"({"objects": [{"tag": "NoTag"}]})", "unknown tag"},
         {R"({"objects": [{"nmae": "typo"}]})", "unknown object key 'nmae'"},
         {R"({"objects": [{"template": "Prefabs/Test/none"}]})", "template 'Prefabs/Test/none' could not be loaded"},
         {R"({"objects": [{"template": "../../etc/passwd"}]})", "could not be loaded"},
-        {R"({"objects": [{"template": "Prefabs/Test/crate", "overrides": {"nope": {}}}]})", "the template has no child 'nope'"},
+        {R"({"objects": [{"template": "Prefabs/Test/crate", "overrides": {"nope": {}}}]})",
+         "the template has no child 'nope'"},
         {R"({"objects": {}})", "a scene file is"},
         {R"({"objects": [{"components": [{"type": "Probe", "tint": "#12"}]}]})", "bad colour"},
     };
     for (const Case& c : cases) {
         Log::Reset();
         EXPECT_FALSE(Load(c.text)) << c.text;
-        EXPECT_TRUE(Log::Contains(c.expected, LogLevel::Error)) << "expected '" << c.expected << "' for " << c.text
-                                                                << "\nlast: " << (Log::Entries().empty() ? "" : Log::Entries().back().text);
+        EXPECT_TRUE(Log::Contains(c.expected, LogLevel::Error))
+            << "expected '" << c.expected << "' for " << c.text
+            << "\nlast: " << (Log::Entries().empty() ? "" : Log::Entries().back().text);
     }
     // Children nested far deeper than any real scene: refused before anything walks them.
     std::string deep = R"({"objects": [)";

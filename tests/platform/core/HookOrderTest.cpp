@@ -66,9 +66,9 @@ TEST_F(HookOrderTest, loading_a_scene_wakes_every_object_before_any_start) {
         {"name": "B", "components": [{"type": "Recorder", "label": "b"}],
          "children": [{"name": "C", "components": [{"type": "Recorder", "label": "c"}]}]}]})");
     Step();
-    const std::vector<std::string> expected = {"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake",
-                                               "c.OnEnable", "a.Start", "b.Start", "c.Start", "a.Update",
-                                               "b.Update", "c.Update"};
+    const std::vector<std::string> expected = {"a.Awake", "a.OnEnable", "b.Awake",  "b.OnEnable",
+                                               "c.Awake", "c.OnEnable", "a.Start",  "b.Start",
+                                               "c.Start", "a.Update",   "b.Update", "c.Update"};
     EXPECT_EQ(g_events, expected);
 }
 
@@ -133,7 +133,7 @@ TEST_F(HookOrderTest, destroy_happens_at_end_of_frame_and_references_go_null) {
     Step();
     EXPECT_FALSE(ref);
     EXPECT_FALSE(kidRef);
-    const std::vector<std::string> expected = {"v.Awake", "v.OnEnable", "v.Start", "v.Update",
+    const std::vector<std::string> expected = {"v.Awake", "v.OnEnable",  "v.Start",    "v.Update",
                                                "marked",  "v.OnDisable", "v.OnDestroy"};
     EXPECT_EQ(g_events, expected);
     Step();

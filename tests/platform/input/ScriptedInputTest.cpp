@@ -11,10 +11,10 @@ namespace {
 
 /// Records, in its Update, what the game sees of W and the pointers.
 class InputProbe : public Behaviour {
-  public:
+public:
     std::vector<std::string> seen;
 
-  protected:
+protected:
     void Update() override {
         std::string s;
         if (Input::GetKeyDown(KeyCode::W)) s += "down ";

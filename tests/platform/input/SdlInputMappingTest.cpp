@@ -11,7 +11,7 @@ namespace ot::test {
 namespace {
 
 class SdlInputMappingTest : public EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         auto backend = SdlInputBackend::Create();
@@ -69,8 +69,7 @@ TEST_F(SdlInputMappingTest, keys_map_by_name_and_repeats_are_not_new_presses) {
                                                      {SDLK_3, KeyCode::Alpha3},      {SDLK_SPACE, KeyCode::Space},
                                                      {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_F5, KeyCode::F5},
                                                      {SDLK_UP, KeyCode::UpArrow},    {SDLK_KP_5, KeyCode::None}};
-    for (const auto& [sdl, ours] : table)
-        EXPECT_EQ(SdlInputBackend::MapKey(sdl), ours) << sdl;
+    for (const auto& [sdl, ours] : table) EXPECT_EQ(SdlInputBackend::MapKey(sdl), ours) << sdl;
 
     sdl_->HandleEvent(Key(SDL_KEYDOWN, SDLK_w));
     EXPECT_TRUE(Input::GetKey(KeyCode::W));

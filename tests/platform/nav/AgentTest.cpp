@@ -78,8 +78,7 @@ TEST_F(AgentTest, a_crowd_gathering_on_one_point_keeps_apart) {
         crowd.push_back(
             &Agent("z" + std::to_string(i), {-8.0f + static_cast<float>(i % 4) * 1.5f, 0, -8.0f + (i / 4) * 1.5f}));
     }
-    for (NavMeshAgent* a : crowd)
-        a->SetDestination({6, 0, 6});
+    for (NavMeshAgent* a : crowd) a->SetDestination({6, 0, 6});
     RunUntil(8.0f, [] { return false; });
     for (std::size_t i = 0; i < crowd.size(); ++i) {
         for (std::size_t j = i + 1; j < crowd.size(); ++j) {

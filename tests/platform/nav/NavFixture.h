@@ -15,7 +15,7 @@
 namespace ot::test {
 
 class NavTest : public EngineTest {
-  protected:
+protected:
     void RegisterTypes() override {
         RegisterPhysicsTypes();
         RegisterNavTypes();

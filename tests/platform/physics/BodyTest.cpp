@@ -119,8 +119,7 @@ TEST_F(BodyTest, an_explosion_throws_bodies_up_and_out_weaker_with_distance) {
     Rigidbody& outside = role("outside", {6, 0.9f, 0});
     Rigidbody& flat = role("flat", {-2, 0.9f, 0});
     const Vec3 blast(0, 0.9f, 0);
-    for (Rigidbody* rb : {&nearBody, &farBody, &outside})
-        rb->AddExplosionForce(500.0f, blast, 3.0f, 1.0f);
+    for (Rigidbody* rb : {&nearBody, &farBody, &outside}) rb->AddExplosionForce(500.0f, blast, 3.0f, 1.0f);
     flat.AddExplosionForce(500.0f, blast, 3.0f, 0.0f);
     FixedSteps(1);
     const Vec3 vn = nearBody.velocity();

@@ -10,7 +10,7 @@ namespace ot::test {
 namespace {
 
 class ContactTest : public PhysicsTest {
-  protected:
+protected:
     // A role as the game makes it: a box on "Role" with a body that ignores gravity.
     GameObject& Role(const std::string& name, Vec3 pos) {
         GameObject& go = Box(name, pos, {0.8f, 1.8f, 0.8f}, "Role");
@@ -127,7 +127,7 @@ TEST_F(ContactTest, the_layer_matrix_decides_which_layers_meet) {
 
 TEST_F(ContactTest, a_collider_gone_during_delivery_is_not_told_and_throwing_hooks_are_contained) {
     class Deactivator : public Behaviour {
-      public:
+    public:
         GameObject* victim = nullptr;
         void OnTriggerEnter(Collider&) override {
             if (victim) victim->SetActive(false);
@@ -148,7 +148,7 @@ TEST_F(ContactTest, a_collider_gone_during_delivery_is_not_told_and_throwing_hoo
 
 TEST_F(ContactTest, a_receiver_switching_itself_off_in_its_hook_is_told_once_and_its_body_still_hears) {
     class SelfOff : public Behaviour {
-      public:
+    public:
         int told = 0;
         void OnTriggerEnter(Collider&) override {
             ++told;

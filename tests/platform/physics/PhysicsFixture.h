@@ -19,7 +19,7 @@ namespace ot::test {
 
 /// Writes every contact its object is told about into a shared list ("self>T:other", "self>C:other").
 class ContactLog : public Behaviour {
-  public:
+public:
     std::vector<std::string>* lines = nullptr;
     Collision last;
     void OnTriggerEnter(Collider& other) override {
@@ -32,7 +32,7 @@ class ContactLog : public Behaviour {
 };
 
 class PhysicsTest : public EngineTest {
-  protected:
+protected:
     void RegisterTypes() override { RegisterPhysicsTypes(); }
 
     static int Layer(const char* name) { return LayerMask::NameToLayer(name); }
@@ -70,13 +70,11 @@ class PhysicsTest : public EngineTest {
     }
     /// Runs whole fixed steps (the engine's step is 0.02 s).
     void FixedSteps(int n) {
-        for (int i = 0; i < n; ++i)
-            Step(1, Time::fixedDeltaTime());
+        for (int i = 0; i < n; ++i) Step(1, Time::fixedDeltaTime());
     }
     int CountOf(const std::string& line) const {
         int n = 0;
-        for (const auto& l : contacts)
-            n += l == line ? 1 : 0;
+        for (const auto& l : contacts) n += l == line ? 1 : 0;
         return n;
     }
 

@@ -12,7 +12,7 @@ namespace ot::test {
 namespace {
 
 class GeneratedIconsTest : public EngineTest {
-  protected:
+protected:
     void RegisterTypes() override { RegisterRenderTypes(); }
 };
 
@@ -53,8 +53,7 @@ TEST_F(GeneratedIconsTest, the_interface_images_exist) {
         EXPECT_GT(s->width, 0);
     }
     auto white = Resources::LoadAsset<Sprite>("Textures/UI/white");
-    for (std::uint8_t v : white->pixels)
-        EXPECT_EQ(v, 255);
+    for (std::uint8_t v : white->pixels) EXPECT_EQ(v, 255);
 }
 
 }  // namespace

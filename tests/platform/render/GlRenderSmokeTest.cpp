@@ -30,7 +30,7 @@ struct Rgb {
 
 /// A quad in screen pixels, clipped to the left half of itself, plus a textured one.
 class TestOverlay final : public ScreenOverlay {
-  public:
+public:
     TextureHandle texture = 0;
     void BuildDrawList(UiDrawList& out, float, float) override {
         out.SetState(0, Vec4(20, 20, 20, 40));  // clip keeps x in [20, 40)
@@ -44,7 +44,7 @@ class TestOverlay final : public ScreenOverlay {
 };
 
 class GlRenderSmokeTest : public EngineTest {
-  protected:
+protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         EngineTest::SetUp();

@@ -22,7 +22,7 @@ namespace ot::test {
 namespace {
 
 class RenderSystemTest : public EngineTest {
-  protected:
+protected:
     void RegisterTypes() override { RegisterRenderTypes(); }
 
     Camera& MakeCamera(const std::string& name, const Vec3& position, const Vec3& euler) {
@@ -88,10 +88,8 @@ TEST_F(RenderSystemTest, a_frame_holds_enabled_meshes_the_light_and_the_scene_fr
     Scene staging("t", Scene::Kind::Storage);
     ASSERT_TRUE(SceneLoader::LoadSceneText(text, "inline.json", staging));
     const std::vector<Transform*> roots = staging.roots();
-    for (Transform* r : roots)
-        engine().scene().Adopt(r->gameObject());
-    for (Transform* r : engine().scene().roots())
-        engine().WakeTree(r->gameObject());
+    for (Transform* r : roots) engine().scene().Adopt(r->gameObject());
+    for (Transform* r : engine().scene().roots()) engine().WakeTree(r->gameObject());
 
     const RenderFrame& f = RenderSystem::Get().BuildFrame();
     ASSERT_TRUE(f.camera.valid);
@@ -164,8 +162,12 @@ TEST_F(RenderSystemTest, renderers_that_stand_still_settle_together_and_any_chan
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"moved", [&] { wall.transform().SetPosition({0, 0, 1}); }},
-        {"its parent moved", [&] {
+        {"moved",
+         [&] {
+             wall.transform().SetPosition({0, 0, 1});
+         }},
+        {"its parent moved",
+         [&] {
              GameObject& base = Make("base");
              wall.transform().SetParent(&base.transform());
              frames(2 * settle + 1);
@@ -288,7 +290,7 @@ TEST_F(RenderSystemTest, a_line_renderer_stretches_its_texture_and_scrolls_it_by
 }
 
 class CountingOverlay final : public ScreenOverlay {
-  public:
+public:
     int calls = 0;
     Vec2 size{0.0f};
     void BuildDrawList(UiDrawList& out, float w, float h) override {

@@ -106,8 +106,8 @@ TEST_F(PointerTest, a_drag_keeps_going_to_the_widget_that_took_the_press) {
     Pointer({Down({150, 150}, 1), Down({1050, 100}, 2)});
     Pointer({Move({400, 500}, 1), Move({1300, 800}, 1)});  // far outside the widget and the screen
     Pointer({Up({1300, 800}, 1), Up({1060, 110}, 2)});
-    EXPECT_EQ(Events(), (V{"stick:down#1", "button:down#2", "stick:drag#1", "stick:drag#1", "stick:up#1",
-                           "button:up#2", "button:click#2"}));
+    EXPECT_EQ(Events(), (V{"stick:down#1", "button:down#2", "stick:drag#1", "stick:drag#1", "stick:up#1", "button:up#2",
+                           "button:click#2"}));
     ASSERT_EQ(stick.drags.size(), 2u);
     EXPECT_EQ(stick.drags[0].position, Vec2(400, 500));
     EXPECT_EQ(stick.drags[0].delta, Vec2(250, 350));
@@ -123,8 +123,8 @@ TEST_F(PointerTest, events_a_widget_does_not_take_go_to_its_parents) {
     slot.takes = false;
     Target("icon", {160, 160}, {50, 50}, &slot).SetEnabled(false);  // a plain image above the slot
     Pointer({Down({170, 170}), Move({175, 172}), Up({175, 172})});
-    EXPECT_EQ(Events(), (V{"slot:down", "panel:down", "slot:drag", "panel:drag", "slot:up", "panel:up",
-                           "slot:click", "panel:click"}));
+    EXPECT_EQ(Events(), (V{"slot:down", "panel:down", "slot:drag", "panel:drag", "slot:up", "panel:up", "slot:click",
+                           "panel:click"}));
     EXPECT_EQ(consumed(), (std::vector<bool>{true, true, true}));
 }
 

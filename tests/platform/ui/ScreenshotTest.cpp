@@ -1,5 +1,6 @@
 // A panel with a Chinese title, a radial cooldown fill and a button, rendered to pixels: once by
-// a small software rasteriser of the draw list, once by the offscreen GL backend. Both check that the title's glyphs are real glyphs, not empty boxes.
+// a small software rasteriser of the draw list, once by the offscreen GL backend. Both check that the title's glyphs
+// are real glyphs, not empty boxes.
 #include <cmath>
 #include <cstdlib>
 #include <memory>

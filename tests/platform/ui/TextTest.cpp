@@ -198,7 +198,7 @@ TEST_F(TextTest, scaling_the_transform_or_the_screen_scales_the_text) {
     const UiDrawList& grown = Draw();
     EXPECT_NEAR(grown.vertices[1].position.x - grown.vertices[0].position.x, width * 1.5f, 1e-3f);
     EXPECT_NEAR(grown.vertices[0].position.x - 640.0f, (left - 640.0f) * 1.5f, 1e-3f);  // about the pivot
-    EXPECT_EQ(font().glyphCount(), glyphs);  // the same bitmaps, stretched
+    EXPECT_EQ(font().glyphCount(), glyphs);                                             // the same bitmaps, stretched
     // A bigger screen rasterises at the density of its pixels.
     t.transform().SetLocalScale(Vec3(1.0f));
     SetScreen(1920, 1080);
@@ -224,8 +224,14 @@ TEST_F(TextTest, without_a_font_texts_still_lay_out_as_boxes) {
 }
 
 TEST_F(TextTest, malformed_text_never_reads_out_of_bounds) {
-    const std::string bad[] = {"\xff\xfe", "abc\xe6\xb8", "\xe6\xb8\xb8\xc0\xaf", "\xed\xa0\x80", "<color=#ff0000",
-                               "<b><b></b></b></b></color>", std::string("a\0b", 3), "\xf4\x90\x80\x80"};
+    const std::string bad[] = {"\xff\xfe",
+                               "abc\xe6\xb8",
+                               "\xe6\xb8\xb8\xc0\xaf",
+                               "\xed\xa0\x80",
+                               "<color=#ff0000",
+                               "<b><b></b></b></b></color>",
+                               std::string("a\0b", 3),
+                               "\xf4\x90\x80\x80"};
     for (const std::string& s : bad) {
         Text& t = MakeText(s);
         Draw();
