@@ -11,12 +11,12 @@
 #include "app/CommandLine.h"
 #include "app/PrefsCommand.h"
 #include "app/Registration.h"
+#include "app/SavedData.h"
 #include "game/data/GlobalConfig.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/prefs/SqlitePreferenceStore.h"
 
 namespace {
 
@@ -37,13 +37,9 @@ int RunGame(const ot::CommandLine& cl) {
     ot::Random::InitState(
         cl.seed ? *cl.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
-    const auto prefsFile = ot::SqlitePreferenceStore::FileIn(ot::Prefs::DataDirectory(cl.dataDir));
-    if (auto store = ot::SqlitePreferenceStore::Open(prefsFile)) {
-        ot::Prefs::Install(std::move(store));
-    } else {
-        ot::Log::Error("saved data cannot be kept this time (", prefsFile.string(),
-                       " is unusable); playing without saving");
-    }
+    // One game per data folder; the lock is held until the process ends.
+    std::unique_ptr<ot::DataFolderLock> dataLock;
+    if (const auto exitCode = ot::SavedData::OpenForGame(cl, dataLock)) return *exitCode;
 
     ot::RegisterAllTypes();
     ot::EngineOptions options;

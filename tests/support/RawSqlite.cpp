@@ -1,0 +1,35 @@
+#include "support/RawSqlite.h"
+
+#include <sqlite3.h>
+
+namespace ot::test {
+
+std::string RawSql(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        std::string why = db != nullptr ? sqlite3_errmsg(db) : "cannot be opened";
+        sqlite3_close(db);
+        return why;
+    }
+    char* err = nullptr;
+    std::string why;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) why = err != nullptr ? err : "failed";
+    sqlite3_free(err);
+    sqlite3_close(db);
+    return why;
+}
+
+RawSqliteLock::RawSqliteLock(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    db_ = db;
+    held_ = db != nullptr && sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+RawSqliteLock::~RawSqliteLock() {
+    auto* db = static_cast<sqlite3*>(db_);
+    if (held_) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+}  // namespace ot::test
