@@ -9,6 +9,9 @@ namespace ot::test {
 
 /// Runs `sql` on the database file (made when missing); "" on success, else SQLite's message.
 std::string RawSql(const std::filesystem::path& file, const std::string& sql);
+/// The first column of the first row `sql` gives, as text ("" when no row); false with `value`
+/// set to SQLite's message when the file cannot be opened or the query fails.
+bool RawQuery(const std::filesystem::path& file, const std::string& sql, std::string& value);
 
 }  // namespace ot::test
 
