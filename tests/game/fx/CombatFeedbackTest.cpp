@@ -5,6 +5,7 @@
 #include "game/fx/CombatFeedback.h"
 #include "game/fx/HitFlash.h"
 #include "game/roles/GameSceneTest.h"
+#include "game/settings/GameSettings.h"
 #include "platform/core/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DecalSet.h"
@@ -19,7 +20,7 @@ constexpr const char* kFeedback = R"({"name": "Feedback", "components": [{"type"
 class CombatFeedbackTest : public GameSceneTest {
 protected:
     void TearDown() override {
-        CombatFeedback::shakeEnabled = true;
+        GameSettings::InstallInMemory();
         GameSceneTest::TearDown();
     }
     void Load() { LoadScene({.player = true, .hud = false, .extra = kFeedback}); }
@@ -96,8 +97,9 @@ TEST_F(CombatFeedbackTest, the_players_own_hits_and_near_explosions_shake_the_ca
     EXPECT_EQ(fx().trauma(), 0.0f) << "an explosion far away does not shake";
     fx().OnExplosion(player().transform().position());
     EXPECT_GT(fx().trauma(), 0.5f);
-    CombatFeedback::shakeEnabled = false;
-    EXPECT_EQ(fx().ShakeOffset(), Vec3(0.0f));
+    ASSERT_TRUE(GameSettings::Change(Settings::kScreenShake, "false"));
+    EXPECT_FALSE(fx().shakeEnabled());
+    EXPECT_EQ(fx().ShakeOffset(), Vec3(0.0f)) << "the setting turns the shake off at once";
 }
 
 TEST_F(CombatFeedbackTest, feedback_draws_nothing_from_the_games_random_source_and_tracers_fade_in_a_few_frames) {
