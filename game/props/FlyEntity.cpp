@@ -1,4 +1,5 @@
 #include "game/props/FlyEntity.h"
+#include "game/fx/CombatFeedback.h"
 
 #include "game/data/GameContext.h"
 #include "game/data/PropCfg.h"
@@ -78,6 +79,7 @@ void FlyEntity::ExplodeRoles(float force, float radius) {
     std::vector<Collider*> found;
     Physics::OverlapSphere(here, radius, GameContext::RoleLayerMask, found);
     Combatant* attacker = Attacker();
+    if (CombatFeedback* fx = CombatFeedback::Instance()) fx->OnExplosion(here);
     for (Collider* c : found) {
         Combatant* role = c->GetComponent<Combatant>();
         if (role == nullptr) continue;

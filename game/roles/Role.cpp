@@ -6,6 +6,8 @@
 #include "game/data/GameContext.h"
 #include "game/data/GlobalConfig.h"
 #include "game/data/LevelProgress.h"
+#include "game/fx/CombatFeedback.h"
+#include "game/fx/HitFlash.h"
 #include "game/props/BaseProp.h"
 #include "game/props/BasePropData.h"
 #include "game/props/EffectRes.h"
@@ -68,6 +70,7 @@ void Role::AssignRoleId() {
 void Role::Init(const RoleCfg& cfg, bool bPlayer) {
     GameObject& go = gameObject();
     AssignRoleId();
+    if (go.GetComponent<HitFlash>() == nullptr) go.AddComponent<HitFlash>();
     if (!bPlayer) {
         // Both are made disabled before they join the object, so the agent is never placed on the
         // mesh at the template's position before the creator moves the role.
@@ -247,6 +250,9 @@ void Role::BeHit(Combatant* attacker, const PropCfg& propData) {
     CancelInvoke("ClearUnderAttackSign");
     Invoke("ClearUnderAttackSign", kUnderAttackSeconds, [this] { UnderAttackSign = false; });
     if (AnimationState* s = aniState.get()) s->BeHitAni();
+    if (HitFlash* flash = GetComponent<HitFlash>()) flash->Flash();
+    if (CombatFeedback* fx = CombatFeedback::Instance())
+        fx->OnRoleHit(transform().position(), Camp == ECampType::Player);
 
     GameContext* game = GameContext::Current();
     if (EffectRes* effects = game != nullptr ? game->Effects() : nullptr) {
@@ -300,7 +306,9 @@ void Role::DeadEvent(Role* attacker) {
     GameContext* game = GameContext::Current();
     if (Camp == ECampType::Enemy && game != nullptr) {
         if (attacker != nullptr && dynamic_cast<Player*>(attacker) != nullptr) {
-            if (Player* p = game->GetPlayer()) p->AddCoin(Random::Range(0, 5));
+            const std::int32_t gold = Random::Range(0, 5);
+            if (Player* p = game->GetPlayer()) p->AddCoin(gold);
+            if (CombatFeedback* fx = CombatFeedback::Instance()) fx->OnGoldPaid(transform().position(), gold);
             if (LevelProgress* levels = LevelProgress::Current()) levels->AddKillCount(1);
         }
         if (PropManager* pm = game->PropMng()) pm->DropProp(property_.RoleType, transform().position());
