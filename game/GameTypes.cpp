@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 #include "game/fx/CombatFeedback.h"
 #include "game/fx/HitFlash.h"
+#include "game/fx/PickupGlow.h"
 
 #include "game/ai/AIAgent.h"
 #include "game/ai/AiTypes.h"
@@ -89,6 +90,7 @@ void RegisterGameTypes() {
     r.Register<GameLogic>("GameLogic");
     r.Register<CombatFeedback>("CombatFeedback");
     r.Register<HitFlash>("HitFlash");
+    r.Register<PickupGlow>("PickupGlow");
     r.Register<Splash>("Splash");
     r.Register<Role>("Role");
     r.Register<Player>("Player");
