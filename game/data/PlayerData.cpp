@@ -6,7 +6,6 @@
 
 #include "game/data/LocalStorage.h"
 #include "game/data/PropCfg.h"
-#include "game/props/BasePropData.h"
 #include "platform/core/Log.h"
 
 namespace ot {
@@ -71,15 +70,7 @@ void PlayerData::ClearBagProps() {
     Save();
 }
 
-void PlayerData::SaveBagProps(const InventoryMap& props) {
-    BagMap bag;
-    for (const auto& [type, data] : props) {
-        if (!data || data->Cfg == nullptr) {
-            Log::Warning("SaveBagProps: inventory entry ", type, " has no prop row; not saved");
-            continue;
-        }
-        bag.set(data->Cfg->PropType, std::make_shared<PropItemData>(data->Cfg->PropType, data->Count));
-    }
+void PlayerData::SaveBagProps(BagMap bag) {
     BagProps = std::move(bag);
     Save();
 }
