@@ -19,11 +19,14 @@ std::filesystem::path DataFolder(const CommandLine& cl) {
     return dir;
 }
 
+// Printed before the game's texts are set up, so each message is given in Chinese, then in English.
+constexpr const char* kInUse = "存档正被另一个程序使用，请关闭它后再试：";
+constexpr const char* kAlreadyRunning = "老城已经在这个存档文件夹运行：";
+
 void SayInUse(const std::filesystem::path& file) {
-    std::fprintf(stderr,
-                 "oldtown: 存档 %s 正被另一个程序使用，请关闭它后再试。\n"
-                 "oldtown: the saved data %s is in use by another program; try again once it is closed\n",
-                 file.c_str(), file.c_str());
+    std::fprintf(
+        stderr, "oldtown: %s%s\noldtown: the saved data %s is in use by another program; try again once it is closed\n",
+        kInUse, file.c_str(), file.c_str());
 }
 
 }  // namespace
@@ -34,10 +37,8 @@ std::optional<int> SavedData::OpenForGame(const CommandLine& cl, std::unique_ptr
     std::string error;
     lock = DataFolderLock::Acquire(dir, outcome, error);
     if (outcome == DataFolderLock::Outcome::HeldElsewhere) {
-        std::fprintf(stderr,
-                     "oldtown: 老城已经在这个存档文件夹运行：%s\n"
-                     "oldtown: Old Town is already running with the data folder %s\n",
-                     dir.c_str(), dir.c_str());
+        std::fprintf(stderr, "oldtown: %s%s\noldtown: Old Town is already running with the data folder %s\n",
+                     kAlreadyRunning, dir.c_str(), dir.c_str());
         return 1;
     }
     if (!lock) Log::Error("saved data folder cannot be locked (", error, "); a second game would not be stopped");
