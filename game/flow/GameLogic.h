@@ -6,6 +6,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/prefs/ScoreRecord.h"
 
 namespace ot {
 
@@ -27,6 +28,14 @@ public:
     Ref<Transform> RoleRoot;
     std::int32_t gamePassTime = 0;
     std::int32_t winGolds = 0;
+    /// Shown in the game-over box when the game entered the score table (a hidden "新纪录!").
+    Ref<GameObject> newRecordMark;
+    /// Enemies the player killed, the gold the game earned (kills and the survival reward), the
+    /// clock at the death, and whether the finished game entered the score table.
+    std::int32_t killCount = 0;
+    std::int32_t goldEarned = 0;
+    std::int32_t survivedSeconds = 0;
+    bool newRecord = false;
 
     static std::uint32_t RoleLayerMask;
     static std::uint32_t EffectLayerMask;
@@ -40,6 +49,11 @@ public:
     void SetMemberMng(MemberManager* m);
 
     void OnPlayerDead();
+    /// The player killed an enemy, which paid `gold`.
+    void AddKill(std::int32_t gold);
+    /// This game as the score table keeps it: the mode (endless when the scene has an endless
+    /// mode), the clock at the death, kills, the wave or level reached and the gold earned.
+    ScoreRecord ScoreOfGame() const;
     /// A point near the player that lies on the navigation mesh (up to 30 tries, else the
     /// player's own position), at the player's height.
     Vec3 GetPlayerRandomPoint(float mul);

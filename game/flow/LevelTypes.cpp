@@ -3,6 +3,7 @@
 #include "game/ai/PlotTrigger.h"
 #include "game/ai/Subtitle.h"
 #include "game/ai/SubtitleManager.h"
+#include "game/flow/EndlessMode.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelPartObject.h"
@@ -18,6 +19,7 @@ void RegisterLevelTypes() {
     r.Register<SubtitleManager>("SubtitleManager");
     r.Register<PlotTrigger>("PlotTrigger");
     r.Register<Subtitle>("Subtitle");
+    r.Register<EndlessMode>("EndlessMode");
 }
 
 }  // namespace ot

@@ -290,13 +290,21 @@ void Role::BeBombedEffectEnd() {
     if (AnimationState* s = aniState.get()) s->StartAni();
 }
 
+void Role::ScaleBlood(float factor) {
+    const double scaled = static_cast<double>(property_.Blood) * static_cast<double>(factor);
+    property_.Blood = static_cast<float>(std::clamp(scaled, -static_cast<double>(std::numeric_limits<float>::max()),
+                                                    static_cast<double>(std::numeric_limits<float>::max())));
+}
+
 void Role::DeadEvent(Role* attacker) {
     if (AnimationState* s = aniState.get()) s->Dead();
     isDead_ = true;
     GameLogic* logic = GameLogic::Instance();
     if (Camp == ECampType::Enemy && logic != nullptr) {
         if (attacker != nullptr && dynamic_cast<Player*>(attacker) != nullptr) {
-            if (Player* p = logic->GetPlayer()) p->AddCoin(Random::Range(0, 5));
+            const std::int32_t gold = Random::Range(0, 5);
+            if (Player* p = logic->GetPlayer()) p->AddCoin(gold);
+            logic->AddKill(gold);
             if (LevelManager* levels = LevelManager::Instance()) levels->AddKillCount(1);
         }
         if (PropManager* pm = logic->PropMng()) pm->DropProp(property_.RoleType, transform().position());
