@@ -93,14 +93,15 @@ void EndlessMode::ReleaseFrom(std::size_t spawner) {
     if (role == nullptr) return;  // logged by the role table or the role's creation; it does not count
     role->Camp = ECampType::Enemy;
     const bool ranged = type == endless::kNinja || type == endless::kThunderGod;
-    role->SetBehavior(ranged ? rangedTree : meleeTree);
+    const std::shared_ptr<BehaviorTree>& tree = ranged ? rangedTree : meleeTree;
+    role->SetBehavior(tree);
     role->ScaleBlood(EndlessWave::HealthScale(wave_));
     const Vec2 scatter = Random::insideUnitCircle() * endless::kSpawnScatter;
     const Vec3 p = point->position();
     role->transform().SetPosition({p.x + scatter.x, 0.0f, p.z + scatter.y});
     role->SetActive(true);
     const GameLogic* logic = GameLogic::Instance();
-    if (BehaviorTreeRunner* r = role->behaviorTree.get(); r != nullptr && logic != nullptr) {
+    if (BehaviorTreeRunner* r = role->behaviorTree.get(); r != nullptr && tree && logic != nullptr) {
         r->SetVariable("Target", Ref<Role>(logic->GetPlayer()));
     }
     living_.emplace_back(role);
