@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/PrefsCommand.h"
 #include "app/Registration.h"
+#include "app/SettingsCommand.h"
 #include "game/data/GlobalConfig.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -31,7 +32,7 @@ std::vector<std::filesystem::path> AssetRoots(const ot::CommandLine& cl) {
     return {OT_SOURCE_ASSETS, OT_GENERATED_ASSETS};
 }
 
-int RunGame(const ot::CommandLine& cl) {
+int RunGame(ot::CommandLine& cl) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     ot::Random::InitState(
@@ -45,6 +46,7 @@ int RunGame(const ot::CommandLine& cl) {
                        " is unusable); playing without saving");
     }
 
+    ot::InstallRunSettings(cl);
     ot::RegisterAllTypes();
     ot::EngineOptions options;
     options.assetRoots = AssetRoots(cl);
@@ -95,6 +97,10 @@ int main(int argc, char** argv) {
             return 0;
         case ot::CommandLine::Command::Run:
             return RunGame(cl);
+        case ot::CommandLine::Command::SettingsDump:
+        case ot::CommandLine::Command::SettingsSet:
+        case ot::CommandLine::Command::SettingsReset:
+            return ot::RunSettingsCommand(cl);
         default:
             return ot::RunPrefsCommand(cl);
     }

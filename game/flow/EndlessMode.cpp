@@ -19,6 +19,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/i18n/Tr.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/Text.h"
 
@@ -63,7 +64,7 @@ void EndlessMode::StartWave(std::int32_t k) {
     for (std::size_t i = 0; i < types.size(); ++i) queues_[i % queues_.size()].push_back(types[i]);
     for (auto& q : queues_) std::reverse(q.begin(), q.end());  // released from the back
     waiting_ = static_cast<std::int32_t>(types.size());
-    if (MsgBoxManager* boxes = MsgBoxManager::Instance()) boxes->ShowRedMsg("第" + std::to_string(wave_) + "波");
+    if (MsgBoxManager* boxes = MsgBoxManager::Instance()) boxes->ShowRedMsg(TrFormat("第{0}波", wave_));
     if (EndlessWave::HasSurvivor(wave_)) PlaceSurvivor();
     RefreshPanel();
 }
@@ -129,14 +130,14 @@ void EndlessMode::PlaceSurvivor() {
 std::string EndlessMode::MissionText() const {
     const GameLogic* logic = GameLogic::Instance();
     const std::int32_t clock = logic != nullptr ? logic->gamePassTime : 0;
-    std::string text = "第" + std::to_string(std::max<std::int32_t>(wave_, 1)) + "波\n";
+    std::string text = TrFormat("第{0}波", std::max<std::int32_t>(wave_, 1)) + "\n";
     if (resting_) {
-        const double left = std::max(0.0, nextWaveAt_ - Time::timeAsDouble());
-        text += (wave_ == 0 ? "即将开始( " : "下一波( ") + std::to_string(static_cast<int>(std::ceil(left))) + " )\n";
+        const int left = static_cast<int>(std::ceil(std::max(0.0, nextWaveAt_ - Time::timeAsDouble())));
+        text += (wave_ == 0 ? TrFormat("即将开始( {0} )", left) : TrFormat("下一波( {0} )", left)) + "\n";
     } else {
-        text += "剩余敌人( " + std::to_string(enemiesLeft()) + " )\n";
+        text += TrFormat("剩余敌人( {0} )", enemiesLeft()) + "\n";
     }
-    return text + "生存时间( " + Tools::GetTimeFormat(clock) + " )";
+    return text + TrFormat("生存时间( {0} )", Tools::GetTimeFormat(clock));
 }
 
 void EndlessMode::RefreshPanel() {

@@ -4,6 +4,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/ui/Tools.h"
 #include "platform/core/GameObject.h"
+#include "platform/i18n/Tr.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -26,10 +27,11 @@ std::string UILeaderboard::Lines(std::string_view mode) {
     int rank = 0;
     for (const ScoreRecord& r : ScoreBook::Best(mode)) {
         if (!out.empty()) out += "\n";
-        out += std::to_string(++rank) + ".  " + Tools::GetTimeFormat(r.seconds) + "  击杀 " + std::to_string(r.kills) +
-               "  第" + std::to_string(r.reached) + (endless ? "波" : "关");
+        const std::string time = Tools::GetTimeFormat(r.seconds);
+        out += endless ? TrFormat("{0}.  {1}  击杀 {2}  第{3}波", ++rank, time, r.kills, r.reached)
+                       : TrFormat("{0}.  {1}  击杀 {2}  第{3}关", ++rank, time, r.kills, r.reached);
     }
-    return out.empty() ? "暂无记录" : out;
+    return out.empty() ? Tr("暂无记录") : out;
 }
 
 void UILeaderboard::Show() {

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "support/EngineTest.h"
@@ -85,6 +87,24 @@ TEST_F(AppTest, prefs_set_and_reset_change_the_store) {
     EXPECT_EQ(RunGame("prefs reset " + DataDir()).status, 2) << "reset needs --yes";
     EXPECT_EQ(RunGame("prefs reset --yes " + DataDir()).status, 0);
     EXPECT_EQ(RunGame("prefs dump " + DataDir()).out, "{}\n");
+}
+
+TEST_F(AppTest, settings_set_dump_and_reset_change_the_document_and_refuse_bad_input) {
+    const std::string config = (dir_.path() / "config").string();
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    EXPECT_EQ(RunGame("settings set music_volume 30").status, 0);
+    EXPECT_EQ(RunGame("settings set frame_cap 120").status, 0);
+    EXPECT_EQ(RunGame("settings set no_such_key 1").status, 2);
+    EXPECT_EQ(RunGame("settings set music_volume 300").status, 2);
+    EXPECT_EQ(RunGame("settings reset").status, 2) << "reset needs --yes";
+    const Result dump = RunGame("settings dump");
+    EXPECT_EQ(dump.status, 0);
+    EXPECT_NE(dump.out.find("\"music_volume\": 30,"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("\"frame_cap\": 120,"), std::string::npos) << dump.out;
+    EXPECT_EQ(RunGame("settings reset --yes").status, 0);
+    EXPECT_NE(RunGame("settings dump").out.find("\"music_volume\": 100,"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir_.path() / "config" / "oldtown" / "settings.json"));
+    ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(AppTest, sigterm_quits_cleanly) {
