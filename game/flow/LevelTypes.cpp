@@ -7,6 +7,7 @@
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelPartObject.h"
+#include "game/flow/UILeaderboard.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace ot {
@@ -20,6 +21,7 @@ void RegisterLevelTypes() {
     r.Register<PlotTrigger>("PlotTrigger");
     r.Register<Subtitle>("Subtitle");
     r.Register<EndlessMode>("EndlessMode");
+    r.Register<UILeaderboard>("UILeaderboard");
 }
 
 }  // namespace ot

@@ -3,7 +3,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/ui/BaseMsgBox.h"
 #include "game/ui/MsgBoxManager.h"
-#include "game/ui/UILeaderboard.h"
+#include "game/flow/UILeaderboard.h"
 #include "game/ui/UIRewardVideo.h"
 #include "game/ui/UIStore.h"
 #include "platform/core/Engine.h"

@@ -2,7 +2,6 @@
 
 #include "game/flow/UIMainMenu.h"
 #include "game/flow/UserData.h"
-#include "game/ui/UILeaderboard.h"
 #include "game/ui/UIRewardVideo.h"
 #include "game/ui/UIStore.h"
 #include "game/ui/UIStoreBag.h"
@@ -21,7 +20,6 @@ void RegisterMenuTypes() {
     r.Register<UIStoreTopBar>("UIStoreTopBar");
     r.Register<UIStoreBag>("UIStoreBag");
     r.Register<UIRewardVideo>("UIRewardVideo");
-    r.Register<UILeaderboard>("UILeaderboard");
 }
 
 }  // namespace ot

@@ -79,8 +79,8 @@ def endless():
 def props():
     sp = game.spawn_point
     return {"name": "PropSpawns", "children": [
-        sp("Pistol", [2.5, 0.6, -11], 4, 12, 20, 5),
-        sp("Shotgun", [-2.5, 0.6, -11], 1, 8, 13, 5),
+        sp("Pistol", [3, 0.6, -5.5], 4, 12, 20, 5),
+        sp("Shotgun", [-3, 0.6, -5.5], 1, 8, 13, 5),
         sp("Grenade", [0, 0.6, -15], 8, 3, 6, 3),
         sp("Gatling", [9, 0.6, 0], 12, 6, 10, 2),
         sp("Charm", [-9, 0.6, 0], 7, 3, 5, 2),

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <stdexcept>
+
 #include "game/data/GlobalConfig.h"
 #include "game/data/LocalStorage.h"
 #include "game/flow/GameLogic.h"
@@ -21,6 +23,7 @@ protected:
     /// Plays a story game whose clock reads `clock` at a death after `kills` kills worth 2 gold each.
     void PlayAndDie(int clock, int kills) {
         LoadGame();
+        logic().newRecordMark = &Mark();
         for (int i = 0; i < kills; ++i) logic().AddKill(2);
         logic().gamePassTime = clock;
         PropCfg blow;
@@ -28,6 +31,12 @@ protected:
         player().BeHit(nullptr, blow);
         for (int frame = 0; frame < 240 && !okBox().gameObject().activeSelf(); ++frame) Step();
         ASSERT_TRUE(okBox().gameObject().activeSelf());
+    }
+    /// The game-over box's "新纪录!" (the small scene's controller is wired to it by the test).
+    static GameObject& Mark() {
+        Transform* t = GameObject::Find("HUD")->transform().Find("MsgBoxes/OkBox/NewRecord");
+        if (t == nullptr) throw std::runtime_error("the HUD has no MsgBoxes/OkBox/NewRecord");
+        return t->gameObject();
     }
     void StoreSql(const char* sql) {
         sqlite3* db = nullptr;
@@ -55,6 +64,8 @@ TEST_F(ScoreRecordingTest, a_finished_story_game_is_recorded_with_its_gold_and_m
     EXPECT_EQ(StoredCoin(), 5 + 12);
     EXPECT_EQ(GlobalConfig::Instance().PlayerData.Coin, 5 + 12);
     EXPECT_TRUE(logic().newRecord);
+    EXPECT_TRUE(Mark().activeInHierarchy());
+    EXPECT_EQ(Mark().GetComponent<Text>()->text(), "新纪录!");
     EXPECT_EQ(okBox().content->text(), "生存时间奖励 [12]金币");
 
     // Ten better games fill the table: the next short game is recorded but is no new record.
@@ -67,6 +78,7 @@ TEST_F(ScoreRecordingTest, a_finished_story_game_is_recorded_with_its_gold_and_m
     }
     PlayAndDie(30, 0);
     EXPECT_FALSE(logic().newRecord);
+    EXPECT_FALSE(Mark().activeInHierarchy());
     EXPECT_EQ(Prefs::Current().Scores("story", -1).size(), 12u);
     EXPECT_EQ(ScoreBook::Best("story").size(), 10u);
 }

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/flow/ScoreBook.h"
+#include "game/flow/UILeaderboard.h"
 #include "game/menu/MenuTest.h"
-#include "game/ui/UILeaderboard.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Button.h"

@@ -1,4 +1,4 @@
-#include "game/ui/UILeaderboard.h"
+#include "game/flow/UILeaderboard.h"
 
 #include "game/flow/ScoreBook.h"
 #include "game/sound/SoundManager.h"
