@@ -10,11 +10,13 @@
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/ScoreBook.h"
+#include "game/props/BasePropData.h"
 #include "game/props/EffectRes.h"
 #include "game/props/PropManager.h"
 #include "game/props/RolePropComponent.h"
 #include "game/roles/Player.h"
 #include "game/ui/MsgBoxManager.h"
+#include "game/ui/UIBag.h"
 #include "game/ui/UIMain.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -27,9 +29,6 @@
 namespace ot {
 
 Ref<GameLogic> GameLogic::instance_;
-std::uint32_t GameLogic::RoleLayerMask = 0;
-std::uint32_t GameLogic::EffectLayerMask = 0;
-std::uint32_t GameLogic::PropObstacleMask = 0;
 
 void GameLogic::Reflect(TypeBuilder<GameLogic>& t) {
     t.Field("UIMain", &GameLogic::UIMain)
@@ -43,6 +42,7 @@ void GameLogic::Reflect(TypeBuilder<GameLogic>& t) {
 
 void GameLogic::Awake() {
     instance_ = this;
+    SetCurrent(this);
     auto mask = [](const char* name) {
         const int layer = LayerMask::NameToLayer(name);
         if (layer < 0) {
@@ -88,7 +88,7 @@ void GameLogic::LiveTimeCounter() {
     if (ot::UIMain* hud = UIMain.get()) hud->SetLiveTime(gamePassTime);
 }
 
-void GameLogic::AddKill(std::int32_t gold) {
+void GameLogic::OnEnemyKilled(std::int32_t gold) {
     killCount = SaturatingAdd(killCount, 1);
     goldEarned = SaturatingAdd(goldEarned, std::max(gold, 0));
 }
@@ -115,6 +115,28 @@ void GameLogic::OnPlayerDead() {
     winGolds = CalcGoldFormLiveTime();
     CancelInvoke("LiveTimeCounter");
     InvokeRepeating("ClearLiveTimeAni", 0.0f, kCountDownPeriod, [this] { ClearLiveTimeAni(); });
+}
+
+void GameLogic::OnGoldChanged() {
+    if (ot::UIMain* hud = UIMain.get()) hud->RefreshGold();
+}
+
+void GameLogic::OnBagLoaded() {
+    if (ot::UIMain* hud = UIMain.get()) {
+        if (UIBag* bag = hud->Bag.get()) bag->InitBagData();
+    }
+}
+
+void GameLogic::OnPropCountChanged(BaseProp& prop) {
+    if (ot::UIMain* hud = UIMain.get()) {
+        if (UIBag* bag = hud->Bag.get()) bag->RefreshCount(prop);
+    }
+}
+
+void GameLogic::OnPropPicked(BaseProp& prop) {
+    if (ot::UIMain* hud = UIMain.get()) {
+        if (UIBag* bag = hud->Bag.get()) bag->AddProp(prop);
+    }
 }
 
 void GameLogic::ClearLiveTimeAni() {
@@ -164,7 +186,7 @@ Vec3 GameLogic::GetPlayerRandomPoint(float mul) {
 void GameLogic::OnDestroy() {
     Player* p = player.get();
     if (p != nullptr && !p->IsDead() && p->PropComp)
-        GlobalConfig::Instance().PlayerData.SaveBagProps(p->PropComp->AllProps());
+        GlobalConfig::Instance().PlayerData.SaveBagProps(BasePropData::ToBag(p->PropComp->AllProps()));
 }
 
 }  // namespace ot

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include "game/data/GameContext.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/prefs/ScoreRecord.h"
 
 namespace ot {
 
+class BaseProp;
 class EffectRes;
 class MemberManager;
 class Player;
@@ -18,7 +20,7 @@ class UIMain;
 
 /// One per game scene, reachable through Instance(). There is no victory: a game runs until the
 /// player dies (count-down, survival reward, game-over box) or the scene is left.
-class GameLogic : public Behaviour {
+class GameLogic : public Behaviour, public GameContext {
 public:
     Ref<ot::UIMain> UIMain;
     Ref<Player> player;
@@ -37,23 +39,26 @@ public:
     std::int32_t survivedSeconds = 0;
     bool newRecord = false;
 
-    static std::uint32_t RoleLayerMask;
-    static std::uint32_t EffectLayerMask;
-    static std::uint32_t PropObstacleMask;
-
     /// The controller of the current game scene (null when none lives).
     static GameLogic* Instance() { return instance_.get(); }
-    ot::Player* GetPlayer() const { return player.get(); }
-    PropManager* PropMng() const { return propMng_.get(); }
+    ot::Player* GetPlayer() const override { return player.get(); }
+    PropManager* PropMng() const override { return propMng_.get(); }
+    EffectRes* Effects() const override { return EffectResMng.get(); }
+    Transform* RoleParent() const override { return RoleRoot.get(); }
+    ot::UIMain* Hud() const override { return UIMain.get(); }
     MemberManager* memberMng() const { return memberMng_.get(); }
     void SetMemberMng(MemberManager* m);
 
-    void OnPlayerDead();
-    /// The player killed an enemy, which paid `gold`.
-    void AddKill(std::int32_t gold);
+    void OnPlayerDead() override;
+    /// The player killed an enemy, which paid `gold`: counted for the score table.
+    void OnEnemyKilled(std::int32_t gold) override;
     /// This game as the score table keeps it: the mode (endless when the scene has an endless
     /// mode), the clock at the death, kills, the wave or level reached and the gold earned.
     ScoreRecord ScoreOfGame() const;
+    void OnGoldChanged() override;
+    void OnBagLoaded() override;
+    void OnPropCountChanged(BaseProp& prop) override;
+    void OnPropPicked(BaseProp& prop) override;
     /// A point near the player that lies on the navigation mesh (up to 30 tries, else the
     /// player's own position), at the player's height.
     Vec3 GetPlayerRandomPoint(float mul);

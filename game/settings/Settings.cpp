@@ -44,7 +44,14 @@ std::vector<SettingKey> MakeKeys() {
          false,
          "classic (one key at a time) or mouse_aim (eight directions, face the cursor)"});
     add({Settings::kScreenShake, Kind::Bool, "true", 0, 0, {}, false, "shake the view on hits and blasts"});
-    add({Settings::kLanguage, Kind::Text, "zh_CN", 0, 0, {}, false, "language of the texts, such as zh_CN"});
+    add({Settings::kLanguage,
+         Kind::Text,
+         "",
+         0,
+         0,
+         {},
+         false,
+         "language of the texts, such as zh_CN or en; empty: the system's language"});
     add({Settings::kWindowWidth, Kind::Int, "1280", 64, 16384, {}, false, "window width in points"});
     add({Settings::kWindowHeight, Kind::Int, "720", 64, 16384, {}, false, "window height in points"});
     add({Settings::kWindowX, Kind::Int, "none", -32768, 32767, {}, true, "window left edge, or none"});
@@ -98,7 +105,8 @@ std::optional<std::string> Canonical(const SettingKey& key, std::string_view tex
             }
             return std::nullopt;
         case Kind::Text:
-            if (IsLanguageCode(text)) return std::string(text);
+            // Empty: no language chosen, the system's is used.
+            if (text.empty() || IsLanguageCode(text)) return std::string(text);
             return std::nullopt;
     }
     return std::nullopt;
@@ -124,7 +132,7 @@ std::string Allowed(const SettingKey& key) {
             return s;
         }
         case Kind::Text:
-            return "a language code such as zh_CN";
+            return "a language code such as zh_CN, or empty";
     }
     return {};
 }

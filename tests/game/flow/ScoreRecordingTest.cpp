@@ -24,7 +24,7 @@ protected:
     void PlayAndDie(int clock, int kills) {
         LoadGame();
         logic().newRecordMark = &Mark();
-        for (int i = 0; i < kills; ++i) logic().AddKill(2);
+        for (int i = 0; i < kills; ++i) logic().OnEnemyKilled(2);
         logic().gamePassTime = clock;
         PropCfg blow;
         blow.Damage = 100000;
