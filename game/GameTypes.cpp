@@ -14,6 +14,8 @@
 #include "game/flow/GameLogic.h"
 #include "game/flow/LevelTypes.h"
 #include "game/flow/Splash.h"
+#include "game/flow/UIMainMenu.h"
+#include "game/flow/UserData.h"
 #include "game/props/BaseProp.h"
 #include "game/props/DamageOverTime.h"
 #include "game/props/EffectRes.h"
@@ -144,6 +146,8 @@ void RegisterGameTypes() {
     r.Register<UIMissionPanel>("UIMissionPanel");
     r.Register<PropSpawnPoint>("PropSpawnPoint");
     RegisterMenuTypes();
+    r.Register<UIMainMenu>("UIMainMenu");
+    r.Register<UserData>("UserData");
     StateBehaviourRegistry::Register<ActionDoneBehaviour>("ActionDoneBehaviour");
     RegisterGameVariableKinds();
     RegisterAiTasks();
