@@ -9,7 +9,7 @@
 
 #include "game/ai/SubtitleManager.h"
 #include "game/data/GlobalConfig.h"
-#include "game/flow/PassCondition.h"
+#include "game/data/PassCondition.h"
 #include "game/support/GameTest.h"
 #include "game/ui/MsgBoxManager.h"
 #include "game/ui/UIMissionPanel.h"
