@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/i18n/Localization.h"
 #include "platform/serialize/DataNode.h"
 #include "platform/serialize/DataWriter.h"
 
@@ -44,7 +45,14 @@ std::vector<SettingKey> MakeKeys() {
          false,
          "classic (one key at a time) or mouse_aim (eight directions, face the cursor)"});
     add({Settings::kScreenShake, Kind::Bool, "true", 0, 0, {}, false, "shake the view on hits and blasts"});
-    add({Settings::kLanguage, Kind::Text, "zh_CN", 0, 0, {}, false, "language of the texts, such as zh_CN"});
+    add({Settings::kLanguage,
+         Kind::Text,
+         "",
+         0,
+         0,
+         {},
+         false,
+         "language of the texts (zh, en, ...); empty: the system's language"});
     add({Settings::kWindowWidth, Kind::Int, "1280", 64, 16384, {}, false, "window width in points"});
     add({Settings::kWindowHeight, Kind::Int, "720", 64, 16384, {}, false, "window height in points"});
     add({Settings::kWindowX, Kind::Int, "none", -32768, 32767, {}, true, "window left edge, or none"});
@@ -58,17 +66,6 @@ std::size_t IndexOf(std::string_view name) {
         if (keys[i].name == name) return i;
     }
     return keys.size();
-}
-
-// A language code names a catalogue file, so it is kept to letters: "zh", "en", "zh_CN", "pt_BR".
-bool IsLanguageCode(std::string_view text) {
-    auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
-    auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
-    std::size_t i = 0;
-    while (i < text.size() && lower(text[i])) ++i;
-    if (i < 2 || i > 3) return false;
-    if (i == text.size()) return true;
-    return text.size() == i + 3 && text[i] == '_' && upper(text[i + 1]) && upper(text[i + 2]);
 }
 
 // The canonical text of a value given as text, or nullopt when the key does not take it.
@@ -98,7 +95,8 @@ std::optional<std::string> Canonical(const SettingKey& key, std::string_view tex
             }
             return std::nullopt;
         case Kind::Text:
-            if (IsLanguageCode(text)) return std::string(text);
+            // A language code names a catalogue file, so it is kept to a plain tag.
+            if (text.empty() || Localization::IsLanguageCode(text)) return std::string(text);
             return std::nullopt;
     }
     return std::nullopt;
@@ -124,7 +122,7 @@ std::string Allowed(const SettingKey& key) {
             return s;
         }
         case Kind::Text:
-            return "a language code such as zh_CN";
+            return "a language code such as zh or en (empty: the system's)";
     }
     return {};
 }
