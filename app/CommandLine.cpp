@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/i18n/Localization.h"
+
 namespace ot {
 
 // The longest --seconds (about 31 years): a headless run counts it in whole frames, which must fit.
@@ -43,6 +45,7 @@ const char* CommandLine::Usage() {
            "  --height H          window height in points (default 720)\n"
            "  --max-fps N         at most N frames a second (default: as the display's vsync allows)\n"
            "  --no-vsync          do not wait for the display between frames\n"
+           "  --lang zh|en        the language of the texts (default: the settings', else the system's)\n"
            "  --screenshot PATH   write the last frame as a PNG when the run ends (offscreen with --headless)\n";
 }
 
@@ -168,6 +171,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         } else if (a == "--no-vsync") {
             vsync = false;
             vsyncGiven = true;
+        } else if (a == "--lang") {
+            if (!value(a, language)) return false;
+            if (!Localization::IsLanguageCode(language)) {
+                error = "--lang needs a language code such as zh or en, got '" + language + "'";
+                return false;
+            }
         } else if (a == "--screenshot") {
             if (!value(a, screenshot)) return false;
             if (screenshot.empty()) {

@@ -38,6 +38,7 @@ struct CommandLine {
     int maxFps = 0;  // 0: vsync alone paces the frames
     bool vsync = true;
     std::string screenshot;  // PNG written when the run ends
+    std::string language;    // --lang: empty when not given
     // which of the window flags were given: those win over the settings document for the run
     bool fullscreenGiven = false;
     bool vsyncGiven = false;

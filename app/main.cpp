@@ -13,6 +13,7 @@
 #include "app/Registration.h"
 #include "app/SettingsCommand.h"
 #include "game/data/GlobalConfig.h"
+#include "game/settings/LanguageSetting.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -51,6 +52,10 @@ int RunGame(ot::CommandLine& cl) {
     ot::EngineOptions options;
     options.assetRoots = AssetRoots(cl);
     ot::Engine engine(options);
+
+    // Catalogues are found through the engine's asset roots.
+    ot::LanguageSetting::Start(cl.language);
+    ot::LanguageSetting::FollowSettings();
 
     // The saved record is created or checked before any scene runs.
     ot::GlobalConfig::Instance();

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "game/data/GameContext.h"
 #include "game/data/GlobalConfig.h"
-#include "game/flow/GameLogic.h"
 #include "game/input/Actions.h"
 #include "game/props/BaseProp.h"
 #include "game/props/BasePropData.h"
@@ -13,8 +13,6 @@
 #include "game/roles/BaseController.h"
 #include "game/roles/CameraFollower.h"
 #include "game/settings/GameSettings.h"
-#include "game/ui/UIBag.h"
-#include "game/ui/UIMain.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -45,10 +43,7 @@ void Player::Start() {
         }
     }
     saved.ClearBagProps();
-    GameLogic* logic = GameLogic::Instance();
-    if (UIMain* hud = logic != nullptr ? logic->UIMain.get() : nullptr) {
-        if (UIBag* bag = hud->Bag.get()) bag->InitBagData();
-    }
+    if (GameContext* game = GameContext::Current()) game->OnBagLoaded();
 }
 
 void Player::Move(const Vec2& direction) {
@@ -65,16 +60,12 @@ void Player::Move(const Vec2& direction) {
 void Player::AddCoin(std::int32_t val) {
     if (val == 0) return;
     if (val > 0) GlobalConfig::Instance().PlayerData.AddCoin(val);
-    GameLogic* logic = GameLogic::Instance();
-    if (UIMain* hud = logic != nullptr ? logic->UIMain.get() : nullptr) hud->RefreshGold();
+    if (GameContext* game = GameContext::Current()) game->OnGoldChanged();
 }
 
 void Player::UpdatePropCount(BaseProp& prop) {
     PropComp->UpdatePropCount(prop);
-    GameLogic* logic = GameLogic::Instance();
-    if (UIMain* hud = logic != nullptr ? logic->UIMain.get() : nullptr) {
-        if (UIBag* bag = hud->Bag.get()) bag->RefreshCount(prop);
-    }
+    if (GameContext* game = GameContext::Current()) game->OnPropCountChanged(prop);
 }
 
 void Player::OnTriggerEnter(Collider& other) {
@@ -129,10 +120,7 @@ bool Player::AutoPickUp(BaseProp& prop) {
     if (prop.Owner() != nullptr || prop.Cfg == nullptr || !PropComp || prop.gameObject().isDestroying()) return false;
     if (PropComp->IsFull(prop.Cfg->PropType)) return false;
     PropComp->TakeProp(&prop, false);
-    GameLogic* logic = GameLogic::Instance();
-    if (UIMain* hud = logic != nullptr ? logic->UIMain.get() : nullptr) {
-        if (UIBag* bag = hud->Bag.get()) bag->AddProp(prop);
-    }
+    if (GameContext* game = GameContext::Current()) game->OnPropPicked(prop);
     return true;
 }
 

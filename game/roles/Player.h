@@ -25,7 +25,8 @@ public:
     void Move(const Vec2& direction) override;
     bool IsMove() const override { return bMove; }
     void AddCoin(std::int32_t val);
-    void UpdatePropCount(BaseProp& prop);
+    bool CountsPropUses() const override { return true; }
+    void UpdatePropCount(BaseProp& prop) override;
     void OnTriggerEnter(Collider& other) override;
     /// The pick action: takes the nearest prop lying within reach, by the rules of touching one
     /// (a prop he stands on after dropping it is not touched again). False when none is taken.

@@ -11,7 +11,6 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
-#include "platform/i18n/Localization.h"
 #include "platform/serialize/DataNode.h"
 #include "platform/serialize/DataWriter.h"
 
@@ -52,7 +51,7 @@ std::vector<SettingKey> MakeKeys() {
          0,
          {},
          false,
-         "language of the texts (zh, en, ...); empty: the system's language"});
+         "language of the texts, such as zh_CN or en; empty: the system's language"});
     add({Settings::kWindowWidth, Kind::Int, "1280", 64, 16384, {}, false, "window width in points"});
     add({Settings::kWindowHeight, Kind::Int, "720", 64, 16384, {}, false, "window height in points"});
     add({Settings::kWindowX, Kind::Int, "none", -32768, 32767, {}, true, "window left edge, or none"});
@@ -66,6 +65,17 @@ std::size_t IndexOf(std::string_view name) {
         if (keys[i].name == name) return i;
     }
     return keys.size();
+}
+
+// A language code names a catalogue file, so it is kept to letters: "zh", "en", "zh_CN", "pt_BR".
+bool IsLanguageCode(std::string_view text) {
+    auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+    auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    std::size_t i = 0;
+    while (i < text.size() && lower(text[i])) ++i;
+    if (i < 2 || i > 3) return false;
+    if (i == text.size()) return true;
+    return text.size() == i + 3 && text[i] == '_' && upper(text[i + 1]) && upper(text[i + 2]);
 }
 
 // The canonical text of a value given as text, or nullopt when the key does not take it.
@@ -95,8 +105,8 @@ std::optional<std::string> Canonical(const SettingKey& key, std::string_view tex
             }
             return std::nullopt;
         case Kind::Text:
-            // A language code names a catalogue file, so it is kept to a plain tag.
-            if (text.empty() || Localization::IsLanguageCode(text)) return std::string(text);
+            // Empty: no language chosen, the system's is used.
+            if (text.empty() || IsLanguageCode(text)) return std::string(text);
             return std::nullopt;
     }
     return std::nullopt;
@@ -122,7 +132,7 @@ std::string Allowed(const SettingKey& key) {
             return s;
         }
         case Kind::Text:
-            return "a language code such as zh or en (empty: the system's)";
+            return "a language code such as zh_CN, or empty";
     }
     return {};
 }

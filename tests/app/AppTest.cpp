@@ -55,6 +55,28 @@ TEST_F(AppTest, an_unknown_option_exits_two_with_nothing_on_stdout) {
     EXPECT_TRUE(r.out.empty());
 }
 
+TEST_F(AppTest, the_language_comes_from_the_command_line_else_the_system_else_chinese) {
+    // Runs with a screenshot-free headless start and reads the log line of the switch.
+    const auto run = [&](const std::string& env, const std::string& args) {
+        const std::string cmd = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " + env + " " +
+                                std::string(OT_APP_BINARY) + " --headless --frames 2 " + DataDir() + " " + args +
+                                " 2>&1";
+        std::string out;
+        FILE* p = ::popen(cmd.c_str(), "r");
+        std::array<char, 4096> buf{};
+        std::size_t n = 0;
+        while (p != nullptr && (n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+        if (p != nullptr) ::pclose(p);
+        return out.find("language: en") != std::string::npos;
+    };
+    EXPECT_TRUE(run("", "--lang en"));
+    EXPECT_TRUE(run("LANG=en_US.UTF-8", ""));
+    EXPECT_TRUE(run("LANGUAGE=fr:en LANG=zh_CN.UTF-8", ""));
+    EXPECT_FALSE(run("LANG=en_US.UTF-8", "--lang zh"));
+    EXPECT_FALSE(run("LANG=C.UTF-8", ""));
+    EXPECT_FALSE(run("", ""));
+}
+
 TEST_F(AppTest, the_first_frames_create_the_first_save) {
     // Still on the splash: no game has started, so the record is the first-start document.
     EXPECT_EQ(RunGame("--headless --frames 10 " + DataDir()).status, 0);

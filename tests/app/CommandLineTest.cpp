@@ -55,6 +55,11 @@ TEST(CommandLineTest, settings_commands_and_the_window_flags_given_are_read) {
     EXPECT_EQ(given.maxFps, 45);
 }
 
+TEST(CommandLineTest, the_language_is_read) {
+    EXPECT_EQ(Parse({"--lang", "en", "--headless"}).language, "en");
+    EXPECT_EQ(Parse({"--headless"}).language, "");
+}
+
 TEST(CommandLineTest, malformed_command_lines_are_refused) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--bogus"},
@@ -71,6 +76,9 @@ TEST(CommandLineTest, malformed_command_lines_are_refused) {
              {"prefs", "set", "K", "--int", "99999999999"},
              {"prefs", "reset"},
              {"prefs", "dump", "--headless"},
+             {"--lang"},
+             {"--lang", "../en"},
+             {"--lang", ""},
          }) {
         Parse(args, false);
     }

@@ -40,7 +40,7 @@ TEST_F(SettingsTest, a_missing_document_gives_every_default_without_a_warning) {
     EXPECT_EQ(s.frameCap(), 0);
     EXPECT_EQ(s.controlScheme(), ControlScheme::Classic);
     EXPECT_TRUE(s.screenShake());
-    EXPECT_EQ(s.language(), "");
+    EXPECT_EQ(s.language(), "") << "no language chosen: the system's is used";
     EXPECT_EQ(Log::Count(LogLevel::Warning), 0u);
     EXPECT_FALSE(std::filesystem::exists(File()));
 }
