@@ -9,7 +9,9 @@
 
 #include "game/ai/SubtitleManager.h"
 #include "game/data/GlobalConfig.h"
-#include "game/flow/PassCondition.h"
+#include "game/data/PassCondition.h"
+#include "game/settings/GameSettings.h"
+#include "game/settings/LanguageSetting.h"
 #include "game/support/GameTest.h"
 #include "game/ui/MsgBoxManager.h"
 #include "game/ui/UIMissionPanel.h"
@@ -133,6 +135,38 @@ TEST_F(LanguageTest, every_shipped_scene_fits_its_texts_in_each_language_and_eng
                 << *Localization::Get().misses().begin() << "\"";
         }
     }
+}
+
+TEST_F(LanguageTest, changing_the_language_setting_redraws_the_scene_in_it_at_once) {
+    GameSettings::InstallInMemory();
+    LanguageSetting::FollowSettings();
+    ASSERT_TRUE(engine().LoadSceneNow("game"));
+    RunFor(1.2f);  // the mission panel has shown the first level's line
+    Text* use = GameObject::Find("Canvas")->transform().Find("HUD/UseBtn/Label")->gameObject().GetComponent<Text>();
+    Text* mission =
+        GameObject::Find("Canvas")->transform().Find("HUD/MissionPanel/Content")->gameObject().GetComponent<Text>();
+    ASSERT_NE(use, nullptr);
+    ASSERT_NE(mission, nullptr);
+    EXPECT_EQ(use->shownText(), "使用");
+    const std::string chineseMission = mission->shownText();
+    EXPECT_TRUE(Localization::ContainsChinese(chineseMission)) << chineseMission;
+
+    ASSERT_TRUE(GameSettings::Change(Settings::kLanguage, "en_US"));
+    Step();
+    EXPECT_EQ(Localization::Get().language(), "en");
+    EXPECT_EQ(use->shownText(), "Use");
+    EXPECT_FALSE(Localization::ContainsChinese(mission->shownText())) << mission->shownText();
+    EXPECT_NE(mission->shownText().find("Kill enemies"), std::string::npos) << mission->shownText();
+
+    ASSERT_TRUE(GameSettings::Change(Settings::kLanguage, "fr"));  // a valid code, not shipped
+    Step();
+    EXPECT_EQ(Localization::Get().language(), "en");
+    EXPECT_TRUE(Log::Contains("language 'fr' is not shipped", LogLevel::Warning));
+
+    ASSERT_TRUE(GameSettings::Change(Settings::kLanguage, "zh_CN"));
+    Step();
+    EXPECT_EQ(use->shownText(), "使用");
+    EXPECT_EQ(mission->shownText(), chineseMission);
 }
 
 }  // namespace
