@@ -58,6 +58,7 @@
 #include "game/ui/MsgBoxManager.h"
 #include "game/ui/UIBag.h"
 #include "game/ui/UIBagItem.h"
+#include "game/ui/UIEdgeMarkers.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIMissionPanel.h"
 #include "game/ui/UIOkMsgBox.h"
@@ -91,6 +92,7 @@ void RegisterGameTypes() {
     r.Register<CombatFeedback>("CombatFeedback");
     r.Register<HitFlash>("HitFlash");
     r.Register<PickupGlow>("PickupGlow");
+    r.Register<UIEdgeMarkers>("UIEdgeMarkers");
     r.Register<Splash>("Splash");
     r.Register<Role>("Role");
     r.Register<Player>("Player");

@@ -19,6 +19,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/i18n/Localization.h"
 #include "platform/i18n/Tr.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace ot::test {
@@ -125,6 +126,19 @@ TEST_F(LanguageTest, every_shipped_scene_fits_its_texts_in_each_language_and_eng
                     ExpectEveryTextFits(Where("plot line " + std::to_string(line)));
                     subtitle->OnClick();
                     Step();
+                }
+            }
+            if (GameObject* canvas = GameObject::Find("Canvas")) {
+                if (Transform* ad = canvas->transform().Find("Menu/AdBtn")) {
+                    RunFor(1.2f);  // the local video service is ready a second after it starts
+                    Button* button = ad->gameObject().GetComponent<Button>();
+                    ASSERT_NE(button, nullptr);
+                    ASSERT_TRUE(button->interactable());
+                    button->Click();
+                    Step(2);
+                    ASSERT_NE(GameObject::Find("AdVideo"), nullptr);
+                    ExpectEveryTextFits(Where("video"));
+                    RunFor(3.5f);
                 }
             }
             ShowEveryBoxAndMessage();
