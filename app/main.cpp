@@ -12,6 +12,7 @@
 #include "app/PrefsCommand.h"
 #include "app/Registration.h"
 #include "app/SavedData.h"
+#include "app/ScoresCommand.h"
 #include "app/SettingsCommand.h"
 #include "game/data/GlobalConfig.h"
 #include "game/settings/LanguageSetting.h"
@@ -102,6 +103,8 @@ int main(int argc, char** argv) {
         case ot::CommandLine::Command::SettingsSet:
         case ot::CommandLine::Command::SettingsReset:
             return ot::RunSettingsCommand(cl);
+        case ot::CommandLine::Command::Scores:
+            return ot::RunScoresCommand(cl);
         default:
             return ot::RunPrefsCommand(cl);
     }

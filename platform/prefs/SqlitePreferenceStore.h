@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/prefs/ScoreTable.h"
 
 struct sqlite3;
 
@@ -14,7 +15,9 @@ namespace ot {
 /// through a symbolic link. A file that is not a readable database, or whose table is not laid out
 /// as ours, is renamed aside (never deleted or written into), reported, and replaced by a new
 /// store; a damaged one (PRAGMA quick_check fails) too, after its readable values are copied into
-/// the new store. A file another program holds locked is left alone.
+/// the new store. A file another program holds locked is left alone. Opening brings an older
+/// store's layout up to date (StoreSchema); a store written by a newer version is opened read-only
+/// with a warning, and every write to it fails.
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
     /// Why Open gave no store.
@@ -43,8 +46,14 @@ public:
     bool DeleteAll() override;
     std::vector<PrefEntry> All() override;
     std::optional<PrefRawValue> GetRaw(std::string_view key) override;
+    bool Transaction(const std::function<bool()>& work) override;
+    bool KeepsScores() override { return scores_ != nullptr; }
+    std::int64_t AddScore(const ScoreRecord& record) override;
+    std::vector<ScoreRecord> Scores(std::string_view mode, int limit) override;
 
     const std::filesystem::path& file() const { return file_; }
+    /// Opened read-only (a store of a newer version).
+    bool readOnly() const { return readOnly_; }
     /// Where an unreadable store was moved at open, if that happened.
     const std::filesystem::path& setAside() const { return setAside_; }
 
@@ -56,6 +65,11 @@ private:
     sqlite3* db_;
     std::filesystem::path file_;
     std::filesystem::path setAside_;
+    bool readOnly_ = false;
+    bool writeFailed_ = false;  // since the current transaction began
+    std::unique_ptr<ScoreTable> scores_;
+    /// Opens a store of a newer version read-only; null when it cannot be read even so.
+    static std::unique_ptr<SqlitePreferenceStore> OpenNewer(const std::filesystem::path& file, int version);
 };
 
 }  // namespace ot

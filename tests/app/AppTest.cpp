@@ -191,9 +191,11 @@ TEST_F(AppTest, a_store_another_program_holds_stops_the_game_and_commands_with_e
         const Result game = RunGame("--headless --frames 1 " + DataDir(), Stderr::Kept);
         EXPECT_EQ(game.status, 1);
         EXPECT_NE(game.out.find("is in use by another program"), std::string::npos) << game.out;
-        const Result dump = RunGame("prefs dump " + DataDir(), Stderr::Kept);
-        EXPECT_EQ(dump.status, 1);
-        EXPECT_NE(dump.out.find("is in use by another program"), std::string::npos) << dump.out;
+        for (const char* command : {"prefs dump ", "scores "}) {
+            const Result r = RunGame(command + DataDir(), Stderr::Kept);
+            EXPECT_EQ(r.status, 1) << command;
+            EXPECT_NE(r.out.find("is in use by another program"), std::string::npos) << r.out;
+        }
     }
     EXPECT_EQ(RunGame("prefs dump " + DataDir()).out, "{\"Coin\":7}\n") << "nothing was set aside or changed";
 }

@@ -9,7 +9,12 @@
 
 #include "game/ai/SubtitleManager.h"
 #include "game/data/GlobalConfig.h"
-#include "game/flow/PassCondition.h"
+#include "game/data/PassCondition.h"
+#include "game/flow/EndlessMode.h"
+#include "game/flow/ScoreBook.h"
+#include "game/flow/UILeaderboard.h"
+#include "game/settings/GameSettings.h"
+#include "game/settings/LanguageSetting.h"
 #include "game/support/GameTest.h"
 #include "game/ui/MsgBoxManager.h"
 #include "game/ui/UIMissionPanel.h"
@@ -17,6 +22,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/i18n/Localization.h"
 #include "platform/i18n/Tr.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace ot::test {
@@ -113,6 +119,23 @@ TEST_F(LanguageTest, every_shipped_scene_fits_its_texts_in_each_language_and_eng
                 Step();
                 ExpectEveryTextFits(Where("last level"));
             }
+            if (UILeaderboard* board = FindObjectOfType<UILeaderboard>(true)) {
+                for (int i = 0; i < ScoreBook::kTableSize; ++i) {
+                    for (const char* mode : {ScoreBook::kStoryMode, ScoreBook::kEndlessMode}) {
+                        Prefs::Current().AddScore(ScoreRecord{0, mode, 35999, 99999, 999, 999999, ""});
+                    }
+                }
+                board->Show();
+                Step();
+                ExpectEveryTextFits(Where("leaderboard"));
+                board->Close();
+                Step();
+            }
+            if (EndlessMode* endless = EndlessMode::Instance()) {
+                endless->StartWave(999);
+                Step();
+                ExpectEveryTextFits(Where("endless wave"));
+            }
             if (SubtitleManager* subtitle = FindObjectOfType<SubtitleManager>(true)) {
                 const PlotCfg* plot = GlobalConfig::Instance().GetPlotCfg(1);
                 ASSERT_NE(plot, nullptr);
@@ -125,6 +148,19 @@ TEST_F(LanguageTest, every_shipped_scene_fits_its_texts_in_each_language_and_eng
                     Step();
                 }
             }
+            if (GameObject* canvas = GameObject::Find("Canvas")) {
+                if (Transform* ad = canvas->transform().Find("Menu/AdBtn")) {
+                    RunFor(1.2f);  // the local video service is ready a second after it starts
+                    Button* button = ad->gameObject().GetComponent<Button>();
+                    ASSERT_NE(button, nullptr);
+                    ASSERT_TRUE(button->interactable());
+                    button->Click();
+                    Step(2);
+                    ASSERT_NE(GameObject::Find("AdVideo"), nullptr);
+                    ExpectEveryTextFits(Where("video"));
+                    RunFor(3.5f);
+                }
+            }
             ShowEveryBoxAndMessage();
         }
         if (language != "zh") {
@@ -133,6 +169,38 @@ TEST_F(LanguageTest, every_shipped_scene_fits_its_texts_in_each_language_and_eng
                 << *Localization::Get().misses().begin() << "\"";
         }
     }
+}
+
+TEST_F(LanguageTest, changing_the_language_setting_redraws_the_scene_in_it_at_once) {
+    GameSettings::InstallInMemory();
+    LanguageSetting::FollowSettings();
+    ASSERT_TRUE(engine().LoadSceneNow("game"));
+    RunFor(1.2f);  // the mission panel has shown the first level's line
+    Text* use = GameObject::Find("Canvas")->transform().Find("HUD/UseBtn/Label")->gameObject().GetComponent<Text>();
+    Text* mission =
+        GameObject::Find("Canvas")->transform().Find("HUD/MissionPanel/Content")->gameObject().GetComponent<Text>();
+    ASSERT_NE(use, nullptr);
+    ASSERT_NE(mission, nullptr);
+    EXPECT_EQ(use->shownText(), "使用");
+    const std::string chineseMission = mission->shownText();
+    EXPECT_TRUE(Localization::ContainsChinese(chineseMission)) << chineseMission;
+
+    ASSERT_TRUE(GameSettings::Change(Settings::kLanguage, "en_US"));
+    Step();
+    EXPECT_EQ(Localization::Get().language(), "en");
+    EXPECT_EQ(use->shownText(), "Use");
+    EXPECT_FALSE(Localization::ContainsChinese(mission->shownText())) << mission->shownText();
+    EXPECT_NE(mission->shownText().find("Kill enemies"), std::string::npos) << mission->shownText();
+
+    ASSERT_TRUE(GameSettings::Change(Settings::kLanguage, "fr"));  // a valid code, not shipped
+    Step();
+    EXPECT_EQ(Localization::Get().language(), "en");
+    EXPECT_TRUE(Log::Contains("language 'fr' is not shipped", LogLevel::Warning));
+
+    ASSERT_TRUE(GameSettings::Change(Settings::kLanguage, "zh_CN"));
+    Step();
+    EXPECT_EQ(use->shownText(), "使用");
+    EXPECT_EQ(mission->shownText(), chineseMission);
 }
 
 }  // namespace
