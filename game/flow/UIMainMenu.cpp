@@ -1,9 +1,14 @@
 #include "game/flow/UIMainMenu.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "game/input/ActionSystem.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/BaseMsgBox.h"
 #include "game/ui/MsgBoxManager.h"
 #include "game/ui/UIRewardVideo.h"
+#include "game/ui/UISettings.h"
 #include "game/ui/UIStore.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -23,7 +28,9 @@ void UIMainMenu::Reflect(TypeBuilder<UIMainMenu>& t) {
     t.Field("store", &UIMainMenu::store)
         .Field("storeBtn", &UIMainMenu::storeBtn)
         .Field("startBtn", &UIMainMenu::startBtn)
-        .Field("adBtn", &UIMainMenu::adBtn);
+        .Field("adBtn", &UIMainMenu::adBtn)
+        .Field("settingsBtn", &UIMainMenu::settingsBtn)
+        .Field("settings", &UIMainMenu::settings);
 }
 
 void UIMainMenu::Start() {
@@ -32,6 +39,8 @@ void UIMainMenu::Start() {
     if (Button* b = storeBtn.get()) b->AddClickListener([this] { OnClickStore(); });
     if (Button* b = startBtn.get()) b->AddClickListener([this] { OnClickStartGame(); });
     if (Button* b = adBtn.get()) b->AddClickListener([this] { OnClickAdReward(); });
+    if (Button* b = settingsBtn.get()) b->AddClickListener([this] { OnClickSettings(); });
+    ActionSystem::Install();
     // The menu's boxes close without their action through their close button (the discard box's
     // "keep it" answer).
     if (MsgBoxManager* boxes = MsgBoxManager::Instance()) {
@@ -45,6 +54,34 @@ void UIMainMenu::Start() {
                 });
         }
     }
+}
+
+void UIMainMenu::OnClickSettings() {
+    PlayButton();
+    if (UISettings* s = settings.get()) s->Open();
+}
+
+void UIMainMenu::Update() {
+    const UISettings* s = settings.get();
+    if (s != nullptr && (s->isOpen() || s->closedThisFrame())) return;
+    const UIStore* st = store.get();
+    if (st != nullptr && st->gameObject().activeInHierarchy()) return;
+    if (const MsgBoxManager* boxes = MsgBoxManager::Instance(); boxes != nullptr && boxes->IsShowing()) return;
+    std::vector<Button*> buttons;
+    for (const Ref<Button>& b : {startBtn, storeBtn, adBtn, settingsBtn}) {
+        if (Button* button = b.get(); button != nullptr && button->interactable()) buttons.push_back(button);
+    }
+    if (buttons.empty()) return;
+    const bool moved = Actions::Pressed(GameAction::Down) || Actions::Pressed(GameAction::Up);
+    if (Actions::Pressed(GameAction::Down)) focus_ = (focus_ + 1) % buttons.size();
+    if (Actions::Pressed(GameAction::Up)) focus_ = (focus_ + buttons.size() - 1) % buttons.size();
+    focus_ = std::min(focus_, buttons.size() - 1);
+    if (moved) {
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            buttons[i]->transform().SetLocalScale(Vec3(i == focus_ ? 1.06f : 1.0f));
+        }
+    }
+    if (Actions::Pressed(GameAction::Confirm)) buttons[focus_]->Click();
 }
 
 void UIMainMenu::OnClickStore() {

@@ -1,6 +1,8 @@
 #pragma once
 // The menu scene's controller: the store, the start of a game and the rewarded video.
 
+#include <cstddef>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
@@ -8,6 +10,7 @@ namespace ot {
 
 class Button;
 class UIRewardVideo;
+class UISettings;
 class UIStore;
 
 /// Sits on the menu widget that also carries the UIRewardVideo. Each handler does its action
@@ -21,10 +24,13 @@ public:
     Ref<Button> storeBtn;
     Ref<Button> startBtn;
     Ref<Button> adBtn;
+    Ref<Button> settingsBtn;
+    Ref<UISettings> settings;
 
     void OnClickStore();
     void OnClickStartGame();
     void OnClickAdReward();
+    void OnClickSettings();
 
     static void Reflect(TypeBuilder<UIMainMenu>& t);
 
@@ -32,6 +38,11 @@ public:
 
 protected:
     void Start() override;
+    /// Keys and controllers: Up / Down choose a button, Confirm presses it.
+    void Update() override;
+
+private:
+    std::size_t focus_ = 0;
 };
 
 }  // namespace ot
