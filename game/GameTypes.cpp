@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 #include "game/fx/CombatFeedback.h"
+#include "game/fx/Footsteps.h"
 #include "game/fx/HitFlash.h"
 #include "game/fx/PickupGlow.h"
 
@@ -15,6 +16,7 @@
 #include "game/flow/GamePause.h"
 #include "game/flow/LevelTypes.h"
 #include "game/flow/Splash.h"
+#include "game/flow/UIEdgeMarkers.h"
 #include "game/flow/UIMainMenu.h"
 #include "game/flow/UserData.h"
 #include "game/props/BaseProp.h"
@@ -59,7 +61,6 @@
 #include "game/ui/MsgBoxManager.h"
 #include "game/ui/UIBag.h"
 #include "game/ui/UIBagItem.h"
-#include "game/ui/UIEdgeMarkers.h"
 #include "game/ui/UIHealth.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIMissionPanel.h"
@@ -94,6 +95,7 @@ void RegisterGameTypes() {
     r.Register<GameLogic>("GameLogic");
     r.Register<CombatFeedback>("CombatFeedback");
     r.Register<HitFlash>("HitFlash");
+    r.Register<Footsteps>("Footsteps");
     r.Register<PickupGlow>("PickupGlow");
     r.Register<UIEdgeMarkers>("UIEdgeMarkers");
     r.Register<Splash>("Splash");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/flow/UILeaderboard.h"
 #include "game/input/ActionSystem.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/BaseMsgBox.h"
@@ -29,6 +30,9 @@ void UIMainMenu::Reflect(TypeBuilder<UIMainMenu>& t) {
         .Field("storeBtn", &UIMainMenu::storeBtn)
         .Field("startBtn", &UIMainMenu::startBtn)
         .Field("adBtn", &UIMainMenu::adBtn)
+        .Field("endlessBtn", &UIMainMenu::endlessBtn)
+        .Field("rankBtn", &UIMainMenu::rankBtn)
+        .Field("leaderboard", &UIMainMenu::leaderboard)
         .Field("settingsBtn", &UIMainMenu::settingsBtn)
         .Field("settings", &UIMainMenu::settings);
 }
@@ -39,6 +43,8 @@ void UIMainMenu::Start() {
     if (Button* b = storeBtn.get()) b->AddClickListener([this] { OnClickStore(); });
     if (Button* b = startBtn.get()) b->AddClickListener([this] { OnClickStartGame(); });
     if (Button* b = adBtn.get()) b->AddClickListener([this] { OnClickAdReward(); });
+    if (Button* b = endlessBtn.get()) b->AddClickListener([this] { OnClickEndless(); });
+    if (Button* b = rankBtn.get()) b->AddClickListener([this] { OnClickLeaderboard(); });
     if (Button* b = settingsBtn.get()) b->AddClickListener([this] { OnClickSettings(); });
     ActionSystem::Install();
     // The menu's boxes close without their action through their close button (the discard box's
@@ -66,9 +72,11 @@ void UIMainMenu::Update() {
     if (s != nullptr && (s->isOpen() || s->closedThisFrame())) return;
     const UIStore* st = store.get();
     if (st != nullptr && st->gameObject().activeInHierarchy()) return;
+    const UILeaderboard* board = leaderboard.get();
+    if (board != nullptr && board->gameObject().activeInHierarchy()) return;
     if (const MsgBoxManager* boxes = MsgBoxManager::Instance(); boxes != nullptr && boxes->IsShowing()) return;
     std::vector<Button*> buttons;
-    for (const Ref<Button>& b : {startBtn, storeBtn, adBtn, settingsBtn}) {
+    for (const Ref<Button>& b : {startBtn, endlessBtn, storeBtn, rankBtn, adBtn, settingsBtn}) {
         if (Button* button = b.get(); button != nullptr && button->interactable()) buttons.push_back(button);
     }
     if (buttons.empty()) return;
@@ -91,6 +99,16 @@ void UIMainMenu::OnClickStore() {
 
 void UIMainMenu::OnClickStartGame() {
     SceneManager::LoadScene(kGameScene);
+    PlayButton();
+}
+
+void UIMainMenu::OnClickEndless() {
+    SceneManager::LoadScene(kEndlessScene);
+    PlayButton();
+}
+
+void UIMainMenu::OnClickLeaderboard() {
+    if (UILeaderboard* board = leaderboard.get()) board->Show();
     PlayButton();
 }
 

@@ -9,6 +9,7 @@
 namespace ot {
 
 class Button;
+class UILeaderboard;
 class UIRewardVideo;
 class UISettings;
 class UIStore;
@@ -24,17 +25,25 @@ public:
     Ref<Button> storeBtn;
     Ref<Button> startBtn;
     Ref<Button> adBtn;
+    /// The endless mode's start and the leaderboard panel, beside the design's buttons.
+    Ref<Button> endlessBtn;
+    Ref<Button> rankBtn;
+    Ref<UILeaderboard> leaderboard;
+    /// The settings panel and its (smaller) button.
     Ref<Button> settingsBtn;
     Ref<UISettings> settings;
 
     void OnClickStore();
     void OnClickStartGame();
+    void OnClickEndless();
+    void OnClickLeaderboard();
     void OnClickAdReward();
     void OnClickSettings();
 
     static void Reflect(TypeBuilder<UIMainMenu>& t);
 
     static constexpr const char* kGameScene = "game";
+    static constexpr const char* kEndlessScene = "endless";
 
 protected:
     void Start() override;
