@@ -7,6 +7,7 @@
 #include "game/data/GlobalConfig.h"
 #include "game/data/LevelProgress.h"
 #include "game/fx/CombatFeedback.h"
+#include "game/fx/Footsteps.h"
 #include "game/fx/HitFlash.h"
 #include "game/props/BaseProp.h"
 #include "game/props/BasePropData.h"
@@ -71,6 +72,11 @@ void Role::Init(const RoleCfg& cfg, bool bPlayer) {
     GameObject& go = gameObject();
     AssignRoleId();
     if (go.GetComponent<HitFlash>() == nullptr) go.AddComponent<HitFlash>();
+    if (go.GetComponent<Footsteps>() == nullptr) {
+        Footsteps& steps = go.AddComponent<Footsteps>();
+        steps.isPlayer = bPlayer;
+        steps.SetPhase(static_cast<unsigned>(RoleID));
+    }
     if (!bPlayer) {
         // Both are made disabled before they join the object, so the agent is never placed on the
         // mesh at the template's position before the creator moves the role.
