@@ -306,6 +306,12 @@ void Role::BeBombedEffectEnd() {
     if (AnimationState* s = aniState.get()) s->StartAni();
 }
 
+void Role::ScaleBlood(float factor) {
+    const double scaled = static_cast<double>(property_.Blood) * static_cast<double>(factor);
+    property_.Blood = static_cast<float>(std::clamp(scaled, -static_cast<double>(std::numeric_limits<float>::max()),
+                                                    static_cast<double>(std::numeric_limits<float>::max())));
+}
+
 void Role::DeadEvent(Role* attacker) {
     if (AnimationState* s = aniState.get()) s->Dead();
     isDead_ = true;
@@ -314,6 +320,7 @@ void Role::DeadEvent(Role* attacker) {
         if (attacker != nullptr && dynamic_cast<Player*>(attacker) != nullptr) {
             const std::int32_t gold = Random::Range(0, 5);
             if (Player* p = game->GetPlayer()) p->AddCoin(gold);
+            game->OnEnemyKilled(gold);
             if (CombatFeedback* fx = CombatFeedback::Instance()) fx->OnGoldPaid(transform().position(), gold);
             if (LevelProgress* levels = LevelProgress::Current()) levels->AddKillCount(1);
         }
