@@ -237,7 +237,8 @@ def street():
     return [
         {"name": "Sun", "rotation": [40, -30, 0], "components": [
             {"type": "Light", "color": "#FFD9A8", "intensity": 1.0, "shadows": True, "shadowStrength": 0.55},
-            {"type": "RenderSettings", "ambientColor": "#6F7F96", "fog": True, "fogColor": "#C9A98A",
+            {"type": "RenderSettings", "ambientColor": "#7A8AA2", "groundAmbientColor": "#6A5C4E",
+             "baseShade": 0.32, "baseShadeHeight": 2.5, "fog": True, "fogColor": "#C9A98A",
              "fogStart": 14, "fogEnd": 46}]},
         {"name": "Camera", "position": [0, 3.2, -9], "rotation": [8, 0, 0], "components": [
             {"type": "Camera", "fieldOfView": 55, "nearClip": 0.3, "farClip": 80, "clearColor": "#C9A98A"},
