@@ -41,6 +41,8 @@ std::unique_ptr<Backends> Backends::Install(Engine& engine, const CommandLine& c
         }
         b->gl_->SetKeepLastFrame(!cl.screenshot.empty());
         Graphics::SetBackend(b->gl_.get());
+    } else {
+        Log::Note("renderer: none (headless)");
     }
     if (!cl.headless) {
         auto sdl = SdlInputBackend::Create();
@@ -53,6 +55,7 @@ std::unique_ptr<Backends> Backends::Install(Engine& engine, const CommandLine& c
         b->input_ = &engine.GetOrAddSystem<InputSystem>();
     }
     engine.GetOrAddSystem<RenderSystem>();
+    if (cl.headless) Log::Note("audio: none (headless)");
     auto audio = std::make_unique<AudioSystem>(cl.headless ? nullptr : AudioSystem::OpenDevice());
     audio->SetListenerFallback([]() -> const Transform* {
         Camera* cam = Camera::main();

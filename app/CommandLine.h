@@ -10,7 +10,7 @@ namespace ot {
 
 /// What `oldtown` was asked to do.
 struct CommandLine {
-    enum class Command { Run, Help, Version, PrefsDump, PrefsSet, PrefsReset };
+    enum class Command { Run, Help, Version, PrefsDump, PrefsSet, PrefsReset, Validate };
     Command command = Command::Run;
 
     bool headless = false;
@@ -28,6 +28,11 @@ struct CommandLine {
     int maxFps = 0;  // 0: vsync alone paces the frames
     bool vsync = true;
     std::string screenshot;  // PNG written when the run ends
+
+    // log and crash report
+    bool verbose = false;           // stderr shows every line at the log level, not only problems
+    std::string logLevel = "info";  // debug, info, warning or error
+    std::string debugCrash;         // hidden: "abort", "segv" or "exception" after the first frame
 
     // prefs set
     std::string prefsKey;

@@ -11,6 +11,8 @@
 #include "app/CommandLine.h"
 #include "app/PrefsCommand.h"
 #include "app/Registration.h"
+#include "app/RunDiagnostics.h"
+#include "app/ValidateCommand.h"
 #include "game/data/GlobalConfig.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -32,6 +34,7 @@ std::vector<std::filesystem::path> AssetRoots(const ot::CommandLine& cl) {
 }
 
 int RunGame(const ot::CommandLine& cl) {
+    const auto diagnostics = ot::RunDiagnostics::Start(cl, AssetRoots(cl));
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     ot::Random::InitState(
@@ -69,6 +72,7 @@ int RunGame(const ot::CommandLine& cl) {
         if (g_quitRequested || backends->quitRequested() || ot::Application::quitRequested()) break;
         if (cl.seconds && backends->realTime() && engine.clock().unscaledTime >= *cl.seconds) break;
         engine.Frame(backends->NextFrameDelta());
+        if (!cl.debugCrash.empty()) ot::CrashOnPurpose(cl.debugCrash);
     }
     const bool shot = backends->Finish();
     // Quitting unloads the scene like a scene change, so every teardown hook (and save) runs.
@@ -95,6 +99,8 @@ int main(int argc, char** argv) {
             return 0;
         case ot::CommandLine::Command::Run:
             return RunGame(cl);
+        case ot::CommandLine::Command::Validate:
+            return ot::RunValidateCommand(cl, AssetRoots(cl));
         default:
             return ot::RunPrefsCommand(cl);
     }

@@ -393,7 +393,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(const WindowSettings& s
         return nullptr;
     }
     g_lastError.clear();
-    Log::Info("renderer: OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)), " on ",
+    Log::Note("renderer: OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)), " on ",
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)), impl->vsync ? ", vsync on" : ", vsync off");
     return std::unique_ptr<GlRenderBackend>(new GlRenderBackend(std::move(impl)));
 }

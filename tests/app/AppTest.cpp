@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/GameProcess.h"
 #include "support/EngineTest.h"
 
 namespace ot::test {
@@ -18,18 +19,10 @@ struct Result {
     std::string out;
 };
 
-// Runs the game with arguments (shell-quoted by the caller), capturing stdout; stderr is dropped.
+// Runs the game with arguments (shell-quoted by the caller), capturing stdout.
 Result RunGame(const std::string& args) {
-    const std::string cmd = std::string(OT_APP_BINARY) + " " + args + " 2>/dev/null";
-    Result r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (p == nullptr) return r;
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    const GameResult g = RunGameProcess(args);
+    return {g.status, g.out};
 }
 
 class AppTest : public ::testing::Test {
