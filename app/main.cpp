@@ -12,8 +12,10 @@
 #include "app/PrefsCommand.h"
 #include "app/Registration.h"
 #include "app/RunDiagnostics.h"
+#include "app/SettingsCommand.h"
 #include "app/ValidateCommand.h"
 #include "game/data/GlobalConfig.h"
+#include "game/settings/LanguageSetting.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -33,7 +35,7 @@ std::vector<std::filesystem::path> AssetRoots(const ot::CommandLine& cl) {
     return {OT_SOURCE_ASSETS, OT_GENERATED_ASSETS};
 }
 
-int RunGame(const ot::CommandLine& cl) {
+int RunGame(ot::CommandLine& cl) {
     const auto diagnostics = ot::RunDiagnostics::Start(cl, AssetRoots(cl));
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -48,10 +50,15 @@ int RunGame(const ot::CommandLine& cl) {
                        " is unusable); playing without saving");
     }
 
+    ot::InstallRunSettings(cl);
     ot::RegisterAllTypes();
     ot::EngineOptions options;
     options.assetRoots = AssetRoots(cl);
     ot::Engine engine(options);
+
+    // Catalogues are found through the engine's asset roots.
+    ot::LanguageSetting::Start(cl.language);
+    ot::LanguageSetting::FollowSettings();
 
     // The saved record is created or checked before any scene runs.
     ot::GlobalConfig::Instance();
@@ -101,6 +108,10 @@ int main(int argc, char** argv) {
             return RunGame(cl);
         case ot::CommandLine::Command::Validate:
             return ot::RunValidateCommand(cl, AssetRoots(cl));
+        case ot::CommandLine::Command::SettingsDump:
+        case ot::CommandLine::Command::SettingsSet:
+        case ot::CommandLine::Command::SettingsReset:
+            return ot::RunSettingsCommand(cl);
         default:
             return ot::RunPrefsCommand(cl);
     }

@@ -1,4 +1,6 @@
 #include "game/GameTypes.h"
+#include "game/fx/CombatFeedback.h"
+#include "game/fx/HitFlash.h"
 
 #include "game/ai/AIAgent.h"
 #include "game/ai/AiTypes.h"
@@ -83,6 +85,8 @@ void RegisterGameTypes() {
     Sprite::RegisterLoader();
     TypeRegistry& r = TypeRegistry::Instance();
     r.Register<GameLogic>("GameLogic");
+    r.Register<CombatFeedback>("CombatFeedback");
+    r.Register<HitFlash>("HitFlash");
     r.Register<Splash>("Splash");
     r.Register<Role>("Role");
     r.Register<Player>("Player");

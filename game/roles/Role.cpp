@@ -6,6 +6,8 @@
 #include "game/data/GlobalConfig.h"
 #include "game/flow/GameLogic.h"
 #include "game/flow/LevelManager.h"
+#include "game/fx/CombatFeedback.h"
+#include "game/fx/HitFlash.h"
 #include "game/props/BaseProp.h"
 #include "game/props/BasePropData.h"
 #include "game/props/EffectRes.h"
@@ -68,6 +70,7 @@ void Role::AssignRoleId() {
 void Role::Init(const RoleCfg& cfg, bool bPlayer) {
     GameObject& go = gameObject();
     AssignRoleId();
+    if (go.GetComponent<HitFlash>() == nullptr) go.AddComponent<HitFlash>();
     if (!bPlayer) {
         // Both are made disabled before they join the object, so the agent is never placed on the
         // mesh at the template's position before the creator moves the role.
@@ -243,6 +246,9 @@ void Role::BeHit(Role* attacker, const PropCfg& propData) {
     CancelInvoke("ClearUnderAttackSign");
     Invoke("ClearUnderAttackSign", kUnderAttackSeconds, [this] { UnderAttackSign = false; });
     if (AnimationState* s = aniState.get()) s->BeHitAni();
+    if (HitFlash* flash = GetComponent<HitFlash>()) flash->Flash();
+    if (CombatFeedback* fx = CombatFeedback::Instance())
+        fx->OnRoleHit(transform().position(), Camp == ECampType::Player);
 
     GameLogic* logic = GameLogic::Instance();
     if (EffectRes* effects = logic != nullptr ? logic->EffectResMng.get() : nullptr) {
@@ -296,7 +302,9 @@ void Role::DeadEvent(Role* attacker) {
     GameLogic* logic = GameLogic::Instance();
     if (Camp == ECampType::Enemy && logic != nullptr) {
         if (attacker != nullptr && dynamic_cast<Player*>(attacker) != nullptr) {
-            if (Player* p = logic->GetPlayer()) p->AddCoin(Random::Range(0, 5));
+            const std::int32_t gold = Random::Range(0, 5);
+            if (Player* p = logic->GetPlayer()) p->AddCoin(gold);
+            if (CombatFeedback* fx = CombatFeedback::Instance()) fx->OnGoldPaid(transform().position(), gold);
             if (LevelManager* levels = LevelManager::Instance()) levels->AddKillCount(1);
         }
         if (PropManager* pm = logic->PropMng()) pm->DropProp(property_.RoleType, transform().position());
