@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <thread>
 
+#include "app/WindowMemory.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputBackend.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Sprite.h"
 
 namespace ot {
 
@@ -28,8 +31,10 @@ std::unique_ptr<Backends> Backends::Install(Engine& engine, const CommandLine& c
     const bool wantGl = !cl.headless || !cl.screenshot.empty();
     if (wantGl) {
         WindowSettings ws;
+        ws.title = "老镇 Old Town";
         ws.width = cl.width;
         ws.height = cl.height;
+        if (!cl.headless) WindowMemory::Apply(cl, ws);
         ws.fullscreen = cl.fullscreen && !cl.headless;
         ws.vsync = cl.vsync && !cl.headless;
         ws.hidden = cl.headless;
@@ -40,6 +45,7 @@ std::unique_ptr<Backends> Backends::Install(Engine& engine, const CommandLine& c
             return nullptr;
         }
         b->gl_->SetKeepLastFrame(!cl.screenshot.empty());
+        if (auto icon = Resources::LoadAsset<Sprite>("Textures/Icons/oldtown_64")) b->gl_->SetWindowIcon(*icon);
         Graphics::SetBackend(b->gl_.get());
     } else {
         Log::Note("renderer: none (headless)");
@@ -103,6 +109,7 @@ bool Backends::quitRequested() const {
 }
 
 bool Backends::Finish() {
+    if (gl_ && !cl_->headless) WindowMemory::Remember(*cl_, *gl_);
     if (cl_->screenshot.empty() || !gl_) return true;
     if (!gl_->SaveScreenshot(cl_->screenshot)) return false;
     Log::Info("screenshot written to ", cl_->screenshot);

@@ -186,6 +186,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             }
             (a == "--width" ? width : a == "--height" ? height : maxFps) = n;
             maxFpsGiven = maxFpsGiven || a == "--max-fps";
+            sizeGiven = sizeGiven || a != "--max-fps";
         } else if (a == "--no-vsync") {
             vsync = false;
             vsyncGiven = true;

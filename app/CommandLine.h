@@ -44,6 +44,7 @@ struct CommandLine {
     bool fullscreenGiven = false;
     bool vsyncGiven = false;
     bool maxFpsGiven = false;
+    bool sizeGiven = false;  // --width or --height: the remembered window size is not used
 
     // log and crash report
     bool verbose = false;           // stderr shows every line at the log level, not only problems

@@ -22,6 +22,7 @@
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
+#include "platform/i18n/MoCatalog.h"
 #include "platform/render/Sprite.h"
 #include "platform/serialize/SceneLoader.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -219,6 +220,20 @@ int RunValidateCommand(const CommandLine& cl, const std::vector<std::filesystem:
             checker.Check(rel, [&] { Resources::LoadAsset<AnimatorController>(ResourcePath(rel)); });
         } else if (rel == "Settings/ads.json") {
             checker.Check(rel, [&] { AdSettings::Parse(ReadText(file), rel); });
+        }
+    }
+    // Catalogues: compiled into the generated content, so every root is searched.
+    for (const auto& r : assetRoots) {
+        const std::filesystem::path locale = r / "Locale";
+        if (!std::filesystem::is_directory(locale, ec)) continue;
+        for (const auto& e : std::filesystem::directory_iterator(locale, ec)) {
+            if (e.path().extension() != ".mo") continue;
+            checker.CountFile();
+            const std::string name = "Locale/" + e.path().filename().string();
+            checker.Check(name, [&] {
+                std::string why;
+                if (!MoCatalog::Parse(ReadText(e.path()), name, &why)) Log::Error(name, ": ", why);
+            });
         }
     }
     CheckTables(checker);

@@ -9,6 +9,7 @@
 
 #include "app/Backends.h"
 #include "app/CommandLine.h"
+#include "app/ContentLocation.h"
 #include "app/PrefsCommand.h"
 #include "app/Registration.h"
 #include "app/RunDiagnostics.h"
@@ -31,8 +32,7 @@ void OnSignal(int) {
 }
 
 std::vector<std::filesystem::path> AssetRoots(const ot::CommandLine& cl) {
-    if (!cl.assetsDir.empty()) return {cl.assetsDir, OT_GENERATED_ASSETS};
-    return {OT_SOURCE_ASSETS, OT_GENERATED_ASSETS};
+    return ot::ContentLocation::Roots(cl);
 }
 
 int RunGame(ot::CommandLine& cl) {

@@ -52,8 +52,8 @@ TEST_F(AppTest, the_language_comes_from_the_command_line_else_the_system_else_ch
     // Runs with a screenshot-free headless start and reads the log line of the switch.
     const auto run = [&](const std::string& env, const std::string& args) {
         const std::string cmd = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " + env + " " +
-                                std::string(OT_APP_BINARY) + " --headless --frames 2 " + DataDir() + " " + args +
-                                " 2>&1";
+                                std::string(OT_APP_BINARY) + " --headless --frames 2 --verbose " + DataDir() + " " +
+                                args + " 2>&1";
         std::string out;
         FILE* p = ::popen(cmd.c_str(), "r");
         std::array<char, 4096> buf{};
