@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/settings/GameSettings.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
@@ -32,15 +33,19 @@ float Scatter(std::uint32_t n) {
 }
 }  // namespace
 
-bool CombatFeedback::shakeEnabled = true;
 Ref<CombatFeedback> CombatFeedback::instance_;
 
 void CombatFeedback::Awake() {
     instance_ = this;
     BuildPools();
+    shakeEnabled_ = GameSettings::Current().screenShake();
+    settingsListener_ = GameSettings::AddListener([this](std::string_view key) {
+        if (key == Settings::kScreenShake) shakeEnabled_ = GameSettings::Current().screenShake();
+    });
 }
 
 void CombatFeedback::OnDestroy() {
+    GameSettings::RemoveListener(settingsListener_);
     if (instance_.get() == this) instance_ = nullptr;
 }
 
@@ -142,7 +147,7 @@ void CombatFeedback::AddShake(float amount) {
 }
 
 Vec3 CombatFeedback::ShakeOffset() const {
-    if (!shakeEnabled || trauma_ <= 0.0f) return Vec3(0.0f);
+    if (!shakeEnabled_ || trauma_ <= 0.0f) return Vec3(0.0f);
     const float k = trauma_ * trauma_ * fx_tuning::kShakeMaxOffset;
     const float c = shakeClock_;
     // Three incommensurate waves per axis read as a jolt, not a wobble.

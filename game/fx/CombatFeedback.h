@@ -22,9 +22,6 @@ class Text;
 /// draws from the game's random source: a seeded game plays the same with or without it.
 class CombatFeedback : public Behaviour {
 public:
-    /// Whether explosions and hits move the camera (the player's screen-shake setting).
-    static bool shakeEnabled;
-
     static CombatFeedback* Instance() { return instance_.get(); }
 
     /// A role was hit where it stands; the player's own hits shake the camera.
@@ -42,6 +39,9 @@ public:
     /// The camera's offset this frame (zero when shaking is off or spent).
     Vec3 ShakeOffset() const;
     float trauma() const { return trauma_; }
+    /// Whether hits and explosions move the camera: the player's screen-shake setting, followed
+    /// as it changes.
+    bool shakeEnabled() const { return shakeEnabled_; }
     DecalSet* decals() const { return decals_.get(); }
     /// The gold labels showing now.
     int goldTextsShowing() const;
@@ -79,6 +79,8 @@ private:
     std::uint32_t marks_ = 0;
     float trauma_ = 0.0f;
     float shakeClock_ = 0.0f;
+    bool shakeEnabled_ = true;
+    std::size_t settingsListener_ = 0;
 };
 
 }  // namespace ot

@@ -29,3 +29,15 @@ inline constexpr float kShakeOnExplosion = 0.7f;
 inline constexpr float kShakeExplosionReach = 18.0f;
 
 }  // namespace ot::fx_tuning
+
+namespace ot::fx_tuning {
+
+/// The ring under a prop on the street: a circle of this many segments, a little wider than the
+/// prop, just above the ground, pulsing about once a second.
+inline constexpr int kRingPoints = 20;
+inline constexpr float kRingRadius = 0.6f;
+inline constexpr float kRingWidth = 0.07f;
+inline constexpr float kRingHeight = 0.05f;
+inline constexpr float kRingPulsePerSecond = 5.0f;
+
+}  // namespace ot::fx_tuning

@@ -4,10 +4,13 @@
 
 #include "game/fx/CombatFeedback.h"
 #include "game/fx/HitFlash.h"
+#include "game/fx/PickupGlow.h"
 #include "game/roles/GameSceneTest.h"
+#include "game/settings/GameSettings.h"
 #include "platform/core/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DecalSet.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
 
@@ -19,7 +22,7 @@ constexpr const char* kFeedback = R"({"name": "Feedback", "components": [{"type"
 class CombatFeedbackTest : public GameSceneTest {
 protected:
     void TearDown() override {
-        CombatFeedback::shakeEnabled = true;
+        GameSettings::InstallInMemory();
         GameSceneTest::TearDown();
     }
     void Load() { LoadScene({.player = true, .hud = false, .extra = kFeedback}); }
@@ -96,8 +99,9 @@ TEST_F(CombatFeedbackTest, the_players_own_hits_and_near_explosions_shake_the_ca
     EXPECT_EQ(fx().trauma(), 0.0f) << "an explosion far away does not shake";
     fx().OnExplosion(player().transform().position());
     EXPECT_GT(fx().trauma(), 0.5f);
-    CombatFeedback::shakeEnabled = false;
-    EXPECT_EQ(fx().ShakeOffset(), Vec3(0.0f));
+    ASSERT_TRUE(GameSettings::Change(Settings::kScreenShake, "false"));
+    EXPECT_FALSE(fx().shakeEnabled());
+    EXPECT_EQ(fx().ShakeOffset(), Vec3(0.0f)) << "the setting turns the shake off at once";
 }
 
 TEST_F(CombatFeedbackTest, feedback_draws_nothing_from_the_games_random_source_and_tracers_fade_in_a_few_frames) {
@@ -113,6 +117,26 @@ TEST_F(CombatFeedbackTest, feedback_draws_nothing_from_the_games_random_source_a
     EXPECT_EQ(fx().tracersShowing(), 1);
     Step(6);
     EXPECT_EQ(fx().tracersShowing(), 0);
+}
+
+TEST_F(CombatFeedbackTest, a_prop_on_the_street_has_a_ring_on_the_ground_that_hides_while_it_is_held) {
+    Load();
+    BaseProp& pistol = SpawnProp(4, {3, 0.6f, 3}, 10);
+    Step(30);
+    const PickupGlow* glow = pistol.GetComponent<PickupGlow>();
+    ASSERT_NE(glow, nullptr);
+    const LineRenderer* ring = pistol.GetComponentInChildren<LineRenderer>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->gameObject().activeInHierarchy());
+    for (int i = 0; i < ring->positionCount(); ++i) {
+        const Vec3 p = ring->GetPosition(i);
+        EXPECT_NEAR(p.y, 0.05f, 1e-4f) << "on the ground, not bobbing with the prop";
+        EXPECT_NEAR(glm::length(Vec3(p.x - 3, 0, p.z - 3)), 0.6f, 1e-3f);
+    }
+    pistol.BeInHand(&player(), &player().transform());
+    EXPECT_FALSE(ring->gameObject().activeInHierarchy());
+    pistol.FallInFloor();
+    EXPECT_TRUE(ring->gameObject().activeInHierarchy()) << "dropped again, it shows again";
 }
 
 }  // namespace
