@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/i18n/Tr.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputBackend.h"
 #include "platform/render/Camera.h"
@@ -31,7 +32,7 @@ std::unique_ptr<Backends> Backends::Install(Engine& engine, const CommandLine& c
     const bool wantGl = !cl.headless || !cl.screenshot.empty();
     if (wantGl) {
         WindowSettings ws;
-        ws.title = "老镇 Old Town";
+        ws.title = Tr("老镇 Old Town");  // the Chinese name first, like every text
         ws.width = cl.width;
         ws.height = cl.height;
         if (!cl.headless) WindowMemory::Apply(cl, ws);
