@@ -13,6 +13,7 @@
 #include "app/PrefsCommand.h"
 #include "app/Registration.h"
 #include "app/RunDiagnostics.h"
+#include "app/ScoresCommand.h"
 #include "app/SettingsCommand.h"
 #include "app/ValidateCommand.h"
 #include "game/data/GlobalConfig.h"
@@ -112,6 +113,8 @@ int main(int argc, char** argv) {
         case ot::CommandLine::Command::SettingsSet:
         case ot::CommandLine::Command::SettingsReset:
             return ot::RunSettingsCommand(cl);
+        case ot::CommandLine::Command::Scores:
+            return ot::RunScoresCommand(cl);
         default:
             return ot::RunPrefsCommand(cl);
     }
