@@ -93,7 +93,12 @@ TEST_F(RunDiagnosticsTest, every_log_is_headed_by_the_version_content_renderer_a
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(TextOf(lines[0]), "oldtown " OT_TEST_VERSION);
     EXPECT_EQ(TextOf(lines[1]).rfind("content: ", 0), 0u) << lines[1];
-    EXPECT_EQ(TextOf(lines[1]).size(), std::string("content: 0123456789abcdef (92 files)").size()) << lines[1];
+    // "content: <16 hex digits> (<N> files)"
+    const std::string content = TextOf(lines[1]);
+    EXPECT_EQ(content.find_first_not_of("0123456789abcdef", 9), 25u) << content;
+    EXPECT_EQ(content.compare(25, 2, " ("), 0) << content;
+    EXPECT_EQ(content.find_first_not_of("0123456789", 27), content.size() - 7) << content;
+    EXPECT_EQ(content.substr(content.size() - 7), " files)") << content;
     std::size_t renderer = 0;
     std::size_t audio = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
