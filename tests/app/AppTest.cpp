@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/GameProcess.h"
 #include "support/EngineTest.h"
 #include "support/RawSqlite.h"
 
@@ -23,20 +24,11 @@ struct Result {
 
 enum class Stderr { Dropped, Kept };
 
-// Runs the game with arguments (shell-quoted by the caller), capturing stdout; stderr is dropped
-// or captured with it. `env` goes before the command ("NAME=value").
+// Runs the game with arguments (shell-quoted by the caller), capturing stdout, and stderr after it
+// when asked. `env` goes before the command ("NAME=value").
 Result RunGame(const std::string& args, Stderr err = Stderr::Dropped, const std::string& env = "") {
-    const std::string cmd =
-        env + " " + std::string(OT_APP_BINARY) + " " + args + (err == Stderr::Kept ? " 2>&1" : " 2>/dev/null");
-    Result r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (p == nullptr) return r;
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    const GameResult g = RunGameProcess(args, env);
+    return {g.status, err == Stderr::Kept ? g.out + g.err : g.out};
 }
 
 // Starts a headless game that runs until it is signalled; its process id.
@@ -82,8 +74,8 @@ TEST_F(AppTest, the_language_comes_from_the_command_line_else_the_system_else_ch
     // Runs with a screenshot-free headless start and reads the log line of the switch.
     const auto run = [&](const std::string& env, const std::string& args) {
         const std::string cmd = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " + env + " " +
-                                std::string(OT_APP_BINARY) + " --headless --frames 2 " + DataDir() + " " + args +
-                                " 2>&1";
+                                std::string(OT_APP_BINARY) + " --headless --frames 2 --verbose " + DataDir() + " " +
+                                args + " 2>&1";
         std::string out;
         FILE* p = ::popen(cmd.c_str(), "r");
         std::array<char, 4096> buf{};
