@@ -25,6 +25,7 @@ const char* CommandLine::Usage() {
            "       oldtown prefs dump [--data-dir DIR]\n"
            "       oldtown prefs set KEY (--int N | --string TEXT) [--data-dir DIR]\n"
            "       oldtown prefs reset --yes [--data-dir DIR]\n"
+           "       oldtown report --games N --seconds S [--jobs J] [--out DIR] [--seed N]\n"
            "\n"
            "options:\n"
            "  --help              show this text and exit\n"
@@ -42,7 +43,12 @@ const char* CommandLine::Usage() {
            "  --height H          window height in points (default 720)\n"
            "  --max-fps N         at most N frames a second (default: as the display's vsync allows)\n"
            "  --no-vsync          do not wait for the display between frames\n"
-           "  --screenshot PATH   write the last frame as a PNG when the run ends (offscreen with --headless)\n";
+           "  --screenshot PATH   write the last frame as a PNG when the run ends (offscreen with --headless)\n"
+           "  --autoplay          the bot plays (through the same inputs as a person)\n"
+           "  --record FILE       write the run's input and per-second checksums to FILE\n"
+           "  --replay FILE       play FILE back headless and check its checksums (exit 3 when they differ)\n"
+           "  --summary           print one JSON line about the run when it ends\n"
+           "  --fresh-record      keep the saved record in memory, starting as a first game\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -110,6 +116,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         }
         return true;
     }
+    if (!args.empty() && args[0] == "report") return ParseReport(args, error);
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string v;
@@ -165,6 +172,18 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             (a == "--width" ? width : a == "--height" ? height : maxFps) = n;
         } else if (a == "--no-vsync") {
             vsync = false;
+        } else if (a == "--autoplay") {
+            autoplay = true;
+        } else if (a == "--summary") {
+            summary = true;
+        } else if (a == "--fresh-record") {
+            freshRecord = true;
+        } else if (a == "--record" || a == "--replay") {
+            if (!value(a, a == "--record" ? recordFile : replayFile)) return false;
+            if ((a == "--record" ? recordFile : replayFile).empty()) {
+                error = a + " needs a file name";
+                return false;
+            }
         } else if (a == "--screenshot") {
             if (!value(a, screenshot)) return false;
             if (screenshot.empty()) {
@@ -175,6 +194,61 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             error = "unknown option '" + a + "'";
             return false;
         }
+    }
+    if (!replayFile.empty() && (!recordFile.empty() || autoplay)) {
+        error = "--replay plays a recording: it takes neither --record nor --autoplay";
+        return false;
+    }
+    if (!replayFile.empty()) headless = true;
+    return true;
+}
+
+bool CommandLine::ParseReport(const std::vector<std::string>& args, std::string& error) {
+    command = Command::Report;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (i + 1 >= args.size()) {
+            error = a.rfind("--", 0) == 0 ? a + " needs a value" : "unknown report argument '" + a + "'";
+            return false;
+        }
+        const std::string& v = args[++i];
+        if (a == "--games" || a == "--jobs") {
+            int n = 0;
+            if (!ParseNumber(v, n) || n < 1 || n > 100000) {
+                error = a + " needs a whole number from 1 to 100000, got '" + v + "'";
+                return false;
+            }
+            (a == "--games" ? reportGames : reportJobs) = n;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!ParseNumber(v, s) || !std::isfinite(s) || s <= 0 || s > 86400) {
+                error = "--seconds needs a number of seconds above 0 and at most 86400, got '" + v + "'";
+                return false;
+            }
+            reportSeconds = s;
+        } else if (a == "--out") {
+            if (v.empty()) {
+                error = "--out needs a folder";
+                return false;
+            }
+            reportOut = v;
+        } else if (a == "--seed") {
+            std::uint64_t n = 0;
+            if (!ParseNumber(v, n)) {
+                error = "--seed needs a whole number, got '" + v + "'";
+                return false;
+            }
+            seed = n;
+        } else if (a == "--assets") {
+            assetsDir = v;
+        } else {
+            error = "unknown report option '" + a + "'";
+            return false;
+        }
+    }
+    if (reportGames == 0 || reportSeconds <= 0) {
+        error = "report needs --games N and --seconds S";
+        return false;
     }
     return true;
 }

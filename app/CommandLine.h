@@ -10,7 +10,7 @@ namespace ot {
 
 /// What `oldtown` was asked to do.
 struct CommandLine {
-    enum class Command { Run, Help, Version, PrefsDump, PrefsSet, PrefsReset };
+    enum class Command { Run, Help, Version, PrefsDump, PrefsSet, PrefsReset, Report };
     Command command = Command::Run;
 
     bool headless = false;
@@ -29,6 +29,19 @@ struct CommandLine {
     bool vsync = true;
     std::string screenshot;  // PNG written when the run ends
 
+    // bot, recording, replay and the end-of-run summary
+    bool autoplay = false;
+    std::string recordFile;
+    std::string replayFile;
+    bool summary = false;
+    bool freshRecord = false;  // the saved record lives in memory and starts as a first game's
+
+    // report
+    int reportGames = 0;
+    double reportSeconds = 0.0;
+    int reportJobs = 0;  // 0: one per core
+    std::string reportOut = "report";
+
     // prefs set
     std::string prefsKey;
     std::optional<std::int32_t> prefsInt;
@@ -38,6 +51,9 @@ struct CommandLine {
     /// Parses argv; false with `error` set on an unknown or malformed option.
     bool Parse(const std::vector<std::string>& args, std::string& error);
     static const char* Usage();
+
+private:
+    bool ParseReport(const std::vector<std::string>& args, std::string& error);
 };
 
 }  // namespace ot

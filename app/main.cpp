@@ -11,12 +11,15 @@
 #include "app/CommandLine.h"
 #include "app/PrefsCommand.h"
 #include "app/Registration.h"
+#include "app/ReportCommand.h"
+#include "app/RunSession.h"
 #include "game/data/GlobalConfig.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/render/Graphics.h"
 
 namespace {
 
@@ -34,16 +37,21 @@ std::vector<std::filesystem::path> AssetRoots(const ot::CommandLine& cl) {
 int RunGame(const ot::CommandLine& cl) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    ot::Random::InitState(
-        cl.seed ? *cl.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    ot::RunSession session(cl, AssetRoots(cl));
+    if (!session.Open()) return session.exitCode();
+    ot::Random::InitState(session.seed());
 
-    const auto prefsFile = ot::SqlitePreferenceStore::FileIn(ot::Prefs::DataDirectory(cl.dataDir));
-    if (auto store = ot::SqlitePreferenceStore::Open(prefsFile)) {
+    if (auto memory = session.TakeStore()) {
+        ot::Prefs::Install(std::move(memory));
+    } else if (auto store = ot::SqlitePreferenceStore::Open(
+                   ot::SqlitePreferenceStore::FileIn(ot::Prefs::DataDirectory(cl.dataDir)))) {
         ot::Prefs::Install(std::move(store));
     } else {
-        ot::Log::Error("saved data cannot be kept this time (", prefsFile.string(),
+        ot::Log::Error("saved data cannot be kept this time (",
+                       ot::SqlitePreferenceStore::FileIn(ot::Prefs::DataDirectory(cl.dataDir)).string(),
                        " is unusable); playing without saving");
     }
+    session.NoteStartingPreferences();
 
     ot::RegisterAllTypes();
     ot::EngineOptions options;
@@ -56,8 +64,10 @@ int RunGame(const ot::CommandLine& cl) {
     auto backends = ot::Backends::Install(engine, cl);
     if (!backends) return 1;
 
-    const std::string scene = cl.scene.empty() ? engine.settings().startScene() : cl.scene;
+    const std::string scene = session.SceneOr(cl.scene.empty() ? engine.settings().startScene() : cl.scene);
+    session.Install(engine, scene, ot::Screen::width(), ot::Screen::height());
     if (!engine.LoadSceneNow(scene)) return 1;
+    session.Started();
 
     // Headless: --seconds is a whole number of 1/60 s frames; windowed: seconds of real time.
     std::int64_t frameLimit = -1;
@@ -65,15 +75,24 @@ int RunGame(const ot::CommandLine& cl) {
     if (cl.seconds && !backends->realTime()) {
         frameLimit = static_cast<std::int64_t>(std::ceil(*cl.seconds / backends->NextFrameDelta() - 1e-9));
     }
-    for (std::int64_t frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
-        if (g_quitRequested || backends->quitRequested() || ot::Application::quitRequested()) break;
-        if (cl.seconds && backends->realTime() && engine.clock().unscaledTime >= *cl.seconds) break;
-        engine.Frame(backends->NextFrameDelta());
+    std::int64_t frame = 0;
+    bool timeRanOut = false;
+    for (;; ++frame) {
+        if (frameLimit >= 0 && frame >= frameLimit) {
+            timeRanOut = true;
+            break;
+        }
+        if (g_quitRequested || backends->quitRequested() || ot::Application::quitRequested() || session.Over()) break;
+        if (cl.seconds && backends->realTime() && engine.clock().unscaledTime >= *cl.seconds) {
+            timeRanOut = true;
+            break;
+        }
+        engine.Frame(session.FrameDelta(backends->NextFrameDelta()));
     }
     const bool shot = backends->Finish();
     // Quitting unloads the scene like a scene change, so every teardown hook (and save) runs.
     engine.Shutdown();
-    return shot ? 0 : 1;
+    return session.Finish(engine, timeRanOut, frame, shot);
 }
 
 }  // namespace
@@ -95,6 +114,8 @@ int main(int argc, char** argv) {
             return 0;
         case ot::CommandLine::Command::Run:
             return RunGame(cl);
+        case ot::CommandLine::Command::Report:
+            return ot::RunReportCommand(cl, argv[0]);
         default:
             return ot::RunPrefsCommand(cl);
     }

@@ -1,6 +1,7 @@
 #include "game/ai/SaveRoleTrigger.h"
 
 #include "game/flow/LevelManager.h"
+#include "game/flow/RunStats.h"
 #include "game/roles/Role.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
@@ -26,6 +27,7 @@ void SaveRoleTrigger::OnTriggerEnter(Collider& other) {
             r->SetActive(true);
             r->Camp = ECampType::Member;
             if (LevelManager* levels = LevelManager::Instance()) levels->AddSaveSurviver(1);
+            if (RunStats* stats = RunStats::Find()) stats->OnSurvivorRescued();
         }
     }
     for (const Ref<GameObject>& o : otherObjs) {

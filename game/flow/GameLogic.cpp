@@ -6,6 +6,7 @@
 
 #include "game/ai/MemberManager.h"
 #include "game/data/GlobalConfig.h"
+#include "game/flow/RunStats.h"
 #include "game/props/EffectRes.h"
 #include "game/props/PropManager.h"
 #include "game/props/RolePropComponent.h"
@@ -57,6 +58,7 @@ void GameLogic::Awake() {
 }
 
 void GameLogic::Start() {
+    if (RunStats* stats = RunStats::Find()) stats->OnGameStarted();
     InitPlayer();
     InvokeRepeating("LiveTimeCounter", 0.0f, kClockPeriod, [this] { LiveTimeCounter(); });
 }
@@ -103,6 +105,7 @@ void GameLogic::ClearLiveTimeAni() {
 }
 
 void GameLogic::ShowGameOverMsgBox() {
+    if (RunStats* stats = RunStats::Find()) stats->OnGameOver();
     MsgParam param;
     param.Title = "游戏结束";
     param.Content = "生存时间奖励 [" + std::to_string(winGolds) + "]金币";

@@ -9,6 +9,7 @@
 #include "game/data/GlobalConfig.h"
 #include "game/flow/GameLogic.h"
 #include "game/flow/LevelData.h"
+#include "game/flow/RunStats.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIMissionPanel.h"
 #include "platform/core/GameObject.h"
@@ -123,6 +124,7 @@ void LevelManager::NextLevel() {
     auto it = levelDataDict.find(next);
     if (it == levelDataDict.end() || !it->second) return;
     old->ExitLevel();
+    if (RunStats* stats = RunStats::Find()) stats->OnLevelPassed(old->Index);
     curLevelData = it->second;
     curLevelData->EnterLevel();
     Log::Info("cur level index ", next);

@@ -2,6 +2,7 @@
 
 #include "game/data/PlayerData.h"
 #include "game/data/PropCfg.h"
+#include "game/flow/RunStats.h"
 #include "game/props/BasePropData.h"
 #include "game/props/PropManager.h"
 #include "game/roles/Player.h"
@@ -59,6 +60,7 @@ float BaseProp::GetCooldownPrecent() const {
 void BaseProp::ReportCount() {
     if (auto* player = dynamic_cast<Player*>(Owner())) {
         Count = SaturatingAdd(Count, -1);
+        if (RunStats* stats = RunStats::Find(); stats != nullptr && Cfg != nullptr) stats->OnPropUsed(Cfg->PropType);
         player->UpdatePropCount(*this);
     }
 }

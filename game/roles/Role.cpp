@@ -6,6 +6,7 @@
 #include "game/data/GlobalConfig.h"
 #include "game/flow/GameLogic.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/RunStats.h"
 #include "game/props/BaseProp.h"
 #include "game/props/BasePropData.h"
 #include "game/props/EffectRes.h"
@@ -298,10 +299,16 @@ void Role::DeadEvent(Role* attacker) {
         if (attacker != nullptr && dynamic_cast<Player*>(attacker) != nullptr) {
             if (Player* p = logic->GetPlayer()) p->AddCoin(Random::Range(0, 5));
             if (LevelManager* levels = LevelManager::Instance()) levels->AddKillCount(1);
+            if (RunStats* stats = RunStats::Find()) stats->OnKill(property_.RoleType);
         }
         if (PropManager* pm = logic->PropMng()) pm->DropProp(property_.RoleType, transform().position());
     }
-    if (Camp == ECampType::Player && dynamic_cast<Player*>(this) != nullptr && logic != nullptr) logic->OnPlayerDead();
+    if (Camp == ECampType::Player && dynamic_cast<Player*>(this) != nullptr && logic != nullptr) {
+        if (RunStats* stats = RunStats::Find()) {
+            stats->OnPlayerDead(attacker != nullptr ? attacker->Property().RoleType : 0, logic->gamePassTime);
+        }
+        logic->OnPlayerDead();
+    }
 }
 
 }  // namespace ot

@@ -13,6 +13,7 @@ struct InputState {
     std::vector<PointerEvent> pointers;
     Vec2 mouse{0.0f};
     bool focus = true;
+    InputObserver* observer = nullptr;
 };
 
 InputState& State() {
@@ -59,20 +60,30 @@ void Input::SetKey(KeyCode key, bool isDown) {
     if (i == 0 || s.held[i] == isDown) return;
     s.held[i] = isDown;
     (isDown ? s.down : s.up)[i] = true;
+    if (s.observer != nullptr) s.observer->OnKey(key, isDown);
 }
 
 void Input::PushPointer(const PointerEvent& event) {
     InputState& s = State();
     s.pointers.push_back(event);
     if (event.id == 0) s.mouse = event.position;
+    if (s.observer != nullptr) s.observer->OnPointer(event);
 }
 
 void Input::SetMousePosition(const Vec2& position) {
-    State().mouse = position;
+    InputState& s = State();
+    s.mouse = position;
+    if (s.observer != nullptr) s.observer->OnMouseMoved(position);
 }
 
 void Input::SetFocus(bool focused) {
-    State().focus = focused;
+    InputState& s = State();
+    s.focus = focused;
+    if (s.observer != nullptr) s.observer->OnFocus(focused);
+}
+
+void Input::SetObserver(InputObserver* observer) {
+    State().observer = observer;
 }
 
 void Input::Reset() {
