@@ -1,4 +1,7 @@
 #include "game/GameTypes.h"
+#include "game/fx/CombatFeedback.h"
+#include "game/fx/HitFlash.h"
+#include "game/fx/PickupGlow.h"
 
 #include "game/ai/AIAgent.h"
 #include "game/ai/AiTypes.h"
@@ -83,6 +86,9 @@ void RegisterGameTypes() {
     Sprite::RegisterLoader();
     TypeRegistry& r = TypeRegistry::Instance();
     r.Register<GameLogic>("GameLogic");
+    r.Register<CombatFeedback>("CombatFeedback");
+    r.Register<HitFlash>("HitFlash");
+    r.Register<PickupGlow>("PickupGlow");
     r.Register<Splash>("Splash");
     r.Register<Role>("Role");
     r.Register<Player>("Player");

@@ -16,6 +16,7 @@
 #include "physics/TownScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/nav/CrowdSettings.h"
 #include "platform/nav/NavConstants.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavTypes.h"
@@ -104,12 +105,7 @@ struct BareCrowd {
         count = static_cast<int>(at.size());
         query->init(mesh, nav::kMaxSearchNodes);
         crowd->init(count * 2, nav::kCrowdGridRadius, const_cast<dtNavMesh*>(mesh));
-        dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
-        avoid.velBias = 0.5f;
-        avoid.adaptiveDivs = nav::kAvoidanceDivisions;
-        avoid.adaptiveRings = nav::kAvoidanceRings;
-        avoid.adaptiveDepth = nav::kAvoidanceDepth;
-        crowd->setObstacleAvoidanceParams(0, &avoid);
+        nav::ConfigureCrowdAvoidance(*crowd);
         filter.setIncludeFlags(1);
         *crowd->getEditableFilter(0) = filter;
         packed.assign(at.size(), false);
@@ -122,23 +118,16 @@ struct BareCrowd {
     // Our agents' parameters, packed or not (see NavConstants.h).
     static dtCrowdAgentParams Params(bool isPacked) {
         dtCrowdAgentParams ap{};
-        ap.radius = 0.4f;
-        ap.height = 1.8f;
-        ap.maxAcceleration = 20.0f;
-        ap.maxSpeed = 3.5f;
-        ap.collisionQueryRange = ap.radius * (isPacked ? nav::kPackedQueryRadii : nav::kCollisionQueryRadii);
-        ap.pathOptimizationRange = ap.radius * nav::kPathOptimizationRadii;
-        ap.separationWeight = nav::kSeparationWeight;
-        ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION |
-                         (isPacked ? 0 : DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OBSTACLE_AVOIDANCE);
+        nav::CrowdAgentShape shape;
+        shape.acceleration = 20.0f;
+        nav::FillCrowdAgentParams(shape, isPacked, ap);
         return ap;
     }
     // The same packed / unpacked switch our system makes after each update (untimed).
     void Repack() {
         for (int i = 0; i < count; ++i) {
             const dtCrowdAgent* ag = crowd->getAgent(i);
-            const bool now = packed[static_cast<std::size_t>(i)] ? ag->nneis > nav::kUnpackedNeighbours
-                                                                 : ag->nneis >= nav::kPackedNeighbours;
+            const bool now = nav::PackedAfterUpdate(packed[static_cast<std::size_t>(i)], ag->nneis);
             if (now == packed[static_cast<std::size_t>(i)]) continue;
             packed[static_cast<std::size_t>(i)] = now;
             const dtCrowdAgentParams ap = Params(now);

@@ -7,6 +7,8 @@
 #include "platform/anim/Tweens.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/i18n/Tr.h"
+#include "platform/i18n/Tr.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -50,7 +52,8 @@ void SubtitleManager::ShowContent() {
     bComplete = false;
     SetText("");
     if (curContentIndex < 0 || static_cast<std::size_t>(curContentIndex) >= curPlot.ContentList.size()) return;
-    const std::string& line = curPlot.ContentList[static_cast<std::size_t>(curContentIndex)];
+    // Typed in the player's language: the partial lines are then already translated.
+    const std::string line = Tr(curPlot.ContentList[static_cast<std::size_t>(curContentIndex)]);
     Text* text = contentTxt.get();
     if (text == nullptr) {
         // Nothing to type into: the line counts as shown so taps still lead through the plot.

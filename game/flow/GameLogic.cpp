@@ -17,6 +17,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Random.h"
+#include "platform/i18n/Tr.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/serialize/TypeRegistry.h"
 
@@ -108,7 +109,7 @@ void GameLogic::ShowGameOverMsgBox() {
     if (RunStats* stats = RunStats::Find()) stats->OnGameOver();
     MsgParam param;
     param.Title = "游戏结束";
-    param.Content = "生存时间奖励 [" + std::to_string(winGolds) + "]金币";
+    param.Content = TrFormat("生存时间奖励 [{0}]金币", winGolds);
     Ref<ot::UIMain> hud = UIMain;
     param.OkCallback = [hud] {
         if (ot::UIMain* h = hud.get()) h->OnClickExitGame();

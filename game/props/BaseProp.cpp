@@ -1,4 +1,5 @@
 #include "game/props/BaseProp.h"
+#include "game/fx/PickupGlow.h"
 
 #include "game/data/PlayerData.h"
 #include "game/data/PropCfg.h"
@@ -33,6 +34,11 @@ void BaseProp::Awake() {
 }
 
 void BaseProp::Start() {
+    if (Cfg == nullptr || !Cfg->IsNoMesh) {
+        PickupGlow* glow = GetComponent<PickupGlow>();
+        if (glow == nullptr) glow = &gameObject().AddComponent<PickupGlow>();
+        glow->SetShown(Owner() == nullptr);
+    }
     tweener = Tweens::MoveY(transform(), maxHeight, kBobSeconds).SetEase(Ease::InSine).SetLoops(-1, LoopType::Yoyo);
     // Held, or dropped before its first frame and still falling: the fall resumes the bob when it lands.
     if (Owner() != nullptr || dropMove_.isActive()) tweener.Pause();
@@ -117,6 +123,7 @@ void BaseProp::BeInHand(Role* picker, Transform* handPoint) {
         if (BoxCollider* c = propCollider.get()) c->SetEnabled(false);
         StopUpDownAni();
     }
+    if (PickupGlow* glow = GetComponent<PickupGlow>()) glow->SetShown(false);
     if (PropManager* pm = propMng.get()) pm->RemoveProp(Id);
 }
 
@@ -131,6 +138,7 @@ void BaseProp::FallInFloor() {
     }
     owner_ = nullptr;
     transform().SetParent(nullptr, true);
+    if (PickupGlow* glow = GetComponent<PickupGlow>()) glow->SetShown(true);
     if (PropManager* pm = propMng.get()) pm->AddProp(*this);
 
     const float s = transform().lossyScale().x;

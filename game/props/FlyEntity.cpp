@@ -1,4 +1,5 @@
 #include "game/props/FlyEntity.h"
+#include "game/fx/CombatFeedback.h"
 
 #include "game/data/PropCfg.h"
 #include "game/flow/GameLogic.h"
@@ -77,6 +78,7 @@ void FlyEntity::ExplodeRoles(float force, float radius) {
     std::vector<Collider*> found;
     Physics::OverlapSphere(here, radius, GameLogic::RoleLayerMask, found);
     Role* attacker = Attacker();
+    if (CombatFeedback* fx = CombatFeedback::Instance()) fx->OnExplosion(here);
     for (Collider* c : found) {
         Role* role = c->GetComponent<Role>();
         if (role == nullptr) continue;

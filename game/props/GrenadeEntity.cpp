@@ -1,4 +1,5 @@
 #include "game/props/GrenadeEntity.h"
+#include "game/fx/CombatFeedback.h"
 
 #include <vector>
 
@@ -39,6 +40,7 @@ void GrenadeEntity::Expoled() {
         const float R = propCfg->EffectDist;
         Role* thrower = owner.get();
         std::vector<Collider*> found;
+        if (CombatFeedback* fx = CombatFeedback::Instance()) fx->OnExplosion(p);
         Physics::OverlapSphere(p, R, GameLogic::RoleLayerMask, found);
         for (Collider* c : found) {
             Role* role = c->GetComponent<Role>();

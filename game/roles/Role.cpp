@@ -7,6 +7,8 @@
 #include "game/flow/GameLogic.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/RunStats.h"
+#include "game/fx/CombatFeedback.h"
+#include "game/fx/HitFlash.h"
 #include "game/props/BaseProp.h"
 #include "game/props/BasePropData.h"
 #include "game/props/EffectRes.h"
@@ -69,6 +71,7 @@ void Role::AssignRoleId() {
 void Role::Init(const RoleCfg& cfg, bool bPlayer) {
     GameObject& go = gameObject();
     AssignRoleId();
+    if (go.GetComponent<HitFlash>() == nullptr) go.AddComponent<HitFlash>();
     if (!bPlayer) {
         // Both are made disabled before they join the object, so the agent is never placed on the
         // mesh at the template's position before the creator moves the role.
@@ -244,6 +247,9 @@ void Role::BeHit(Role* attacker, const PropCfg& propData) {
     CancelInvoke("ClearUnderAttackSign");
     Invoke("ClearUnderAttackSign", kUnderAttackSeconds, [this] { UnderAttackSign = false; });
     if (AnimationState* s = aniState.get()) s->BeHitAni();
+    if (HitFlash* flash = GetComponent<HitFlash>()) flash->Flash();
+    if (CombatFeedback* fx = CombatFeedback::Instance())
+        fx->OnRoleHit(transform().position(), Camp == ECampType::Player);
 
     GameLogic* logic = GameLogic::Instance();
     if (EffectRes* effects = logic != nullptr ? logic->EffectResMng.get() : nullptr) {
@@ -297,7 +303,9 @@ void Role::DeadEvent(Role* attacker) {
     GameLogic* logic = GameLogic::Instance();
     if (Camp == ECampType::Enemy && logic != nullptr) {
         if (attacker != nullptr && dynamic_cast<Player*>(attacker) != nullptr) {
-            if (Player* p = logic->GetPlayer()) p->AddCoin(Random::Range(0, 5));
+            const std::int32_t gold = Random::Range(0, 5);
+            if (Player* p = logic->GetPlayer()) p->AddCoin(gold);
+            if (CombatFeedback* fx = CombatFeedback::Instance()) fx->OnGoldPaid(transform().position(), gold);
             if (LevelManager* levels = LevelManager::Instance()) levels->AddKillCount(1);
             if (RunStats* stats = RunStats::Find()) stats->OnKill(property_.RoleType);
         }

@@ -1,0 +1,154 @@
+#pragma once
+// Inside the physics module only: the world's state behind PhysicsWorld, shared by the files that
+// build it, step it, track its contacts and answer its queries.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Bounds.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsConstants.h"
+#include "platform/physics/PhysicsProxies.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace ot {
+
+namespace detail {
+
+// Decides which Bullet objects may become a pair: the layer matrix, never two parts of one
+// body, and only pairs that can report something (see PhysicsWorld).
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const ObjectInfo* a = InfoOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const ObjectInfo* b = InfoOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (a == nullptr || b == nullptr || !a->collides || !b->collides) return false;
+        if (a->bodyId != 0 && a->bodyId == b->bodyId) return false;
+        if ((a->meets & b->layerBits) == 0) return false;
+        if (a->trigger || b->trigger) return a->hasBody || b->hasBody;
+        return a->dynamic || b->dynamic;
+    }
+};
+
+// Collects the Bullet objects whose broadphase boxes meet a box or a ray.
+struct Candidates final : btBroadphaseRayCallback {
+    std::vector<const ObjectInfo*>* out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (const ObjectInfo* info = InfoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))) {
+            out->push_back(info);
+        }
+        return true;
+    }
+};
+
+// One pair touching after a step, keyed by its two collider ids and its kind.
+struct TouchingPair {
+    std::uint64_t key = 0;
+    const btPersistentManifold* manifold = nullptr;
+    std::uint32_t body0Id = 0;  // the collider on the manifold's first object
+    bool operator<(const TouchingPair& o) const { return key < o.key; }
+};
+
+struct OverlapResult {
+    float distance;
+    std::uint64_t order;
+    Collider* collider;
+};
+
+// A contact enter ready to be told, made before any hook runs (hooks may rebuild the world).
+struct EnterEvent {
+    ObjectHandle handleA;
+    ObjectHandle handleB;
+    std::uint32_t idA = 0;
+    std::uint32_t idB = 0;
+    bool trigger = false;
+    Collision forA;
+    Collision forB;
+};
+
+}  // namespace detail
+
+struct PhysicsWorld::Impl {
+    using ObjectInfo = detail::ObjectInfo;
+    using ColliderProxy = detail::ColliderProxy;
+    using BodyProxy = detail::BodyProxy;
+    using PairFilter = detail::PairFilter;
+    using TouchingPair = detail::TouchingPair;
+    using OverlapResult = detail::OverlapResult;
+    using EnterEvent = detail::EnterEvent;
+
+    PairFilter filter;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<std::unique_ptr<ColliderProxy>> colliders;
+    std::vector<std::unique_ptr<BodyProxy>> bodies;
+    std::uint32_t nextId = 1;
+    bool structureDirty = false;
+    std::uint64_t seenChanges = std::numeric_limits<std::uint64_t>::max();
+
+    // Reused buffers: nothing is allocated per step or per query once they have grown.
+    std::vector<const ObjectInfo*> candidates;
+    std::vector<OverlapResult> overlaps;
+    std::vector<TouchingPair> touching;
+    std::vector<TouchingPair> previous;
+    std::vector<TouchingPair> entered;
+    std::vector<EnterEvent> events;
+    std::unordered_map<std::uint32_t, ColliderProxy*> byId;
+    std::vector<ColliderProxy*> nearby;
+
+    std::uint32_t watchMask = 0;
+    std::vector<Bounds> changes;
+
+    Impl();
+    ~Impl();
+    static ProjectSettings& Settings() { return Engine::Get().settings(); }
+    static float KinematicReach() { return physics::kMaxKinematicSpeed * Engine::Get().clock().fixedDeltaTime; }
+    static bool LayersMeet(int a, int b) { return Settings().LayersCollide(a, b); }
+
+    // --- change journal for the navigation bake -------------------------------------------
+    void Journal(const Bounds& b, int layer);
+
+    // --- building ---------------------------------------------------------------------------
+    BodyProxy* LiveBodyOf(const Collider& c) const;
+    void WakeBodiesNear(const Bounds& b);
+    void RemoveStandalone(ColliderProxy& c);
+    void Detach(ColliderProxy& c);
+    void MarkBody(BodyProxy& b);
+    void MarkCollider(ColliderProxy& c);
+    void ReadCollider(ColliderProxy& c);
+    void BuildCollider(ColliderProxy& c);
+    void BuildStandalone(ColliderProxy& c, BodyProxy* body);
+    void TearDownBody(BodyProxy& b);
+    btTransform BodyFrame(const BodyProxy& b) const;
+    void BuildBody(BodyProxy& b);
+    void ApplyGravity(BodyProxy& b);
+    void BuildPending();
+
+    // --- carrying transform moves in --------------------------------------------------------
+    void PullTransforms();
+    void Sync();
+
+    // --- the step ---------------------------------------------------------------------------
+    void Depenetrate(BodyProxy& b);
+    void RefreshAttached(BodyProxy& b);
+    void ApplyPendingAndRecord(float dt);
+    void WriteBack();
+    ColliderProxy* ColliderOf(const ObjectInfo* info, int index) const;
+    void FindTouching();
+    static ColliderProxy* Resolve(ObjectHandle h, std::uint32_t id);
+    static void Tell(ColliderProxy& receiver, auto&& send);
+    Collision MakeCollision(const TouchingPair& pair, ColliderProxy& self, ColliderProxy& other) const;
+    void DeliverContacts();
+    void Step(float dt);
+};
+}  // namespace ot
