@@ -10,7 +10,7 @@
 #include "game/data/GlobalConfig.h"
 #include "game/flow/GameLogic.h"
 #include "game/flow/GameStateChecksum.h"
-#include "game/flow/RunStats.h"
+#include "game/data/RunStats.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"

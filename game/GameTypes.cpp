@@ -14,6 +14,8 @@
 #include "game/flow/GameLogic.h"
 #include "game/flow/LevelTypes.h"
 #include "game/flow/Splash.h"
+#include "game/flow/UIMainMenu.h"
+#include "game/flow/UserData.h"
 #include "game/props/BaseProp.h"
 #include "game/props/DamageOverTime.h"
 #include "game/props/EffectRes.h"
@@ -56,6 +58,7 @@
 #include "game/ui/MsgBoxManager.h"
 #include "game/ui/UIBag.h"
 #include "game/ui/UIBagItem.h"
+#include "game/ui/UIEdgeMarkers.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIMissionPanel.h"
 #include "game/ui/UIOkMsgBox.h"
@@ -89,6 +92,7 @@ void RegisterGameTypes() {
     r.Register<CombatFeedback>("CombatFeedback");
     r.Register<HitFlash>("HitFlash");
     r.Register<PickupGlow>("PickupGlow");
+    r.Register<UIEdgeMarkers>("UIEdgeMarkers");
     r.Register<Splash>("Splash");
     r.Register<Role>("Role");
     r.Register<Player>("Player");
@@ -142,6 +146,8 @@ void RegisterGameTypes() {
     r.Register<UIMissionPanel>("UIMissionPanel");
     r.Register<PropSpawnPoint>("PropSpawnPoint");
     RegisterMenuTypes();
+    r.Register<UIMainMenu>("UIMainMenu");
+    r.Register<UserData>("UserData");
     StateBehaviourRegistry::Register<ActionDoneBehaviour>("ActionDoneBehaviour");
     RegisterGameVariableKinds();
     RegisterAiTasks();

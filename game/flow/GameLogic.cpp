@@ -6,12 +6,14 @@
 
 #include "game/ai/MemberManager.h"
 #include "game/data/GlobalConfig.h"
-#include "game/flow/RunStats.h"
+#include "game/data/RunStats.h"
+#include "game/props/BasePropData.h"
 #include "game/props/EffectRes.h"
 #include "game/props/PropManager.h"
 #include "game/props/RolePropComponent.h"
 #include "game/roles/Player.h"
 #include "game/ui/MsgBoxManager.h"
+#include "game/ui/UIBag.h"
 #include "game/ui/UIMain.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -24,9 +26,6 @@
 namespace ot {
 
 Ref<GameLogic> GameLogic::instance_;
-std::uint32_t GameLogic::RoleLayerMask = 0;
-std::uint32_t GameLogic::EffectLayerMask = 0;
-std::uint32_t GameLogic::PropObstacleMask = 0;
 
 void GameLogic::Reflect(TypeBuilder<GameLogic>& t) {
     t.Field("UIMain", &GameLogic::UIMain)
@@ -39,6 +38,7 @@ void GameLogic::Reflect(TypeBuilder<GameLogic>& t) {
 
 void GameLogic::Awake() {
     instance_ = this;
+    SetCurrent(this);
     auto mask = [](const char* name) {
         const int layer = LayerMask::NameToLayer(name);
         if (layer < 0) {
@@ -86,9 +86,32 @@ void GameLogic::LiveTimeCounter() {
 }
 
 void GameLogic::OnPlayerDead() {
+    if (RunStats* stats = RunStats::Find()) stats->OnClockAtDeath(gamePassTime);
     winGolds = CalcGoldFormLiveTime();
     CancelInvoke("LiveTimeCounter");
     InvokeRepeating("ClearLiveTimeAni", 0.0f, kCountDownPeriod, [this] { ClearLiveTimeAni(); });
+}
+
+void GameLogic::OnGoldChanged() {
+    if (ot::UIMain* hud = UIMain.get()) hud->RefreshGold();
+}
+
+void GameLogic::OnBagLoaded() {
+    if (ot::UIMain* hud = UIMain.get()) {
+        if (UIBag* bag = hud->Bag.get()) bag->InitBagData();
+    }
+}
+
+void GameLogic::OnPropCountChanged(BaseProp& prop) {
+    if (ot::UIMain* hud = UIMain.get()) {
+        if (UIBag* bag = hud->Bag.get()) bag->RefreshCount(prop);
+    }
+}
+
+void GameLogic::OnPropPicked(BaseProp& prop) {
+    if (ot::UIMain* hud = UIMain.get()) {
+        if (UIBag* bag = hud->Bag.get()) bag->AddProp(prop);
+    }
 }
 
 void GameLogic::ClearLiveTimeAni() {
@@ -137,7 +160,7 @@ Vec3 GameLogic::GetPlayerRandomPoint(float mul) {
 void GameLogic::OnDestroy() {
     Player* p = player.get();
     if (p != nullptr && !p->IsDead() && p->PropComp)
-        GlobalConfig::Instance().PlayerData.SaveBagProps(p->PropComp->AllProps());
+        GlobalConfig::Instance().PlayerData.SaveBagProps(BasePropData::ToBag(p->PropComp->AllProps()));
 }
 
 }  // namespace ot

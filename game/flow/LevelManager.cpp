@@ -9,7 +9,7 @@
 #include "game/data/GlobalConfig.h"
 #include "game/flow/GameLogic.h"
 #include "game/flow/LevelData.h"
-#include "game/flow/RunStats.h"
+#include "game/data/RunStats.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIMissionPanel.h"
 #include "platform/core/GameObject.h"
@@ -27,6 +27,7 @@ void LevelManager::Reflect(TypeBuilder<LevelManager>& t) {
 
 void LevelManager::Awake() {
     instance_ = this;
+    SetCurrent(this);
     InitLevelData();
     auto first = levelDataDict.find(1);
     curLevelData = first != levelDataDict.end() ? first->second : Ref<LevelData>();

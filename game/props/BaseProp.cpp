@@ -3,10 +3,10 @@
 
 #include "game/data/PlayerData.h"
 #include "game/data/PropCfg.h"
-#include "game/flow/RunStats.h"
+#include "game/data/RunStats.h"
 #include "game/props/BasePropData.h"
+#include "game/props/Combatant.h"
 #include "game/props/PropManager.h"
-#include "game/roles/Player.h"
 #include "game/sound/PropSoundComponent.h"
 #include "platform/anim/Tweens.h"
 #include "platform/core/Time.h"
@@ -64,10 +64,10 @@ float BaseProp::GetCooldownPrecent() const {
 }
 
 void BaseProp::ReportCount() {
-    if (auto* player = dynamic_cast<Player*>(Owner())) {
+    if (Combatant* owner = Owner(); owner != nullptr && owner->CountsPropUses()) {
         Count = SaturatingAdd(Count, -1);
         if (RunStats* stats = RunStats::Find(); stats != nullptr && Cfg != nullptr) stats->OnPropUsed(Cfg->PropType);
-        player->UpdatePropCount(*this);
+        owner->UpdatePropCount(*this);
     }
 }
 
@@ -88,7 +88,7 @@ bool BaseProp::Use() {
 }
 
 void BaseProp::NoCDCounter() {
-    if (dynamic_cast<Player*>(Owner()) == nullptr) return;
+    if (const Combatant* owner = Owner(); owner == nullptr || !owner->CountsPropUses()) return;
     ReportCount();
     if (Count <= 0) CancelInvoke("NoCDCounter");
 }
@@ -114,7 +114,7 @@ std::shared_ptr<BasePropData> BaseProp::GetData() const {
     return data;
 }
 
-void BaseProp::BeInHand(Role* picker, Transform* handPoint) {
+void BaseProp::BeInHand(Combatant* picker, Transform* handPoint) {
     owner_ = picker;
     transform().SetParent(handPoint, false);
     transform().SetLocalPosition(Vec3(0.0f));

@@ -6,7 +6,7 @@
 #include "game/flow/GameLogic.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelManager.h"
-#include "game/flow/RunStats.h"
+#include "game/data/RunStats.h"
 #include "game/props/RolePropComponent.h"
 #include "game/roles/Player.h"
 #include "game/support/GameTest.h"

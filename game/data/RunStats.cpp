@@ -1,4 +1,4 @@
-#include "game/flow/RunStats.h"
+#include "game/data/RunStats.h"
 
 #include "platform/core/Engine.h"
 

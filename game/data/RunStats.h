@@ -26,14 +26,14 @@ public:
         highestLevel_ = index + 1;
     }
     void OnSurvivorRescued() { ++survivorsRescued_; }
-    /// The player died to a role of `killerType` (0: no role, a scripted or unknown hit) with the
-    /// survival clock at `clock` seconds.
-    void OnPlayerDead(std::int32_t killerType, std::int32_t clock) {
+    /// The player died to a role of `killerType` (0: no role, a scripted or unknown hit).
+    void OnPlayerKilled(std::int32_t killerType) {
         if (dead_) return;
         dead_ = true;
         killerType_ = killerType;
-        secondsAtDeath_ = clock;
     }
+    /// The survival clock read `clock` seconds when the player died.
+    void OnClockAtDeath(std::int32_t clock) { secondsAtDeath_ = clock; }
     /// A game scene began (counted, so a run that leaves a finished game is seen).
     void OnGameStarted() { ++gamesStarted_; }
     /// The game-over box was shown: the game is over.
