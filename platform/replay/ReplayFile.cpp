@@ -141,6 +141,22 @@ void WriteEvent(Writer& w, const ReplayEvent& e) {
         case ReplayEvent::Kind::Focus:
             w.U8(e.down ? 1 : 0);
             break;
+        case ReplayEvent::Kind::Wheel:
+            w.U16(static_cast<std::uint16_t>(e.wheel));
+            break;
+        case ReplayEvent::Kind::GamepadButton:
+            w.U8(e.control);
+            w.U8(e.down ? 1 : 0);
+            break;
+        case ReplayEvent::Kind::GamepadAxis:
+            w.U8(e.control);
+            w.F32(e.value);
+            break;
+        case ReplayEvent::Kind::Gamepad:
+            w.U8(e.down ? 1 : 0);
+            w.U8(e.control);
+            w.Str8(e.name);
+            break;
     }
 }
 
@@ -182,6 +198,46 @@ bool ReadEvent(Reader& r, ReplayEvent& e, std::string& error) {
                 return false;
             }
             e.down = a == 1;
+            return true;
+        case 4: {
+            e.kind = ReplayEvent::Kind::Wheel;
+            std::uint16_t steps = 0;
+            if (!r.U16(steps)) return false;
+            e.wheel = static_cast<std::int16_t>(steps);
+            if (e.wheel < -1000 || e.wheel > 1000) {
+                error = "a wheel turn out of range";
+                return false;
+            }
+            return true;
+        }
+        case 5:
+            e.kind = ReplayEvent::Kind::GamepadButton;
+            if (!r.U8(a) || !r.U8(b)) return false;
+            if (a >= static_cast<std::uint8_t>(GamepadButton::Count) || b > 1) {
+                error = "an unknown controller button event";
+                return false;
+            }
+            e.control = a;
+            e.down = b == 1;
+            return true;
+        case 6:
+            e.kind = ReplayEvent::Kind::GamepadAxis;
+            if (!r.U8(a) || !r.F32(e.value)) return false;
+            if (a >= static_cast<std::uint8_t>(GamepadAxis::Count) || e.value < -1.0f || e.value > 1.0f) {
+                error = "an unknown controller axis event";
+                return false;
+            }
+            e.control = a;
+            return true;
+        case 7:
+            e.kind = ReplayEvent::Kind::Gamepad;
+            if (!r.U8(a) || !r.U8(b) || !r.Str8(e.name)) return false;
+            if (a > 1) {
+                error = "an unknown controller event";
+                return false;
+            }
+            e.down = a == 1;
+            e.control = b;
             return true;
         default:
             error = "an unknown kind of event (" + std::to_string(kind) + ")";

@@ -16,7 +16,9 @@
 //   records, in frame order:
 //     'F' f32 delta, u16 n, n × event   one frame: its real duration and its input events
 //        event: u8 kind; 0 key: u8 key code, u8 down; 1 pointer: u8 id, u8 phase (0 down, 1 move,
-//        2 up), f32 x, f32 y; 2 mouse moved: f32 x, f32 y; 3 focus: u8 focused
+//        2 up), f32 x, f32 y; 2 mouse moved: f32 x, f32 y; 3 focus: u8 focused; 4 wheel: i16 steps;
+//        5 controller button: u8 button, u8 down; 6 controller axis: u8 axis, f32 value;
+//        7 controller plugged in or out: u8 connected, u8 controllers now, str8 name
 //     'C' u32 second, u8 n, n × (str8 name, u64 hash)   checksum taken at the end of the last frame
 //   'E' u32 frame count, str8 how the run ended ("time", "quit", ...), u64 FNV-1a 64 of every
 //       byte before this digest; then the file ends.
@@ -36,11 +38,24 @@ namespace ot {
 
 /// One input event as it was fed to Input.
 struct ReplayEvent {
-    enum class Kind : std::uint8_t { Key = 0, Pointer = 1, Mouse = 2, Focus = 3 };
+    enum class Kind : std::uint8_t {
+        Key = 0,
+        Pointer = 1,
+        Mouse = 2,
+        Focus = 3,
+        Wheel = 4,
+        GamepadButton = 5,
+        GamepadAxis = 6,
+        Gamepad = 7
+    };
     Kind kind = Kind::Key;
     KeyCode key = KeyCode::None;
-    bool down = false;  // key down, focus gained
+    bool down = false;  // key or button down, focus gained, controller connected
     std::uint8_t pointerId = 0;
+    std::uint8_t control = 0;  // controller button or axis; controllers now plugged in
+    std::int16_t wheel = 0;
+    float value = 0.0f;  // controller axis
+    std::string name;    // controller plugged in or out
     PointerEvent::Phase phase = PointerEvent::Phase::Down;
     Vec2 position{0.0f};
     bool operator==(const ReplayEvent&) const = default;

@@ -33,6 +33,22 @@ void ReplayPlayer::OnInput() {
             case ReplayEvent::Kind::Focus:
                 Input::SetFocus(e.down);
                 break;
+            case ReplayEvent::Kind::Wheel:
+                Input::AddWheel(e.wheel);
+                break;
+            case ReplayEvent::Kind::GamepadButton:
+                Input::SetGamepadButton(static_cast<GamepadButton>(e.control), e.down);
+                break;
+            case ReplayEvent::Kind::GamepadAxis:
+                Input::SetGamepadAxis(static_cast<GamepadAxis>(e.control), e.value);
+                break;
+            case ReplayEvent::Kind::Gamepad: {
+                GamepadEvent pad;
+                pad.connected = e.down;
+                pad.name = e.name;
+                Input::PushGamepadEvent(pad, e.control);
+                break;
+            }
         }
     }
 }

@@ -63,4 +63,36 @@ void ReplayRecorder::OnFocus(bool focused) {
     Add(e);
 }
 
+void ReplayRecorder::OnWheel(int steps) {
+    ReplayEvent e;
+    e.kind = ReplayEvent::Kind::Wheel;
+    e.wheel = static_cast<std::int16_t>(std::clamp(steps, -1000, 1000));
+    Add(e);
+}
+
+void ReplayRecorder::OnGamepadButton(GamepadButton button, bool down) {
+    ReplayEvent e;
+    e.kind = ReplayEvent::Kind::GamepadButton;
+    e.control = static_cast<std::uint8_t>(button);
+    e.down = down;
+    Add(e);
+}
+
+void ReplayRecorder::OnGamepadAxis(GamepadAxis axis, float value) {
+    ReplayEvent e;
+    e.kind = ReplayEvent::Kind::GamepadAxis;
+    e.control = static_cast<std::uint8_t>(axis);
+    e.value = value;
+    Add(e);
+}
+
+void ReplayRecorder::OnGamepadEvent(const GamepadEvent& event, int count) {
+    ReplayEvent e;
+    e.kind = ReplayEvent::Kind::Gamepad;
+    e.down = event.connected;
+    e.control = static_cast<std::uint8_t>(std::clamp(count, 0, 255));
+    e.name = event.name.substr(0, 255);
+    Add(e);
+}
+
 }  // namespace ot

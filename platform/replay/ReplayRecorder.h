@@ -38,6 +38,10 @@ public:
     void OnPointer(const PointerEvent& event) override;
     void OnMouseMoved(const Vec2& position) override;
     void OnFocus(bool focused) override;
+    void OnWheel(int steps) override;
+    void OnGamepadButton(GamepadButton button, bool down) override;
+    void OnGamepadAxis(GamepadAxis axis, float value) override;
+    void OnGamepadEvent(const GamepadEvent& event, int count) override;
 
 private:
     void Add(const ReplayEvent& e);

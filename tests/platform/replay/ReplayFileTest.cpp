@@ -35,10 +35,27 @@ ReplayData Sample() {
     mouse.position = {1.0f, 2.0f};
     ReplayEvent focus;
     focus.kind = ReplayEvent::Kind::Focus;
+    ReplayEvent wheel;
+    wheel.kind = ReplayEvent::Kind::Wheel;
+    wheel.wheel = -3;
+    ReplayEvent button;
+    button.kind = ReplayEvent::Kind::GamepadButton;
+    button.control = static_cast<std::uint8_t>(GamepadButton::A);
+    button.down = true;
+    ReplayEvent axis;
+    axis.kind = ReplayEvent::Kind::GamepadAxis;
+    axis.control = static_cast<std::uint8_t>(GamepadAxis::LeftX);
+    axis.value = -0.5f;
+    ReplayEvent pad;
+    pad.kind = ReplayEvent::Kind::Gamepad;
+    pad.down = true;
+    pad.control = 1;
+    pad.name = "pad";
     for (int f = 0; f < 130; ++f) {
         ReplayFrame frame{1.0f / 60.0f, {}};
         if (f == 3) frame.events = {key, touch};
         if (f == 70) frame.events = {mouse, focus};
+        if (f == 90) frame.events = {pad, button, axis, wheel};
         d.frames.push_back(frame);
     }
     d.checkpoints = {{59, 1, {{"roles", 7}, {"gold", 8}}}, {119, 2, {{"roles", 9}, {"gold", 8}}}};
@@ -99,6 +116,8 @@ TEST(ReplayFileTest, foreign_and_out_of_range_contents_are_refused_with_a_reason
         {"a frame of a minute", [](ReplayData& d) { d.frames[5].delta = 60.0f; }, "impossible duration"},
         {"an unknown key", [](ReplayData& d) { d.frames[3].events[0].key = KeyCode::Count; }, "unknown key"},
         {"a checksum out of order", [](ReplayData& d) { d.checkpoints[1].second = 1; }, "out of order"},
+        {"an axis beyond its end", [](ReplayData& d) { d.frames[90].events[2].value = 3.0f; }, "axis"},
+        {"an unknown button", [](ReplayData& d) { d.frames[90].events[1].control = 200; }, "button"},
     };
     for (const Case& c : cases) {
         ReplayData d = Sample();
