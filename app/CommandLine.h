@@ -20,6 +20,7 @@ struct CommandLine {
         SettingsDump,
         SettingsSet,
         SettingsReset,
+        Scores,
         Report
     };
     Command command = Command::Run;
@@ -68,9 +69,13 @@ struct CommandLine {
     std::string settingsKey;
     std::string settingsValue;
 
+    // scores [--mode story|endless] (empty: both modes)
+    std::string scoresMode;
+
     /// Parses argv; false with `error` set on an unknown or malformed option.
     bool Parse(const std::vector<std::string>& args, std::string& error);
     bool ParseSettings(const std::vector<std::string>& args, std::string& error);
+    bool ParseScores(const std::vector<std::string>& args, std::string& error);
     static const char* Usage();
 
 private:

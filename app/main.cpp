@@ -13,6 +13,7 @@
 #include "app/Registration.h"
 #include "app/ReportCommand.h"
 #include "app/RunSession.h"
+#include "app/ScoresCommand.h"
 #include "app/SettingsCommand.h"
 #include "game/data/GlobalConfig.h"
 #include "game/settings/LanguageSetting.h"
@@ -127,6 +128,8 @@ int main(int argc, char** argv) {
         case ot::CommandLine::Command::SettingsSet:
         case ot::CommandLine::Command::SettingsReset:
             return ot::RunSettingsCommand(cl);
+        case ot::CommandLine::Command::Scores:
+            return ot::RunScoresCommand(cl);
         default:
             return ot::RunPrefsCommand(cl);
     }

@@ -1,4 +1,4 @@
-#include "game/ui/UIEdgeMarkers.h"
+#include "game/flow/UIEdgeMarkers.h"
 
 #include <algorithm>
 #include <cmath>
