@@ -8,14 +8,14 @@
 
 #include "game/bot/Bot.h"
 #include "game/data/GlobalConfig.h"
+#include "game/data/RunStats.h"
 #include "game/flow/GameLogic.h"
 #include "game/flow/GameStateChecksum.h"
-#include "game/data/RunStats.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Graphics.h"
-#include "platform/replay/ContentDigest.h"
+#include "platform/replay/AssetDigest.h"
 #include "platform/replay/ReplayPlayer.h"
 #include "platform/replay/ReplayRecorder.h"
 
@@ -69,7 +69,7 @@ bool RunSession::Open() {
         exitCode_ = 2;
         return false;
     }
-    if (r.data.contentDigest != ContentDigest::Of(roots_)) {
+    if (r.data.contentDigest != AssetDigest::Of(roots_)) {
         Log::Error("recording refused: ", cl_.replayFile,
                    " was made with other content files (assets) than this game reads");
         exitCode_ = 2;
@@ -120,7 +120,7 @@ void RunSession::Install(Engine& engine, const std::string& scene, int screenWid
     } else if (!cl_.recordFile.empty()) {
         ReplayData header;
         header.gameVersion = OT_VERSION;
-        header.contentDigest = ContentDigest::Of(roots_);
+        header.contentDigest = AssetDigest::Of(roots_);
         header.seed = seed_;
         header.scene = scene;
         header.screenWidth = static_cast<std::uint16_t>(std::clamp(screenWidth, 0, 0xFFFF));
@@ -184,6 +184,8 @@ int RunSession::Finish(Engine& engine, bool timeRanOut, std::int64_t frames, boo
         } else {
             Log::Info("replay matched the recording: ", player_->checkpointsMatched(), " seconds, ",
                       player_->framesPlayed(), " frames");
+            std::fprintf(stderr, "oldtown: replay matched the recording: %zu seconds, %zu frames\n",
+                         player_->checkpointsMatched(), player_->framesPlayed());
         }
     }
     if (cl_.summary) std::printf("%s\n", SummaryLine(end, frames).c_str());

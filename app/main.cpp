@@ -9,12 +9,15 @@
 
 #include "app/Backends.h"
 #include "app/CommandLine.h"
+#include "app/ContentLocation.h"
 #include "app/PrefsCommand.h"
 #include "app/Registration.h"
 #include "app/ReportCommand.h"
+#include "app/RunDiagnostics.h"
 #include "app/RunSession.h"
 #include "app/ScoresCommand.h"
 #include "app/SettingsCommand.h"
+#include "app/ValidateCommand.h"
 #include "game/data/GlobalConfig.h"
 #include "game/settings/LanguageSetting.h"
 #include "platform/core/Application.h"
@@ -33,11 +36,11 @@ void OnSignal(int) {
 }
 
 std::vector<std::filesystem::path> AssetRoots(const ot::CommandLine& cl) {
-    if (!cl.assetsDir.empty()) return {cl.assetsDir, OT_GENERATED_ASSETS};
-    return {OT_SOURCE_ASSETS, OT_GENERATED_ASSETS};
+    return ot::ContentLocation::Roots(cl);
 }
 
 int RunGame(ot::CommandLine& cl) {
+    const auto diagnostics = ot::RunDiagnostics::Start(cl, AssetRoots(cl));
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     ot::RunSession session(cl, AssetRoots(cl));
@@ -96,6 +99,7 @@ int RunGame(ot::CommandLine& cl) {
             break;
         }
         engine.Frame(session.FrameDelta(backends->NextFrameDelta()));
+        if (!cl.debugCrash.empty()) ot::CrashOnPurpose(cl.debugCrash);
     }
     const bool shot = backends->Finish();
     // Quitting unloads the scene like a scene change, so every teardown hook (and save) runs.
@@ -124,6 +128,8 @@ int main(int argc, char** argv) {
             return RunGame(cl);
         case ot::CommandLine::Command::Report:
             return ot::RunReportCommand(cl, argv[0]);
+        case ot::CommandLine::Command::Validate:
+            return ot::RunValidateCommand(cl, AssetRoots(cl));
         case ot::CommandLine::Command::SettingsDump:
         case ot::CommandLine::Command::SettingsSet:
         case ot::CommandLine::Command::SettingsReset:

@@ -7,9 +7,10 @@
 
 #include "game/ai/SubtitleManager.h"
 #include "game/data/GlobalConfig.h"
+#include "game/data/RunStats.h"
 #include "game/flow/GameLogic.h"
 #include "game/flow/LevelData.h"
-#include "game/data/RunStats.h"
+#include "game/flow/TimeFreeze.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIMissionPanel.h"
 #include "platform/core/GameObject.h"
@@ -58,7 +59,7 @@ void LevelManager::Start() {
 
 void LevelManager::OnDestroy() {
     // A scene left in the middle of a plot must not leave the next scene frozen.
-    if (inPlot_) Time::SetTimeScale(1.0f);
+    if (inPlot_) TimeFreeze::Release(TimeFreeze::Reason::Plot);
     inPlot_ = false;
 }
 
@@ -141,7 +142,7 @@ void LevelManager::EnterPlot(std::int32_t plotId) {
         Log::Error("level manager '", gameObject().name(), "' has no subtitle manager; plot ", plotId, " is not shown");
         return;
     }
-    Time::SetTimeScale(0.0f);
+    TimeFreeze::Hold(TimeFreeze::Reason::Plot);
     inPlot_ = true;
     Ref<LevelManager> self = this;
     subtitles->Show(*plot, [self] {
@@ -150,7 +151,7 @@ void LevelManager::EnterPlot(std::int32_t plotId) {
 }
 
 void LevelManager::OnExitPlot() {
-    Time::SetTimeScale(1.0f);
+    TimeFreeze::Release(TimeFreeze::Reason::Plot);
     inPlot_ = false;
     Log::Info("Plot Exit");
 }

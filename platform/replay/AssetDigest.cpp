@@ -1,4 +1,4 @@
-#include "platform/replay/ContentDigest.h"
+#include "platform/replay/AssetDigest.h"
 
 #include <algorithm>
 #include <fstream>
@@ -16,7 +16,7 @@ void Mix(std::uint64_t& h, const char* data, std::size_t n) {
 }
 }  // namespace
 
-std::uint64_t ContentDigest::Of(const std::vector<std::filesystem::path>& roots) {
+std::uint64_t AssetDigest::Of(const std::vector<std::filesystem::path>& roots) {
     std::uint64_t h = 14695981039346656037ull;
     for (const std::filesystem::path& root : roots) {
         std::error_code ec;
@@ -26,13 +26,13 @@ std::uint64_t ContentDigest::Of(const std::vector<std::filesystem::path>& roots)
                 files.push_back(std::filesystem::relative(it->path(), root, ec).generic_string());
         }
         std::sort(files.begin(), files.end());
-        char buffer[1 << 16];
+        std::vector<char> buffer(1 << 16);
         for (const std::string& rel : files) {
             Mix(h, rel.data(), rel.size() + 1);
             std::ifstream in(root / rel, std::ios::binary);
             while (in) {
-                in.read(buffer, sizeof buffer);
-                Mix(h, buffer, static_cast<std::size_t>(in.gcount()));
+                in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+                Mix(h, buffer.data(), static_cast<std::size_t>(in.gcount()));
             }
         }
     }

@@ -9,7 +9,7 @@ namespace ot {
 
 /// FNV-1a 64 over every regular file under the roots: its path relative to its root, then its
 /// bytes, files in path order, roots in the order given. A missing root adds nothing.
-class ContentDigest {
+class AssetDigest {
 public:
     static std::uint64_t Of(const std::vector<std::filesystem::path>& roots);
 };
