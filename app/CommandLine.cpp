@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/i18n/Localization.h"
+
 namespace ot {
 
 // The longest --seconds (about 31 years): a headless run counts it in whole frames, which must fit.
@@ -25,6 +27,7 @@ const char* CommandLine::Usage() {
            "       oldtown prefs dump [--data-dir DIR]\n"
            "       oldtown prefs set KEY (--int N | --string TEXT) [--data-dir DIR]\n"
            "       oldtown prefs reset --yes [--data-dir DIR]\n"
+           "       oldtown settings dump | set KEY VALUE | reset --yes\n"
            "\n"
            "options:\n"
            "  --help              show this text and exit\n"
@@ -42,6 +45,7 @@ const char* CommandLine::Usage() {
            "  --height H          window height in points (default 720)\n"
            "  --max-fps N         at most N frames a second (default: as the display's vsync allows)\n"
            "  --no-vsync          do not wait for the display between frames\n"
+           "  --lang zh|en        the language of the texts (default: the settings', else the system's)\n"
            "  --screenshot PATH   write the last frame as a PNG when the run ends (offscreen with --headless)\n";
 }
 
@@ -55,6 +59,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         out = args[++i];
         return true;
     };
+    if (!args.empty() && args[0] == "settings") return ParseSettings(args, error);
     if (!args.empty() && args[0] == "prefs") {
         if (args.size() < 2) {
             error = "prefs needs dump, set or reset";
@@ -150,10 +155,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!value(a, dataDir)) return false;
         } else if (a == "--assets") {
             if (!value(a, assetsDir)) return false;
-        } else if (a == "--fullscreen") {
-            fullscreen = true;
-        } else if (a == "--windowed") {
-            fullscreen = false;
+        } else if (a == "--fullscreen" || a == "--windowed") {
+            fullscreen = a == "--fullscreen";
+            fullscreenGiven = true;
         } else if (a == "--width" || a == "--height" || a == "--max-fps") {
             int n = 0;
             const int low = a == "--max-fps" ? 0 : 64;
@@ -163,8 +167,16 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 return false;
             }
             (a == "--width" ? width : a == "--height" ? height : maxFps) = n;
+            maxFpsGiven = maxFpsGiven || a == "--max-fps";
         } else if (a == "--no-vsync") {
             vsync = false;
+            vsyncGiven = true;
+        } else if (a == "--lang") {
+            if (!value(a, language)) return false;
+            if (!Localization::IsLanguageCode(language)) {
+                error = "--lang needs a language code such as zh or en, got '" + language + "'";
+                return false;
+            }
         } else if (a == "--screenshot") {
             if (!value(a, screenshot)) return false;
             if (screenshot.empty()) {
@@ -177,6 +189,34 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         }
     }
     return true;
+}
+
+// `settings dump`, `settings set KEY VALUE`, `settings reset --yes`; the key and value are checked
+// by the settings command, which knows the document's keys.
+bool CommandLine::ParseSettings(const std::vector<std::string>& args, std::string& error) {
+    const std::string sub = args.size() > 1 ? args[1] : std::string();
+    if (sub == "dump" && args.size() == 2) {
+        command = Command::SettingsDump;
+        return true;
+    }
+    if (sub == "set" && args.size() == 4) {
+        command = Command::SettingsSet;
+        settingsKey = args[2];
+        settingsValue = args[3];
+        return true;
+    }
+    if (sub == "reset" && args.size() == 3 && args[2] == "--yes") {
+        command = Command::SettingsReset;
+        return true;
+    }
+    if (sub == "reset") {
+        error = "settings reset puts every setting back to its default; confirm with --yes";
+    } else if (sub == "set") {
+        error = "settings set needs a KEY and a VALUE";
+    } else {
+        error = "settings needs dump, set KEY VALUE or reset --yes";
+    }
+    return false;
 }
 
 }  // namespace ot

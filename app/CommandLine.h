@@ -10,7 +10,17 @@ namespace ot {
 
 /// What `oldtown` was asked to do.
 struct CommandLine {
-    enum class Command { Run, Help, Version, PrefsDump, PrefsSet, PrefsReset };
+    enum class Command {
+        Run,
+        Help,
+        Version,
+        PrefsDump,
+        PrefsSet,
+        PrefsReset,
+        SettingsDump,
+        SettingsSet,
+        SettingsReset
+    };
     Command command = Command::Run;
 
     bool headless = false;
@@ -28,6 +38,11 @@ struct CommandLine {
     int maxFps = 0;  // 0: vsync alone paces the frames
     bool vsync = true;
     std::string screenshot;  // PNG written when the run ends
+    std::string language;    // --lang: empty when not given
+    // which of the window flags were given: those win over the settings document for the run
+    bool fullscreenGiven = false;
+    bool vsyncGiven = false;
+    bool maxFpsGiven = false;
 
     // prefs set
     std::string prefsKey;
@@ -35,8 +50,13 @@ struct CommandLine {
     std::optional<std::string> prefsString;
     bool prefsYes = false;
 
+    // settings set KEY VALUE (checked against the document's keys by the settings command)
+    std::string settingsKey;
+    std::string settingsValue;
+
     /// Parses argv; false with `error` set on an unknown or malformed option.
     bool Parse(const std::vector<std::string>& args, std::string& error);
+    bool ParseSettings(const std::vector<std::string>& args, std::string& error);
     static const char* Usage();
 };
 

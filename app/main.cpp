@@ -11,7 +11,9 @@
 #include "app/CommandLine.h"
 #include "app/PrefsCommand.h"
 #include "app/Registration.h"
+#include "app/SettingsCommand.h"
 #include "game/data/GlobalConfig.h"
+#include "game/settings/LanguageSetting.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -31,7 +33,7 @@ std::vector<std::filesystem::path> AssetRoots(const ot::CommandLine& cl) {
     return {OT_SOURCE_ASSETS, OT_GENERATED_ASSETS};
 }
 
-int RunGame(const ot::CommandLine& cl) {
+int RunGame(ot::CommandLine& cl) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     ot::Random::InitState(
@@ -45,10 +47,15 @@ int RunGame(const ot::CommandLine& cl) {
                        " is unusable); playing without saving");
     }
 
+    ot::InstallRunSettings(cl);
     ot::RegisterAllTypes();
     ot::EngineOptions options;
     options.assetRoots = AssetRoots(cl);
     ot::Engine engine(options);
+
+    // Catalogues are found through the engine's asset roots.
+    ot::LanguageSetting::Start(cl.language);
+    ot::LanguageSetting::FollowSettings();
 
     // The saved record is created or checked before any scene runs.
     ot::GlobalConfig::Instance();
@@ -95,6 +102,10 @@ int main(int argc, char** argv) {
             return 0;
         case ot::CommandLine::Command::Run:
             return RunGame(cl);
+        case ot::CommandLine::Command::SettingsDump:
+        case ot::CommandLine::Command::SettingsSet:
+        case ot::CommandLine::Command::SettingsReset:
+            return ot::RunSettingsCommand(cl);
         default:
             return ot::RunPrefsCommand(cl);
     }

@@ -1,4 +1,7 @@
 #include "game/GameTypes.h"
+#include "game/fx/CombatFeedback.h"
+#include "game/fx/HitFlash.h"
+#include "game/fx/PickupGlow.h"
 
 #include "game/ai/AIAgent.h"
 #include "game/ai/AiTypes.h"
@@ -11,6 +14,8 @@
 #include "game/flow/GameLogic.h"
 #include "game/flow/LevelTypes.h"
 #include "game/flow/Splash.h"
+#include "game/flow/UIMainMenu.h"
+#include "game/flow/UserData.h"
 #include "game/props/BaseProp.h"
 #include "game/props/DamageOverTime.h"
 #include "game/props/EffectRes.h"
@@ -83,6 +88,9 @@ void RegisterGameTypes() {
     Sprite::RegisterLoader();
     TypeRegistry& r = TypeRegistry::Instance();
     r.Register<GameLogic>("GameLogic");
+    r.Register<CombatFeedback>("CombatFeedback");
+    r.Register<HitFlash>("HitFlash");
+    r.Register<PickupGlow>("PickupGlow");
     r.Register<Splash>("Splash");
     r.Register<Role>("Role");
     r.Register<Player>("Player");
@@ -136,6 +144,8 @@ void RegisterGameTypes() {
     r.Register<UIMissionPanel>("UIMissionPanel");
     r.Register<PropSpawnPoint>("PropSpawnPoint");
     RegisterMenuTypes();
+    r.Register<UIMainMenu>("UIMainMenu");
+    r.Register<UserData>("UserData");
     StateBehaviourRegistry::Register<ActionDoneBehaviour>("ActionDoneBehaviour");
     RegisterGameVariableKinds();
     RegisterAiTasks();

@@ -26,7 +26,7 @@ void AIAgent::RandomZombieSound() {
     if (SoundManager* sm = SoundManager::Instance()) sm->PlayZombieSound(transform().position());
 }
 
-void AIAgent::BeHit(Role* attacker, const PropCfg& propData) {
+void AIAgent::BeHit(Combatant* attacker, const PropCfg& propData) {
     Role::BeHit(attacker, propData);
 }
 

@@ -9,7 +9,7 @@ namespace ot {
 /// removed 5 s after its death. Ordinary zombies groan now and then.
 class AIAgent : public Role {
 public:
-    void BeHit(Role* attacker, const PropCfg& propData) override;
+    void BeHit(Combatant* attacker, const PropCfg& propData) override;
     void BeBombed(const Vec3& explosionPoint, float power, float radius) override;
     void RandomZombieSound();
 

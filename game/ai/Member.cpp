@@ -1,6 +1,6 @@
 #include "game/ai/Member.h"
 
-#include "game/flow/GameLogic.h"
+#include "game/data/GameContext.h"
 #include "game/roles/Player.h"
 #include "platform/bt/BehaviorTreeRunner.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -18,8 +18,8 @@ void Member::Start() {
 
 void Member::SetActive(bool b) {
     Role::SetActive(b);
-    GameLogic* logic = GameLogic::Instance();
-    Player = logic != nullptr ? logic->GetPlayer() : nullptr;
+    GameContext* game = GameContext::Current();
+    Player = game != nullptr ? game->GetPlayer() : nullptr;
     if (BehaviorTreeRunner* r = behaviorTree.get()) r->SetVariable("PlayerObj", Ref<Role>(Player.get()));
 }
 

@@ -1,6 +1,6 @@
 #include "game/ai/PlotTrigger.h"
 
-#include "game/flow/LevelManager.h"
+#include "game/data/LevelProgress.h"
 #include "game/roles/Player.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -15,7 +15,7 @@ void PlotTrigger::Reflect(TypeBuilder<PlotTrigger>& t) {
 void PlotTrigger::OnTriggerEnter(Collider& other) {
     if (!gameObject().activeInHierarchy() || other.GetComponent<Player>() == nullptr) return;
     gameObject().SetActive(false);
-    if (LevelManager* levels = LevelManager::Instance()) levels->EnterPlot(plotId);
+    if (LevelProgress* levels = LevelProgress::Current()) levels->EnterPlot(plotId);
 }
 
 }  // namespace ot

@@ -2,8 +2,8 @@
 
 #include "game/ai/AIAgent.h"
 #include "game/ai/Member.h"
+#include "game/data/GameContext.h"
 #include "game/data/GlobalConfig.h"
-#include "game/flow/GameLogic.h"
 #include "platform/bt/BehaviorTree.h"
 #include "platform/core/Log.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -30,8 +30,8 @@ void RoleInScene::Start() {
         Log::Error(CampName(camp));
         return;
     }
-    GameLogic* logic = GameLogic::Instance();
-    if (logic != nullptr && logic->RoleRoot) transform().SetParent(logic->RoleRoot.get(), true);
+    GameContext* game = GameContext::Current();
+    if (Transform* root = game != nullptr ? game->RoleParent() : nullptr) transform().SetParent(root, true);
     role->Init(*cfg, false);
     role->SetBehavior(behaviorTree);
     // A placed enemy has nobody to wake it later: it joins its side and starts at once, so

@@ -1,6 +1,6 @@
 #include "game/ai/SaveRoleTrigger.h"
 
-#include "game/flow/LevelManager.h"
+#include "game/data/LevelProgress.h"
 #include "game/roles/Role.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
@@ -25,7 +25,7 @@ void SaveRoleTrigger::OnTriggerEnter(Collider& other) {
         if (Role* r = survivor.get()) {
             r->SetActive(true);
             r->Camp = ECampType::Member;
-            if (LevelManager* levels = LevelManager::Instance()) levels->AddSaveSurviver(1);
+            if (LevelProgress* levels = LevelProgress::Current()) levels->AddSaveSurviver(1);
         }
     }
     for (const Ref<GameObject>& o : otherObjs) {

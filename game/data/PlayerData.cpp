@@ -5,7 +5,6 @@
 
 #include "game/data/LocalStorage.h"
 #include "game/data/PropCfg.h"
-#include "game/props/BasePropData.h"
 #include "platform/core/Log.h"
 
 namespace ot {
@@ -70,15 +69,7 @@ void PlayerData::ClearBagProps() {
     Save();
 }
 
-void PlayerData::SaveBagProps(const InventoryMap& props) {
-    BagMap bag;
-    for (const auto& [type, data] : props) {
-        if (!data || data->Cfg == nullptr) {
-            Log::Warning("SaveBagProps: inventory entry ", type, " has no prop row; not saved");
-            continue;
-        }
-        bag.set(data->Cfg->PropType, std::make_shared<PropItemData>(data->Cfg->PropType, data->Count));
-    }
+void PlayerData::SaveBagProps(BagMap bag) {
     BagProps = std::move(bag);
     Save();
 }

@@ -45,8 +45,8 @@ public:
     PropItemData* GetBagProp(std::int32_t propId) const;
     bool IsBagFull() const;
     void ClearBagProps();
-    /// Replaces the bag with the kinds and counts of an inventory, then saves.
-    void SaveBagProps(const InventoryMap& props);
+    /// Replaces the bag (the kinds and counts of an inventory: BasePropData::ToBag), then saves.
+    void SaveBagProps(BagMap bag);
 
     /// The saved document, compact, members in field order, nulls written out.
     std::string ToJson() const;

@@ -6,25 +6,25 @@
 
 #include "game/ai/MemberManager.h"
 #include "game/data/GlobalConfig.h"
+#include "game/props/BasePropData.h"
 #include "game/props/EffectRes.h"
 #include "game/props/PropManager.h"
 #include "game/props/RolePropComponent.h"
 #include "game/roles/Player.h"
 #include "game/ui/MsgBoxManager.h"
+#include "game/ui/UIBag.h"
 #include "game/ui/UIMain.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProjectSettings.h"
 #include "platform/core/Random.h"
+#include "platform/i18n/Tr.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace ot {
 
 Ref<GameLogic> GameLogic::instance_;
-std::uint32_t GameLogic::RoleLayerMask = 0;
-std::uint32_t GameLogic::EffectLayerMask = 0;
-std::uint32_t GameLogic::PropObstacleMask = 0;
 
 void GameLogic::Reflect(TypeBuilder<GameLogic>& t) {
     t.Field("UIMain", &GameLogic::UIMain)
@@ -37,6 +37,7 @@ void GameLogic::Reflect(TypeBuilder<GameLogic>& t) {
 
 void GameLogic::Awake() {
     instance_ = this;
+    SetCurrent(this);
     auto mask = [](const char* name) {
         const int layer = LayerMask::NameToLayer(name);
         if (layer < 0) {
@@ -88,6 +89,28 @@ void GameLogic::OnPlayerDead() {
     InvokeRepeating("ClearLiveTimeAni", 0.0f, kCountDownPeriod, [this] { ClearLiveTimeAni(); });
 }
 
+void GameLogic::OnGoldChanged() {
+    if (ot::UIMain* hud = UIMain.get()) hud->RefreshGold();
+}
+
+void GameLogic::OnBagLoaded() {
+    if (ot::UIMain* hud = UIMain.get()) {
+        if (UIBag* bag = hud->Bag.get()) bag->InitBagData();
+    }
+}
+
+void GameLogic::OnPropCountChanged(BaseProp& prop) {
+    if (ot::UIMain* hud = UIMain.get()) {
+        if (UIBag* bag = hud->Bag.get()) bag->RefreshCount(prop);
+    }
+}
+
+void GameLogic::OnPropPicked(BaseProp& prop) {
+    if (ot::UIMain* hud = UIMain.get()) {
+        if (UIBag* bag = hud->Bag.get()) bag->AddProp(prop);
+    }
+}
+
 void GameLogic::ClearLiveTimeAni() {
     ot::UIMain* hud = UIMain.get();
     if (gamePassTime >= 1) {
@@ -105,7 +128,7 @@ void GameLogic::ClearLiveTimeAni() {
 void GameLogic::ShowGameOverMsgBox() {
     MsgParam param;
     param.Title = "游戏结束";
-    param.Content = "生存时间奖励 [" + std::to_string(winGolds) + "]金币";
+    param.Content = TrFormat("生存时间奖励 [{0}]金币", winGolds);
     Ref<ot::UIMain> hud = UIMain;
     param.OkCallback = [hud] {
         if (ot::UIMain* h = hud.get()) h->OnClickExitGame();
@@ -133,7 +156,7 @@ Vec3 GameLogic::GetPlayerRandomPoint(float mul) {
 void GameLogic::OnDestroy() {
     Player* p = player.get();
     if (p != nullptr && !p->IsDead() && p->PropComp)
-        GlobalConfig::Instance().PlayerData.SaveBagProps(p->PropComp->AllProps());
+        GlobalConfig::Instance().PlayerData.SaveBagProps(BasePropData::ToBag(p->PropComp->AllProps()));
 }
 
 }  // namespace ot

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 
+#include "game/data/GameContext.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
 namespace ot {
 
+class BaseProp;
 class EffectRes;
 class MemberManager;
 class Player;
@@ -17,7 +19,7 @@ class UIMain;
 
 /// One per game scene, reachable through Instance(). There is no victory: a game runs until the
 /// player dies (count-down, survival reward, game-over box) or the scene is left.
-class GameLogic : public Behaviour {
+class GameLogic : public Behaviour, public GameContext {
 public:
     Ref<ot::UIMain> UIMain;
     Ref<Player> player;
@@ -28,18 +30,21 @@ public:
     std::int32_t gamePassTime = 0;
     std::int32_t winGolds = 0;
 
-    static std::uint32_t RoleLayerMask;
-    static std::uint32_t EffectLayerMask;
-    static std::uint32_t PropObstacleMask;
-
     /// The controller of the current game scene (null when none lives).
     static GameLogic* Instance() { return instance_.get(); }
-    ot::Player* GetPlayer() const { return player.get(); }
-    PropManager* PropMng() const { return propMng_.get(); }
+    ot::Player* GetPlayer() const override { return player.get(); }
+    PropManager* PropMng() const override { return propMng_.get(); }
+    EffectRes* Effects() const override { return EffectResMng.get(); }
+    Transform* RoleParent() const override { return RoleRoot.get(); }
+    ot::UIMain* Hud() const override { return UIMain.get(); }
     MemberManager* memberMng() const { return memberMng_.get(); }
     void SetMemberMng(MemberManager* m);
 
-    void OnPlayerDead();
+    void OnPlayerDead() override;
+    void OnGoldChanged() override;
+    void OnBagLoaded() override;
+    void OnPropCountChanged(BaseProp& prop) override;
+    void OnPropPicked(BaseProp& prop) override;
     /// A point near the player that lies on the navigation mesh (up to 30 tries, else the
     /// player's own position), at the player's height.
     Vec3 GetPlayerRandomPoint(float mul);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/flow/PassCondition.h"
+#include "game/data/PassCondition.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 

@@ -26,6 +26,7 @@ void LevelManager::Reflect(TypeBuilder<LevelManager>& t) {
 
 void LevelManager::Awake() {
     instance_ = this;
+    SetCurrent(this);
     InitLevelData();
     auto first = levelDataDict.find(1);
     curLevelData = first != levelDataDict.end() ? first->second : Ref<LevelData>();

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <map>
 
-#include "game/flow/PassCondition.h"
+#include "game/data/LevelProgress.h"
+#include "game/data/PassCondition.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
@@ -19,7 +20,7 @@ class SubtitleManager;
 /// and "subtitleMng". What feeds the progress: AddKillCount from the death of an enemy the player
 /// killed, AddSaveSurviver from a rescue trigger, the clock for SurviveTime and UntilDead. A plot
 /// trigger the player walks into calls EnterPlot with its plot id.
-class LevelManager : public Behaviour {
+class LevelManager : public Behaviour, public LevelProgress {
 public:
     float lastLevelIndex = 0.0f;
     Ref<SubtitleManager> subtitleMng;
@@ -35,15 +36,15 @@ public:
     /// Reads every level under this object (Init) and files it under its number.
     void InitLevelData();
     /// Kills count only while the current level has a KillCount condition.
-    void AddKillCount(std::int32_t val);
+    void AddKillCount(std::int32_t val) override;
     /// Rescued survivors count only while the current level has a SaveSurviver condition.
-    void AddSaveSurviver(std::int32_t val);
+    void AddSaveSurviver(std::int32_t val) override;
     /// The once-a-second check of the current level, then the mission panel's refresh.
     void CheckPassCondition();
     /// Closes the current level and opens the one numbered next; nothing when there is none.
     void NextLevel();
     /// Pauses the game (time scale 0) and shows the plot's subtitles; an unknown plot does nothing.
-    void EnterPlot(std::int32_t plotId);
+    void EnterPlot(std::int32_t plotId) override;
     /// The end of a plot: the game runs again.
     void OnExitPlot();
     /// A plot has paused the game and has not ended yet.

@@ -1,10 +1,11 @@
 #include "game/props/BaseProp.h"
+#include "game/fx/PickupGlow.h"
 
 #include "game/data/PlayerData.h"
 #include "game/data/PropCfg.h"
 #include "game/props/BasePropData.h"
+#include "game/props/Combatant.h"
 #include "game/props/PropManager.h"
-#include "game/roles/Player.h"
 #include "game/sound/PropSoundComponent.h"
 #include "platform/anim/Tweens.h"
 #include "platform/core/Time.h"
@@ -32,6 +33,11 @@ void BaseProp::Awake() {
 }
 
 void BaseProp::Start() {
+    if (Cfg == nullptr || !Cfg->IsNoMesh) {
+        PickupGlow* glow = GetComponent<PickupGlow>();
+        if (glow == nullptr) glow = &gameObject().AddComponent<PickupGlow>();
+        glow->SetShown(Owner() == nullptr);
+    }
     tweener = Tweens::MoveY(transform(), maxHeight, kBobSeconds).SetEase(Ease::InSine).SetLoops(-1, LoopType::Yoyo);
     // Held, or dropped before its first frame and still falling: the fall resumes the bob when it lands.
     if (Owner() != nullptr || dropMove_.isActive()) tweener.Pause();
@@ -57,9 +63,9 @@ float BaseProp::GetCooldownPrecent() const {
 }
 
 void BaseProp::ReportCount() {
-    if (auto* player = dynamic_cast<Player*>(Owner())) {
+    if (Combatant* owner = Owner(); owner != nullptr && owner->CountsPropUses()) {
         Count = SaturatingAdd(Count, -1);
-        player->UpdatePropCount(*this);
+        owner->UpdatePropCount(*this);
     }
 }
 
@@ -80,7 +86,7 @@ bool BaseProp::Use() {
 }
 
 void BaseProp::NoCDCounter() {
-    if (dynamic_cast<Player*>(Owner()) == nullptr) return;
+    if (const Combatant* owner = Owner(); owner == nullptr || !owner->CountsPropUses()) return;
     ReportCount();
     if (Count <= 0) CancelInvoke("NoCDCounter");
 }
@@ -106,7 +112,7 @@ std::shared_ptr<BasePropData> BaseProp::GetData() const {
     return data;
 }
 
-void BaseProp::BeInHand(Role* picker, Transform* handPoint) {
+void BaseProp::BeInHand(Combatant* picker, Transform* handPoint) {
     owner_ = picker;
     transform().SetParent(handPoint, false);
     transform().SetLocalPosition(Vec3(0.0f));
@@ -115,6 +121,7 @@ void BaseProp::BeInHand(Role* picker, Transform* handPoint) {
         if (BoxCollider* c = propCollider.get()) c->SetEnabled(false);
         StopUpDownAni();
     }
+    if (PickupGlow* glow = GetComponent<PickupGlow>()) glow->SetShown(false);
     if (PropManager* pm = propMng.get()) pm->RemoveProp(Id);
 }
 
@@ -129,6 +136,7 @@ void BaseProp::FallInFloor() {
     }
     owner_ = nullptr;
     transform().SetParent(nullptr, true);
+    if (PickupGlow* glow = GetComponent<PickupGlow>()) glow->SetShown(true);
     if (PropManager* pm = propMng.get()) pm->AddProp(*this);
 
     const float s = transform().lossyScale().x;

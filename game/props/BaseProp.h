@@ -14,7 +14,7 @@ namespace ot {
 class BoxCollider;
 class PropManager;
 class PropSoundComponent;
-class Role;
+class Combatant;
 struct BasePropData;
 struct PropCfg;
 
@@ -46,13 +46,13 @@ public:
     bool IsNoCDProp() const;
     static bool IsInEffectRange(const PropCfg& cfg, float dist);
     std::shared_ptr<BasePropData> GetData() const;
-    void BeInHand(Role* picker, Transform* handPoint);
+    void BeInHand(Combatant* picker, Transform* handPoint);
     void FallInFloor();
     void StopUpDownAni();
     /// Removes the prop from the game at the end of the frame (hides the engine's Destroy here:
     /// call ot::Destroy for other objects).
     void Destroy();
-    Role* Owner() const { return owner_.get(); }
+    Combatant* Owner() const { return owner_.get(); }
 
     static void Reflect(TypeBuilder<BaseProp>& t);
 
@@ -74,7 +74,7 @@ private:
     void NoCDCounter();
     void ReportCount();
 
-    Ref<Role> owner_;
+    Ref<Combatant> owner_;
     bool bNoCDCounter = false;
     Tween dropMove_;
     Tween dropScale_;

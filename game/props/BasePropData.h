@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "game/data/PlayerData.h"
+
 namespace ot {
 
 struct PropCfg;
@@ -22,6 +24,10 @@ struct BasePropData {
 
     /// 1 once the row's cooldown has passed since PreUseTime (exactly 1: ready), else the fraction.
     float GetCooldownPrecent() const;
+
+    /// The saved bag of an inventory: each kind with its count; an entry without a prop row is
+    /// left out with a warning.
+    static BagMap ToBag(const InventoryMap& inventory);
 };
 
 /// The cooldown fraction rule shared by props and records.

@@ -1,10 +1,11 @@
 #include "game/props/FlyEntity.h"
+#include "game/fx/CombatFeedback.h"
 
+#include "game/data/GameContext.h"
 #include "game/data/PropCfg.h"
-#include "game/flow/GameLogic.h"
 #include "game/props/BaseProp.h"
+#include "game/props/Combatant.h"
 #include "game/props/PropTuning.h"
-#include "game/roles/Role.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
@@ -26,7 +27,7 @@ FlyEntity* FlyEntity::Init(BaseProp* owner, const Vec3& drt) {
     return this;
 }
 
-Role* FlyEntity::Attacker() const {
+Combatant* FlyEntity::Attacker() const {
     if (const BaseProp* p = ownerProp.get()) return p->Owner();
     return ownerRole.get();
 }
@@ -60,7 +61,8 @@ void FlyEntity::ReleaseIfOneShot(float delay) {
 void FlyEntity::OnTriggerEnter(Collider& other) {
     // Several contacts can start in one step: only the first one counts.
     if (gameObject().isDestroying() || !gameObject().activeInHierarchy()) return;
-    if (const Role* shooter = ownerRole.get(); shooter != nullptr && &other.gameObject() == &shooter->gameObject()) {
+    if (const Combatant* shooter = ownerRole.get();
+        shooter != nullptr && &other.gameObject() == &shooter->gameObject()) {
         return;
     }
     CollisionEffect(other);
@@ -75,10 +77,11 @@ void FlyEntity::ExplodeRoles(float force, float radius) {
     const PropCfg* cfg = HitCfg();
     const Vec3 here = transform().position();
     std::vector<Collider*> found;
-    Physics::OverlapSphere(here, radius, GameLogic::RoleLayerMask, found);
-    Role* attacker = Attacker();
+    Physics::OverlapSphere(here, radius, GameContext::RoleLayerMask, found);
+    Combatant* attacker = Attacker();
+    if (CombatFeedback* fx = CombatFeedback::Instance()) fx->OnExplosion(here);
     for (Collider* c : found) {
-        Role* role = c->GetComponent<Role>();
+        Combatant* role = c->GetComponent<Combatant>();
         if (role == nullptr) continue;
         if (cfg != nullptr) role->BeHit(attacker, *cfg);
         role->BeBombed(here, force, radius);

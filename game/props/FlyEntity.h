@@ -10,7 +10,7 @@ namespace ot {
 
 class BaseProp;
 class Collider;
-class Role;
+class Combatant;
 struct PropCfg;
 
 /// Flies along `velocity` every frame and reacts to the first trigger contact with anything but
@@ -23,7 +23,7 @@ public:
     float curFlyDistance = 0.0f;
     Vec3 velocity{0.0f};
     Ref<BaseProp> ownerProp;
-    Ref<Role> ownerRole;
+    Ref<Combatant> ownerRole;
     /// Set by launchers that do not pool their bullets: a bullet kept after its hit or its range
     /// (a gatling-style bullet) is then released once spent instead of lingering forever.
     bool bReleaseWhenSpent = false;
@@ -44,7 +44,7 @@ protected:
 
     /// Who hits and with which row: the firing prop's holder and row while the prop lives, else
     /// what they were at the launch (a spent charm or a dropped gun is gone by the time of the hit).
-    Role* Attacker() const;
+    Combatant* Attacker() const;
     const PropCfg* HitCfg() const;
     /// Every role within `radius` gets the hit, then the blast (explosions hit roles only).
     void ExplodeRoles(float force, float radius);

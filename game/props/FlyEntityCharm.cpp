@@ -1,8 +1,8 @@
 #include "game/props/FlyEntityCharm.h"
 
+#include "game/props/Combatant.h"
 #include "game/props/FlyEntity.h"
 #include "game/props/RolePropComponent.h"
-#include "game/roles/Role.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -22,7 +22,7 @@ void FlyEntityCharm::UseEffect() {
     }
     FlyEntity* copy = Instantiate(*tpl, &transform());
     if (copy == nullptr) return;
-    const Role* owner = Owner();
+    const Combatant* owner = Owner();
     Vec3 dir = owner != nullptr && owner->PropComp ? owner->PropComp->GetHandForward() : Vec3(0.0f);
     // A holder without hand points (or no holder) launches along the charm's own tip.
     if (glm::length(dir) < 0.5f) dir = -transform().right();

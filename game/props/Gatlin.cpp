@@ -1,4 +1,5 @@
 #include "game/props/Gatlin.h"
+#include "game/fx/CombatFeedback.h"
 
 #include "game/props/GatlinBullet.h"
 #include "game/props/PropTuning.h"
@@ -81,6 +82,7 @@ void Gatlin::LaunchBullet() {
         bullet->transform().SetPosition(MuzzlePosition(frontPoint.get(), transform()) + Vec3(dx, dy, dz));
         bullet->transform().SetEulerAngles(transform().eulerAngles());
         bullet->Init(this, GetFrontDir());
+        if (CombatFeedback* fx = CombatFeedback::Instance()) fx->OnShot(bullet->transform().position(), GetFrontDir());
     }
     PlayFireSound();
 }

@@ -1,9 +1,9 @@
 #include "game/props/GatlinBullet.h"
 
 #include "game/data/PropCfg.h"
+#include "game/props/IBeHitObject.h"
 #include "game/props/ParticleEffect.h"
 #include "game/props/PropTuning.h"
-#include "game/roles/IBeHitObject.h"
 #include "game/sound/SoundManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"

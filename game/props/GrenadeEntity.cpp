@@ -1,12 +1,13 @@
 #include "game/props/GrenadeEntity.h"
+#include "game/fx/CombatFeedback.h"
 
 #include <vector>
 
+#include "game/data/GameContext.h"
 #include "game/data/PropCfg.h"
-#include "game/flow/GameLogic.h"
+#include "game/props/Combatant.h"
+#include "game/props/IBeHitObject.h"
 #include "game/props/ParticleEffect.h"
-#include "game/roles/IBeHitObject.h"
-#include "game/roles/Role.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
@@ -21,7 +22,7 @@ void GrenadeEntity::Reflect(TypeBuilder<GrenadeEntity>& t) {
         .Field("expoledEffect", &GrenadeEntity::expoledEffect);
 }
 
-void GrenadeEntity::BeThrown(Role* ownerRole, const PropCfg& cfg) {
+void GrenadeEntity::BeThrown(Combatant* ownerRole, const PropCfg& cfg) {
     ThrowableEntity::BeThrown(ownerRole, cfg);
     Invoke("Expoled", delayExpoledTime, [this] { Expoled(); });
 }
@@ -37,14 +38,15 @@ void GrenadeEntity::Expoled() {
     }
     if (propCfg != nullptr) {
         const float R = propCfg->EffectDist;
-        Role* thrower = owner.get();
+        Combatant* thrower = owner.get();
         std::vector<Collider*> found;
-        Physics::OverlapSphere(p, R, GameLogic::RoleLayerMask, found);
+        if (CombatFeedback* fx = CombatFeedback::Instance()) fx->OnExplosion(p);
+        Physics::OverlapSphere(p, R, GameContext::RoleLayerMask, found);
         for (Collider* c : found) {
-            Role* role = c->GetComponent<Role>();
+            Combatant* role = c->GetComponent<Combatant>();
             if (role == nullptr) continue;
             RaycastHit hit;
-            if (Physics::Linecast(p, role->transform().position(), hit, GameLogic::PropObstacleMask)) {
+            if (Physics::Linecast(p, role->transform().position(), hit, GameContext::PropObstacleMask)) {
                 if (IBeHitObject* shield = hit.collider->gameObject().GetComponent<IBeHitObject>()) {
                     shield->BeHit(thrower, *propCfg);
                 }

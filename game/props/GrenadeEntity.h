@@ -14,7 +14,7 @@ public:
     float delayExpoledTime = 0.0f;
     Ref<ParticleEffect> expoledEffect;
 
-    void BeThrown(Role* ownerRole, const PropCfg& cfg) override;
+    void BeThrown(Combatant* ownerRole, const PropCfg& cfg) override;
 
     static void Reflect(TypeBuilder<GrenadeEntity>& t);
 

@@ -1,20 +1,20 @@
 #include "game/props/LockTarget.h"
 
+#include "game/data/GameContext.h"
 #include "game/data/PropCfg.h"
-#include "game/flow/GameLogic.h"
+#include "game/props/Combatant.h"
 #include "game/props/EffectRes.h"
 #include "game/props/ParticleEffect.h"
-#include "game/roles/Role.h"
 #include "platform/core/Log.h"
 
 namespace ot {
 
 bool LockTarget::Use() {
-    Role* owner = Owner();
+    Combatant* owner = Owner();
     if (owner == nullptr || Cfg == nullptr) return false;
-    target = owner->attackTarget;
-    if (!target) target = owner->GetNearestRole(Cfg->EffectDist);
-    Role* t = target.get();
+    target = owner->AttackTarget();
+    if (!target) target = owner->NearestCombatant(Cfg->EffectDist);
+    Combatant* t = target.get();
     if (t == nullptr) return false;
     if (!BaseProp::Use()) return false;
     t->BeHit(owner, *Cfg);
@@ -23,9 +23,9 @@ bool LockTarget::Use() {
 
 void LockTarget::UseEffect() {
     BaseProp::UseEffect();
-    Role* t = target.get();
-    GameLogic* logic = GameLogic::Instance();
-    EffectRes* effects = logic != nullptr ? logic->EffectResMng.get() : nullptr;
+    Combatant* t = target.get();
+    GameContext* game = GameContext::Current();
+    EffectRes* effects = game != nullptr ? game->Effects() : nullptr;
     if (t == nullptr || effects == nullptr || Cfg == nullptr) return;
     GameObject* fx = effects->SpawnEffect(Cfg->EffectRes, &t->transform());
     if (fx == nullptr) {

@@ -8,7 +8,7 @@ namespace ot {
 /// The thunder god's lightning and the lightning charm: the hit lands wherever the target stands.
 class LockTarget : public BaseProp {
 public:
-    Ref<Role> target;
+    Ref<Combatant> target;
 
     bool Use() override;
 

@@ -1,8 +1,8 @@
 #include "game/props/MagicEntity.h"
 
 #include "game/props/BaseProp.h"
+#include "game/props/Combatant.h"
 #include "game/props/ParticleEffect.h"
-#include "game/roles/Role.h"
 #include "platform/core/GameObject.h"
 #include "platform/serialize/TypeRegistry.h"
 
@@ -19,7 +19,7 @@ void MagicEntity::Lanuch(BaseProp* prop) {
     Process();
 }
 
-Role* MagicEntity::Caster() const {
+Combatant* MagicEntity::Caster() const {
     if (const BaseProp* p = ownerProp.get()) return p->Owner();
     return caster_.get();
 }

@@ -7,7 +7,7 @@
 namespace ot {
 
 class BaseProp;
-class Role;
+class Combatant;
 struct PropCfg;
 
 /// Launched by the charm that placed it; shows its destroy effect, if it has one, when it goes.
@@ -26,11 +26,11 @@ protected:
 
     /// The caster and the charm's row: those of the live charm, else those at the launch (a
     /// charm used up by its last use is gone while its wall still stands).
-    Role* Caster() const;
+    Combatant* Caster() const;
     const PropCfg* CasterCfg() const;
 
 private:
-    Ref<Role> caster_;
+    Ref<Combatant> caster_;
     const PropCfg* cfg_ = nullptr;
 };
 

@@ -1,8 +1,8 @@
 #include "game/props/NinjaDartEntity.h"
 
+#include "game/props/Combatant.h"
+#include "game/props/IBeHitObject.h"
 #include "game/props/PropTuning.h"
-#include "game/roles/IBeHitObject.h"
-#include "game/roles/Role.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
@@ -15,7 +15,7 @@ void NinjaDartEntity::Reflect(TypeBuilder<NinjaDartEntity>& t) {
     t.Base<ThrowableEntity>().Field("hurtMinSpeed", &NinjaDartEntity::hurtMinSpeed);
 }
 
-void NinjaDartEntity::BeThrown(Role* ownerRole, const PropCfg& cfg) {
+void NinjaDartEntity::BeThrown(Combatant* ownerRole, const PropCfg& cfg) {
     boxCollider = GetComponentInChildren<BoxCollider>(true);
     if (ownerRole != nullptr) transform().SetPosition(ownerRole->GetForwardMiddlePoint());
     ThrowableEntity::BeThrown(ownerRole, cfg);
@@ -28,7 +28,7 @@ void NinjaDartEntity::OnCollisionEnter(const Collision& collision) {
     // Inside a contact hook the body already moves at its speed after the step: the speed at
     // which the two met is the relative one.
     if (glm::length(collision.relativeVelocity) < hurtMinSpeed) return;
-    const Role* thrower = owner.get();
+    const Combatant* thrower = owner.get();
     if (bFirstCollide && thrower != nullptr && collision.gameObject == &thrower->gameObject()) {
         bFirstCollide = false;
         return;

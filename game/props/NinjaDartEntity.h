@@ -17,7 +17,7 @@ public:
     Ref<Rigidbody> body;
     Ref<BoxCollider> boxCollider;
 
-    void BeThrown(Role* ownerRole, const PropCfg& cfg) override;
+    void BeThrown(Combatant* ownerRole, const PropCfg& cfg) override;
     void OnCollisionEnter(const Collision& collision) override;
 
     static void Reflect(TypeBuilder<NinjaDartEntity>& t);

@@ -1,7 +1,7 @@
 #include "game/props/Plasma.h"
 
 #include "game/data/PropCfg.h"
-#include "game/roles/IBeHitObject.h"
+#include "game/props/IBeHitObject.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"

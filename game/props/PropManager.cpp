@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "game/data/ExtentFunc.h"
+#include "game/data/GameContext.h"
 #include "game/data/GlobalConfig.h"
-#include "game/flow/GameLogic.h"
 #include "game/props/BaseProp.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -23,8 +23,8 @@ void PropManager::Reflect(TypeBuilder<PropManager>& t) {
 
 void PropManager::Awake() {
     propEntityId_ = 1;
-    gLogic = GetComponent<GameLogic>();
-    if (!gLogic) gLogic = FindObjectOfType<GameLogic>();
+    gLogic = GetComponent<GameContext>();
+    if (!gLogic) gLogic = FindObjectOfType<GameContext>();
 }
 
 std::int32_t PropManager::AutoPropEntityId() {

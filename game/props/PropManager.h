@@ -11,14 +11,14 @@
 namespace ot {
 
 class BaseProp;
-class GameLogic;
+class GameContext;
 
 /// Sits on the game controller's object.
 class PropManager : public Behaviour {
 public:
     Ref<Transform> PropRoot;
     Ref<GameObject> goldPrefab;
-    Ref<GameLogic> gLogic;
+    Ref<GameContext> gLogic;
 
     /// Makes a prop lying on the floor at `point`; a count of 0 becomes a random 10..19.
     BaseProp* SpawnProp(std::int32_t propType, const Vec3& point, std::int32_t count);

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
+#include "game/data/GameContext.h"
 #include "game/data/PropCfg.h"
-#include "game/flow/GameLogic.h"
 #include "game/props/BaseProp.h"
 #include "game/props/BasePropData.h"
+#include "game/props/Combatant.h"
 #include "game/props/PropManager.h"
-#include "game/roles/Role.h"
 #include "platform/core/Log.h"
 
 namespace ot {
 
-RolePropComponent::RolePropComponent(Role* role) : owner(role) {
+RolePropComponent::RolePropComponent(Combatant* role) : owner(role) {
     if (role == nullptr) return;
     Transform* hand = role->transform().Find("black_man/handPoint");
     if (hand == nullptr) return;
@@ -93,9 +93,9 @@ BaseProp* RolePropComponent::ChangeProp(std::int32_t propType) {
         Log::Error("dont exist prop ", propType);
         return nullptr;
     }
-    GameLogic* logic = GameLogic::Instance();
-    PropManager* pm = logic != nullptr ? logic->PropMng() : nullptr;
-    Role* role = owner.get();
+    GameContext* game = GameContext::Current();
+    PropManager* pm = game != nullptr ? game->PropMng() : nullptr;
+    Combatant* role = owner.get();
     if (pm == nullptr || role == nullptr) return nullptr;
     BaseProp* prop = pm->SpawnProp(propType, role->transform().position(), (*record)->Count);
     if (prop == nullptr) return nullptr;

@@ -12,7 +12,7 @@
 namespace ot {
 
 class BaseProp;
-class Role;
+class Combatant;
 class Transform;
 struct BasePropData;
 
@@ -23,7 +23,7 @@ public:
     /// How many kinds a pick-up may fill the inventory to.
     static constexpr std::size_t kCapacity = 5;
 
-    explicit RolePropComponent(Role* role);
+    explicit RolePropComponent(Combatant* role);
 
     BaseProp* CurHandProp() const { return curHandProp_.get(); }
     InventoryMap& AllProps() { return propDataDict_; }
@@ -41,7 +41,7 @@ public:
     float GetCooldownPrecent() const;
     void UpdatePropCount(BaseProp& prop);
 
-    Ref<Role> owner;
+    Ref<Combatant> owner;
     Ref<Transform> handPoint;
     Ref<Transform> handPointForward;
 

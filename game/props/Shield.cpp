@@ -1,8 +1,8 @@
 #include "game/props/Shield.h"
 
 #include "game/data/PropCfg.h"
+#include "game/props/Combatant.h"
 #include "game/props/ParticleEffect.h"
-#include "game/roles/Role.h"
 #include "platform/core/GameObject.h"
 #include "platform/serialize/TypeRegistry.h"
 
@@ -12,7 +12,7 @@ void Shield::Reflect(TypeBuilder<Shield>& t) {
     t.Field("effect", &Shield::effect);
 }
 
-void Shield::Init(Role* target, const PropCfg& cfg) {
+void Shield::Init(Combatant* target, const PropCfg& cfg) {
     owner = target;
     propCfg = &cfg;
     if (target != nullptr) target->IsInvincible = true;
@@ -25,7 +25,7 @@ void Shield::Init(Role* target, const PropCfg& cfg) {
 
 void Shield::OnDestroy() {
     if (GameObject* fx = effectObj.get()) Destroy(fx);
-    if (Role* r = owner.get()) r->IsInvincible = false;
+    if (Combatant* r = owner.get()) r->IsInvincible = false;
 }
 
 }  // namespace ot

@@ -6,18 +6,18 @@
 
 namespace ot {
 
-class Role;
+class Combatant;
 struct PropCfg;
 
 /// Lives on an object of its own, destroyed `DuringTime` seconds after Init; that ends the protection.
 class Shield : public Behaviour {
 public:
     Ref<GameObject> effect;
-    Ref<Role> owner;
+    Ref<Combatant> owner;
     const PropCfg* propCfg = nullptr;
     Ref<GameObject> effectObj;
 
-    void Init(Role* target, const PropCfg& cfg);
+    void Init(Combatant* target, const PropCfg& cfg);
 
     static void Reflect(TypeBuilder<Shield>& t);
 

@@ -1,5 +1,6 @@
 #include "game/props/ShotGun.h"
 
+#include "game/fx/CombatFeedback.h"
 #include "game/props/DamageOverTime.h"
 #include "game/props/GatlinBullet.h"
 #include "game/props/PropTuning.h"
@@ -58,7 +59,9 @@ void ShotGun::LaunchBullet() {
     go->transform().SetPosition(DamageOverTime::MuzzlePosition(frontPoint.get(), transform()));
     go->transform().SetEulerAngles(transform().eulerAngles());
     bullet->bReleaseWhenSpent = true;
-    bullet->Init(this, DamageOverTime::BarrelDirection(backPoint.get(), frontPoint.get(), transform()));
+    const Vec3 dir = DamageOverTime::BarrelDirection(backPoint.get(), frontPoint.get(), transform());
+    bullet->Init(this, dir);
+    if (CombatFeedback* fx = CombatFeedback::Instance()) fx->OnShot(go->transform().position(), dir);
 }
 
 void ShotGun::UseEffectDone() {

@@ -1,9 +1,9 @@
 #include "game/props/StoneShield.h"
 
 #include "game/data/PropCfg.h"
+#include "game/props/Combatant.h"
 #include "game/props/ParticleEffect.h"
 #include "game/props/PropTuning.h"
-#include "game/roles/Role.h"
 #include "platform/anim/Tweens.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -40,8 +40,8 @@ void StoneShield::AniDone() {
 
 void StoneShield::OnTriggerEnter(Collider& other) {
     if (!bInHurtPart) return;
-    Role* role = other.GetComponent<Role>();
-    Role* caster = Caster();
+    Combatant* role = other.GetComponent<Combatant>();
+    Combatant* caster = Caster();
     if (role == nullptr || role == caster) return;
     bInHurtPart = false;
     if (const PropCfg* cfg = CasterCfg()) role->BeHit(caster, *cfg);
@@ -50,7 +50,7 @@ void StoneShield::OnTriggerEnter(Collider& other) {
     Destroy(&gameObject(), prop_tuning::kWallVanishSeconds);
 }
 
-void StoneShield::BeHit(Role* attacker, const PropCfg& propData) {
+void StoneShield::BeHit(Combatant* attacker, const PropCfg& propData) {
     (void)attacker;
     if (defense < static_cast<float>(propData.Damage)) Destroy(&gameObject());
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The earth charm's stone wall: it hurts while it rises, then stands as a wall that absorbs weak hits.
 
+#include "game/props/IBeHitObject.h"
 #include "game/props/MagicEntity.h"
-#include "game/roles/IBeHitObject.h"
 #include "platform/anim/Tween.h"
 
 namespace ot {
@@ -20,7 +20,7 @@ public:
     Tween riseTween;
     bool bInHurtPart = false;
 
-    void BeHit(Role* attacker, const PropCfg& propData) override;
+    void BeHit(Combatant* attacker, const PropCfg& propData) override;
     void OnTriggerEnter(Collider& other) override;
 
     static void Reflect(TypeBuilder<StoneShield>& t);

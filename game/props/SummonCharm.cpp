@@ -1,7 +1,7 @@
 #include "game/props/SummonCharm.h"
 
+#include "game/props/Combatant.h"
 #include "game/props/MagicEntity.h"
-#include "game/roles/Role.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -26,7 +26,7 @@ void SummonCharm::UseEffect() {
         Log::Error("charm '", gameObject().name(), "' has nothing to summon");
         return;
     }
-    const Role* owner = Owner();
+    const Combatant* owner = Owner();
     Vec3 p = owner != nullptr ? owner->transform().position() : transform().position();
     if (type == ESummonType::Forward && owner != nullptr) p = owner->GetForwardMiddlePoint();
     GameObject* go = Instantiate(*tpl, {p.x, 0.0f, p.z}, Quat(1.0f, 0.0f, 0.0f, 0.0f));

@@ -1,7 +1,7 @@
 #include "game/props/Throwable.h"
 
+#include "game/data/GameContext.h"
 #include "game/data/PropCfg.h"
-#include "game/flow/GameLogic.h"
 #include "game/props/EffectRes.h"
 #include "game/props/ThrowableEntity.h"
 #include "platform/core/GameObject.h"
@@ -19,8 +19,8 @@ void Throwable::UseEffect() {
         Log::Error("特效未配置");
         return;
     }
-    GameLogic* logic = GameLogic::Instance();
-    EffectRes* effects = logic != nullptr ? logic->EffectResMng.get() : nullptr;
+    GameContext* game = GameContext::Current();
+    EffectRes* effects = game != nullptr ? game->Effects() : nullptr;
     if (effects == nullptr) {
         Log::Error("no effect registry to throw '", Cfg->EffectRes, "' from");
         return;

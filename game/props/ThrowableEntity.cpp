@@ -1,7 +1,7 @@
 #include "game/props/ThrowableEntity.h"
 
+#include "game/props/Combatant.h"
 #include "game/props/RolePropComponent.h"
-#include "game/roles/Role.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -14,7 +14,7 @@ void ThrowableEntity::Reflect(TypeBuilder<ThrowableEntity>& t) {
     t.Field("throwForce", &ThrowableEntity::throwForce).Field("upForce", &ThrowableEntity::upForce);
 }
 
-void ThrowableEntity::BeThrown(Role* ownerRole, const PropCfg& cfg) {
+void ThrowableEntity::BeThrown(Combatant* ownerRole, const PropCfg& cfg) {
     owner = ownerRole;
     propCfg = &cfg;
     const float r = Random::Range(1.0f, throwForce);

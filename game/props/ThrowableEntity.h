@@ -6,7 +6,7 @@
 
 namespace ot {
 
-class Role;
+class Combatant;
 struct PropCfg;
 
 /// The forward push is a random share of `throwForce` along the thrower's hand direction (its
@@ -15,10 +15,10 @@ class ThrowableEntity : public Behaviour {
 public:
     float throwForce = 0.0f;
     float upForce = 30.0f;
-    Ref<Role> owner;
+    Ref<Combatant> owner;
     const PropCfg* propCfg = nullptr;
 
-    virtual void BeThrown(Role* ownerRole, const PropCfg& cfg);
+    virtual void BeThrown(Combatant* ownerRole, const PropCfg& cfg);
 
     static void Reflect(TypeBuilder<ThrowableEntity>& t);
 };

@@ -1,16 +1,16 @@
 #include "game/props/ZombieBite.h"
 
+#include "game/data/GameContext.h"
 #include "game/data/PropCfg.h"
-#include "game/flow/GameLogic.h"
+#include "game/props/Combatant.h"
 #include "game/props/EffectRes.h"
 #include "game/props/ParticleEffect.h"
-#include "game/roles/Role.h"
 
 namespace ot {
 
 bool ZombieBite::Use() {
-    Role* owner = Owner();
-    Role* target = owner != nullptr ? owner->attackTarget.get() : nullptr;
+    Combatant* owner = Owner();
+    Combatant* target = owner != nullptr ? owner->AttackTarget() : nullptr;
     if (target == nullptr || Cfg == nullptr) return false;
     const float d = glm::distance(owner->transform().position(), target->transform().position());
     if (!IsInEffectRange(*Cfg, d)) return false;
@@ -21,10 +21,10 @@ bool ZombieBite::Use() {
 
 void ZombieBite::UseEffect() {
     BaseProp::UseEffect();
-    Role* owner = Owner();
-    Role* target = owner != nullptr ? owner->attackTarget.get() : nullptr;
-    GameLogic* logic = GameLogic::Instance();
-    EffectRes* effects = logic != nullptr ? logic->EffectResMng.get() : nullptr;
+    Combatant* owner = Owner();
+    Combatant* target = owner != nullptr ? owner->AttackTarget() : nullptr;
+    GameContext* game = GameContext::Current();
+    EffectRes* effects = game != nullptr ? game->Effects() : nullptr;
     if (target == nullptr || effects == nullptr) return;
     if (GameObject* fx = effects->SpawnEffect(EffectType::ZombieBite, &target->transform())) {
         fx->transform().SetLocalPosition(Vec3(0.0f));

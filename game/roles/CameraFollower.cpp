@@ -1,5 +1,6 @@
 #include "game/roles/CameraFollower.h"
 
+#include "game/fx/CombatFeedback.h"
 #include "platform/core/Time.h"
 #include "platform/serialize/TypeRegistry.h"
 
@@ -19,6 +20,7 @@ void CameraFollower::SetCameraHeight(float val) {
     const Transform* target = targetTran.get();
     if (target == nullptr) return;
     const Vec3 p = target->position();
+    shake_ = Vec3(0.0f);
     transform().SetPosition({p.x, p.y + cameraHeight, p.z});
 }
 
@@ -26,18 +28,21 @@ void CameraFollower::FollowerRoleImmediately() {
     const Transform* target = targetTran.get();
     if (target == nullptr) return;
     const Vec3 p = target->position();
-    transform().SetPosition({p.x, transform().position().y, p.z - zOffset});
+    transform().SetPosition({p.x, transform().position().y - shake_.y, p.z - zOffset});
+    shake_ = Vec3(0.0f);
 }
 
 void CameraFollower::LateUpdate() {
     const Transform* target = targetTran.get();
     if (target == nullptr) return;
     const Vec3 p = target->position();
-    const Vec3 current = transform().position();
-    const Vec3 desired(p.x, current.y, p.z - zOffset);
     const float dt = Time::deltaTime();
     if (dt <= 0.0f) return;  // game time stands still
-    transform().SetPosition(math::SmoothDamp(current, desired, curVelocity, 5.0f * dt, dt));
+    const Vec3 current = transform().position() - shake_;
+    const Vec3 desired(p.x, current.y, p.z - zOffset);
+    const CombatFeedback* fx = CombatFeedback::Instance();
+    shake_ = fx != nullptr ? fx->ShakeOffset() : Vec3(0.0f);
+    transform().SetPosition(math::SmoothDamp(current, desired, curVelocity, 5.0f * dt, dt) + shake_);
 }
 
 }  // namespace ot

@@ -23,6 +23,10 @@ public:
 
 protected:
     void LateUpdate() override;
+
+private:
+    /// The shake added last frame, taken off again before smoothing so it never accumulates.
+    Vec3 shake_{0.0f};
 };
 
 }  // namespace ot

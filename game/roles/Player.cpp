@@ -1,15 +1,13 @@
 #include "game/roles/Player.h"
 
+#include "game/data/GameContext.h"
 #include "game/data/GlobalConfig.h"
-#include "game/flow/GameLogic.h"
 #include "game/props/BaseProp.h"
 #include "game/props/BasePropData.h"
 #include "game/props/RolePropComponent.h"
 #include "game/roles/AnimationState.h"
 #include "game/roles/BaseController.h"
 #include "game/roles/CameraFollower.h"
-#include "game/ui/UIBag.h"
-#include "game/ui/UIMain.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/serialize/TypeRegistry.h"
@@ -38,10 +36,7 @@ void Player::Start() {
         }
     }
     saved.ClearBagProps();
-    GameLogic* logic = GameLogic::Instance();
-    if (UIMain* hud = logic != nullptr ? logic->UIMain.get() : nullptr) {
-        if (UIBag* bag = hud->Bag.get()) bag->InitBagData();
-    }
+    if (GameContext* game = GameContext::Current()) game->OnBagLoaded();
 }
 
 void Player::Move(const Vec2& direction) {
@@ -57,16 +52,12 @@ void Player::Move(const Vec2& direction) {
 void Player::AddCoin(std::int32_t val) {
     if (val == 0) return;
     if (val > 0) GlobalConfig::Instance().PlayerData.AddCoin(val);
-    GameLogic* logic = GameLogic::Instance();
-    if (UIMain* hud = logic != nullptr ? logic->UIMain.get() : nullptr) hud->RefreshGold();
+    if (GameContext* game = GameContext::Current()) game->OnGoldChanged();
 }
 
 void Player::UpdatePropCount(BaseProp& prop) {
     PropComp->UpdatePropCount(prop);
-    GameLogic* logic = GameLogic::Instance();
-    if (UIMain* hud = logic != nullptr ? logic->UIMain.get() : nullptr) {
-        if (UIBag* bag = hud->Bag.get()) bag->RefreshCount(prop);
-    }
+    if (GameContext* game = GameContext::Current()) game->OnPropCountChanged(prop);
 }
 
 void Player::OnTriggerEnter(Collider& other) {
@@ -78,10 +69,7 @@ void Player::AutoPickUp(BaseProp& prop) {
     if (prop.Owner() != nullptr || prop.Cfg == nullptr || !PropComp || prop.gameObject().isDestroying()) return;
     if (PropComp->IsFull(prop.Cfg->PropType)) return;
     PropComp->TakeProp(&prop, false);
-    GameLogic* logic = GameLogic::Instance();
-    if (UIMain* hud = logic != nullptr ? logic->UIMain.get() : nullptr) {
-        if (UIBag* bag = hud->Bag.get()) bag->AddProp(prop);
-    }
+    if (GameContext* game = GameContext::Current()) game->OnPropPicked(prop);
 }
 
 }  // namespace ot

@@ -21,7 +21,8 @@ public:
     void Move(const Vec2& direction) override;
     bool IsMove() const override { return bMove; }
     void AddCoin(std::int32_t val);
-    void UpdatePropCount(BaseProp& prop);
+    bool CountsPropUses() const override { return true; }
+    void UpdatePropCount(BaseProp& prop) override;
     void OnTriggerEnter(Collider& other) override;
 
     static void Reflect(TypeBuilder<Player>& t);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/data/GameContext.h"
 #include "game/data/GlobalConfig.h"
-#include "game/flow/GameLogic.h"
-#include "game/flow/LevelManager.h"
+#include "game/data/LevelProgress.h"
+#include "game/fx/CombatFeedback.h"
+#include "game/fx/HitFlash.h"
 #include "game/props/BaseProp.h"
 #include "game/props/BasePropData.h"
 #include "game/props/EffectRes.h"
@@ -79,6 +81,7 @@ void Role::AssignRoleId() {
 void Role::Init(const RoleCfg& cfg, bool bPlayer) {
     GameObject& go = gameObject();
     AssignRoleId();
+    if (go.GetComponent<HitFlash>() == nullptr) go.AddComponent<HitFlash>();
     if (!bPlayer) {
         // Both are made disabled before they join the object, so the agent is never placed on the
         // mesh at the template's position before the creator moves the role.
@@ -106,8 +109,8 @@ void Role::Init(const RoleCfg& cfg, bool bPlayer) {
 
     PropComp = std::make_unique<RolePropComponent>(this);
     if (property_.DefalutProp > 0) {
-        GameLogic* logic = GameLogic::Instance();
-        PropManager* pm = logic != nullptr ? logic->PropMng() : nullptr;
+        GameContext* game = GameContext::Current();
+        PropManager* pm = game != nullptr ? game->PropMng() : nullptr;
         BaseProp* prop = pm != nullptr ? pm->SpawnProp(property_.DefalutProp, transform().position(), 0) : nullptr;
         if (prop != nullptr) {
             PropComp->TakeProp(prop, false);
@@ -179,7 +182,7 @@ BaseProp* Role::GetUsableProp(Role& target, bool bChangeProp) {
 std::vector<Role*> Role::GetRangeRoles(float radius) const {
     std::vector<Role*> roles;
     std::vector<Collider*> hits;
-    Physics::OverlapSphere(transform().position(), radius, GameLogic::RoleLayerMask, hits);
+    Physics::OverlapSphere(transform().position(), radius, GameContext::RoleLayerMask, hits);
     for (Collider* c : hits) {
         if (Role* r = c->GetComponent<Role>()) roles.push_back(r);
     }
@@ -188,6 +191,10 @@ std::vector<Role*> Role::GetRangeRoles(float radius) const {
 
 Role* Role::GetNearestRole(float radius) const {
     return RoleGrid::Get().NearestInSphere(transform().position(), radius, GameLogic::RoleLayerMask, this);
+}
+
+Combatant* Role::AttackTarget() const {
+    return attackTarget.get();
 }
 
 Vec3 Role::GetForwardMiddlePoint() const {
@@ -235,7 +242,7 @@ void Role::PickProp() {
     }
 }
 
-void Role::BeHit(Role* attacker, const PropCfg& propData) {
+void Role::BeHit(Combatant* attacker, const PropCfg& propData) {
     if (isDead_ || IsInvincible) return;
     const float damage = static_cast<float>(propData.Damage) - property_.Defense;
     property_.Blood -= damage;
@@ -243,9 +250,12 @@ void Role::BeHit(Role* attacker, const PropCfg& propData) {
     CancelInvoke("ClearUnderAttackSign");
     Invoke("ClearUnderAttackSign", kUnderAttackSeconds, [this] { UnderAttackSign = false; });
     if (AnimationState* s = aniState.get()) s->BeHitAni();
+    if (HitFlash* flash = GetComponent<HitFlash>()) flash->Flash();
+    if (CombatFeedback* fx = CombatFeedback::Instance())
+        fx->OnRoleHit(transform().position(), Camp == ECampType::Player);
 
-    GameLogic* logic = GameLogic::Instance();
-    if (EffectRes* effects = logic != nullptr ? logic->EffectResMng.get() : nullptr) {
+    GameContext* game = GameContext::Current();
+    if (EffectRes* effects = game != nullptr ? game->Effects() : nullptr) {
         if (GameObject* blood = effects->SpawnEffect(EffectType::Blood, &transform())) {
             if (ParticleEffect* pe = blood->GetComponent<ParticleEffect>()) pe->Play();
         }
@@ -259,7 +269,7 @@ void Role::BeHit(Role* attacker, const PropCfg& propData) {
     } else if (SoundManager* sm = SoundManager::Instance()) {
         beHitSound = sm->PlayBeHit(&transform());
     }
-    if (property_.Blood <= 0.0f) DeadEvent(attacker);
+    if (property_.Blood <= 0.0f) DeadEvent(dynamic_cast<Role*>(attacker));
 }
 
 void Role::BeBombed(const Vec3& explosionPoint, float power, float radius) {
@@ -293,15 +303,17 @@ void Role::BeBombedEffectEnd() {
 void Role::DeadEvent(Role* attacker) {
     if (AnimationState* s = aniState.get()) s->Dead();
     isDead_ = true;
-    GameLogic* logic = GameLogic::Instance();
-    if (Camp == ECampType::Enemy && logic != nullptr) {
+    GameContext* game = GameContext::Current();
+    if (Camp == ECampType::Enemy && game != nullptr) {
         if (attacker != nullptr && dynamic_cast<Player*>(attacker) != nullptr) {
-            if (Player* p = logic->GetPlayer()) p->AddCoin(Random::Range(0, 5));
-            if (LevelManager* levels = LevelManager::Instance()) levels->AddKillCount(1);
+            const std::int32_t gold = Random::Range(0, 5);
+            if (Player* p = game->GetPlayer()) p->AddCoin(gold);
+            if (CombatFeedback* fx = CombatFeedback::Instance()) fx->OnGoldPaid(transform().position(), gold);
+            if (LevelProgress* levels = LevelProgress::Current()) levels->AddKillCount(1);
         }
-        if (PropManager* pm = logic->PropMng()) pm->DropProp(property_.RoleType, transform().position());
+        if (PropManager* pm = game->PropMng()) pm->DropProp(property_.RoleType, transform().position());
     }
-    if (Camp == ECampType::Player && dynamic_cast<Player*>(this) != nullptr && logic != nullptr) logic->OnPlayerDead();
+    if (Camp == ECampType::Player && dynamic_cast<Player*>(this) != nullptr && game != nullptr) game->OnPlayerDead();
 }
 
 }  // namespace ot

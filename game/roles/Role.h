@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "game/data/RoleCfg.h"
+#include "game/props/Combatant.h"
 #include "game/roles/ECampType.h"
-#include "game/roles/IBeHitObject.h"
 #include "game/roles/RoleAction.h"
 #include "game/roles/RoleCamp.h"
 #include "platform/core/GameObject.h"
@@ -29,7 +29,7 @@ class Rigidbody;
 /// A character: its side, its own copy of its role row (health, speed...), its prop inventory
 /// and its links to animation, body, navigation agent and behaviour tree. It takes hits and
 /// explosions, dies, pays gold and drops props, and answers the range queries props and AI need.
-class Role : public Behaviour, public IBeHitObject {
+class Role : public Combatant {
 public:
     Role();
     ~Role() override;
@@ -44,8 +44,6 @@ public:
     std::unique_ptr<RoleAction> Action;
     Ref<Role> attackTarget;
     bool UnderAttackSign = false;
-    std::unique_ptr<RolePropComponent> PropComp;
-    bool IsInvincible = false;
     float DynamicAlertRange = 0.0f;
     Ref<AnimationState> aniState;
     Ref<Rigidbody> rigidBody;
@@ -75,7 +73,9 @@ public:
     std::vector<Role*> GetRangeRoles(float radius) const;
     /// The nearest other role within the radius, or null.
     Role* GetNearestRole(float radius) const;
-    Vec3 GetForwardMiddlePoint() const;
+    Vec3 GetForwardMiddlePoint() const override;
+    Combatant* AttackTarget() const override;
+    Combatant* NearestCombatant(float radius) const override { return GetNearestRole(radius); }
 
     // --- props ---
     bool UseProp();
@@ -84,8 +84,8 @@ public:
     void PickProp();
 
     // --- damage and death ---
-    void BeHit(Role* attacker, const PropCfg& propData) override;
-    virtual void BeBombed(const Vec3& explosionPoint, float power, float radius);
+    void BeHit(Combatant* attacker, const PropCfg& propData) override;
+    void BeBombed(const Vec3& explosionPoint, float power, float radius) override;
     void OnMessage(ERoleMessage msgType, const void* param) {
         (void)msgType;
         (void)param;
@@ -119,7 +119,7 @@ private:
 }  // namespace ot
 
 #include "game/data/ExtentFunc.h"
-#include "game/flow/GameLogic.h"
+#include "game/data/GameContext.h"
 
 namespace ot {
 
@@ -127,8 +127,8 @@ template <class T>
 T* Role::CreateRole(const RoleCfg& cfg, bool bPlayer) {
     GameObject* tpl = ExtentFunc::GetPrefab(cfg);
     if (tpl == nullptr) return nullptr;
-    GameLogic* logic = GameLogic::Instance();
-    Transform* root = logic != nullptr ? logic->RoleRoot.get() : nullptr;
+    GameContext* game = GameContext::Current();
+    Transform* root = game != nullptr ? game->RoleParent() : nullptr;
     GameObject* go = Instantiate(*tpl, root);
     if (go == nullptr) return nullptr;
     T& role = go->AddComponent<T>();

@@ -1,7 +1,5 @@
 #include "game/ui/MenuTypes.h"
 
-#include "game/flow/UIMainMenu.h"
-#include "game/flow/UserData.h"
 #include "game/ui/UIRewardVideo.h"
 #include "game/ui/UIStore.h"
 #include "game/ui/UIStoreBag.h"
@@ -13,8 +11,6 @@ namespace ot {
 
 void RegisterMenuTypes() {
     TypeRegistry& r = TypeRegistry::Instance();
-    r.Register<UIMainMenu>("UIMainMenu");
-    r.Register<UserData>("UserData");
     r.Register<UIStore>("UIStore");
     r.Register<UIStoreItem>("UIStoreItem");
     r.Register<UIStoreTopBar>("UIStoreTopBar");

@@ -1,5 +1,6 @@
 #pragma once
-// Registration of the menu scene's component types (menu, store, rewarded video, user data).
+// Registration of the menu scene's panel types (store, rewarded video); the menu itself and the
+// user data belong to the game flow and are registered with the game types.
 
 namespace ot {
 

@@ -1,7 +1,7 @@
 #include "game/ui/UIBag.h"
 
+#include "game/data/GameContext.h"
 #include "game/data/PropCfg.h"
-#include "game/flow/GameLogic.h"
 #include "game/props/BaseProp.h"
 #include "game/props/BasePropData.h"
 #include "game/props/RolePropComponent.h"
@@ -16,12 +16,12 @@ namespace ot {
 
 namespace {
 Player* ThePlayer() {
-    GameLogic* logic = GameLogic::Instance();
-    return logic != nullptr ? logic->GetPlayer() : nullptr;
+    GameContext* game = GameContext::Current();
+    return game != nullptr ? game->GetPlayer() : nullptr;
 }
 UIMain* TheHud() {
-    GameLogic* logic = GameLogic::Instance();
-    return logic != nullptr ? logic->UIMain.get() : nullptr;
+    GameContext* game = GameContext::Current();
+    return game != nullptr ? game->Hud() : nullptr;
 }
 }  // namespace
 

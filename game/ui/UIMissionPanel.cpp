@@ -3,30 +3,12 @@
 #include <string_view>
 
 #include "game/ui/Tools.h"
+#include "platform/i18n/Localization.h"
+#include "platform/i18n/Tr.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/Text.h"
 
 namespace ot {
-
-namespace {
-
-/// The format with every "{0}" and "{1}" replaced.
-std::string Format(std::string_view format, const std::string& arg0, const std::string& arg1) {
-    std::string out;
-    out.reserve(format.size() + arg0.size() + arg1.size());
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '{' && i + 2 < format.size() && format[i + 2] == '}' &&
-            (format[i + 1] == '0' || format[i + 1] == '1')) {
-            out += format[i + 1] == '0' ? arg0 : arg1;
-            i += 2;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 void UIMissionPanel::Reflect(TypeBuilder<UIMissionPanel>& t) {
     t.Field("title", &UIMissionPanel::title).Field("content", &UIMissionPanel::content);
@@ -47,9 +29,9 @@ std::string UIMissionPanel::BuildMission(const std::map<ECondition, PassConditio
         auto reached = passCondition.find(required.Type);
         const std::int32_t progress = reached != passCondition.end() ? reached->second.ConditionValue : 0;
         if (required.Type == ECondition::UntilDead) {
-            text += Format(format->second, Tools::GetTimeFormat(progress), "");
+            text += TrFormat(format->second, Tools::GetTimeFormat(progress), "");
         } else {
-            text += Format(format->second, std::to_string(required.ConditionValue), std::to_string(progress));
+            text += TrFormat(format->second, required.ConditionValue, progress);
             text += '\n';
         }
     }
@@ -59,6 +41,14 @@ std::string UIMissionPanel::BuildMission(const std::map<ECondition, PassConditio
 void UIMissionPanel::RefreshMission(const std::map<ECondition, PassCondition>& passCondition,
                                     const std::vector<PassCondition>& curValue) {
     if (Text* t = content.get()) t->SetText(BuildMission(passCondition, curValue));
+    if (&passCondition != &shownReached_) shownReached_ = passCondition;
+    if (&curValue != &shownRequired_) shownRequired_ = curValue;
+    shownLanguage_ = Localization::Get().version();
+    refreshed_ = true;
+}
+
+void UIMissionPanel::Update() {
+    if (refreshed_ && shownLanguage_ != Localization::Get().version()) RefreshMission(shownReached_, shownRequired_);
 }
 
 }  // namespace ot

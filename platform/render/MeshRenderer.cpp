@@ -1,5 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
+#include <algorithm>
+
 #include "platform/render/RenderSystem.h"
 
 namespace ot {
@@ -10,6 +12,13 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
         .Field("texture", &MeshRenderer::texture)
         .Field("castShadows", &MeshRenderer::castShadows)
         .Field("receiveShadows", &MeshRenderer::receiveShadows);
+}
+
+Color MeshRenderer::DrawnColor() const {
+    if (tint.a <= 0.0f) return color;
+    Color c = color.Lerp(tint, std::min(tint.a, 1.0f));
+    c.a = color.a;
+    return c;
 }
 
 void MeshRenderer::OnEnable() {

@@ -21,6 +21,8 @@ public:
     std::shared_ptr<Sprite> texture;  // "Textures/x", optional; multiplied by the colour
     bool castShadows = true;
     bool receiveShadows = true;
+    /// A colour laid over `color` (a hit flash): rgb is the colour, a how much of it shows (0: none).
+    Color tint{1.0f, 1.0f, 1.0f, 0.0f};
 
     static void Reflect(TypeBuilder<MeshRenderer>& t);
 
@@ -28,6 +30,8 @@ public:
     void SetColor(const Color& c) { color = c; }
     void SetMesh(PrimitiveMesh m) { mesh = m; }
     void SetTexture(std::shared_ptr<Sprite> sprite) { texture = std::move(sprite); }
+    /// The colour drawn: `color` with the tint laid over it.
+    Color DrawnColor() const;
 
 protected:
     void OnEnable() override;

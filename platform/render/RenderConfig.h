@@ -62,6 +62,8 @@ inline constexpr int kSettleFrames = 60;
 inline constexpr std::size_t kMaxParticlesPerSystem = 2000;
 /// Gravity (units/s²) that a particle system's gravity modifier of 1 applies.
 inline constexpr float kParticleGravity = 9.81f;
+/// Upper bound of marks per decal set: a tampered capacity cannot eat memory.
+inline constexpr int kMaxDecals = 4096;
 /// Side of the built-in soft round particle texture.
 inline constexpr int kParticleTextureSize = 64;
 

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DecalSet.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
@@ -86,6 +87,13 @@ void RenderSystem::Remove(LineRenderer* line) {
     RemoveKeepOrder(lines_, line);
 }
 
+void RenderSystem::Add(DecalSet* decals) {
+    AddOnce(decals_, decals);
+}
+void RenderSystem::Remove(DecalSet* decals) {
+    RemoveKeepOrder(decals_, decals);
+}
+
 void RenderSystem::OnRender() {
     const float dt = Time::deltaTime();
     for (ParticleSystem* p : particles_) p->Simulate(dt);
@@ -135,7 +143,7 @@ const RenderFrame& RenderSystem::BuildFrame() {
     bool changed = false;
     for (MeshRenderer* m : meshes_) {
         changed |= Track(*m, now, admit, admitted);
-        frame_.meshes.push_back({m->transform().localToWorldMatrix(), m->color, m->texture.get(), m->mesh,
+        frame_.meshes.push_back({m->transform().localToWorldMatrix(), m->DrawnColor(), m->texture.get(), m->mesh,
                                  m->castShadows, m->receiveShadows, m->settled_});
     }
     if (admitted) lastAdmission_ = now;
@@ -147,6 +155,7 @@ const RenderFrame& RenderSystem::BuildFrame() {
         const Vec3 up = ct.up();
         for (const ParticleSystem* p : particles_) p->AppendBillboards(frame_, right, up);
         for (const LineRenderer* l : lines_) l->AppendStrip(frame_, ct.position());
+        for (const DecalSet* d : decals_) d->AppendQuads(frame_);
     }
     return frame_;
 }

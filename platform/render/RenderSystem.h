@@ -16,6 +16,7 @@ class Light;
 class MeshRenderer;
 class ParticleSystem;
 class LineRenderer;
+class DecalSet;
 
 /// Installed on first use (components register with it when they are enabled). Each frame, in
 /// OnRender: particles advance by the frame's game time; if the backend draws the scene, the
@@ -46,6 +47,8 @@ public:
     void Remove(ParticleSystem* particles);
     void Add(LineRenderer* line);
     void Remove(LineRenderer* line);
+    void Add(DecalSet* decals);
+    void Remove(DecalSet* decals);
 
     Camera* mainCamera() const { return cameras_.empty() ? nullptr : cameras_.front(); }
     Light* mainLight() const { return lights_.empty() ? nullptr : lights_.front(); }
@@ -68,6 +71,7 @@ private:
     std::vector<MeshRenderer*> meshes_;
     std::vector<ParticleSystem*> particles_;
     std::vector<LineRenderer*> lines_;
+    std::vector<DecalSet*> decals_;
     RenderFrame frame_;
     UiDrawList overlay_;
     std::uint64_t settledVersion_;

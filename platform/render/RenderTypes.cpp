@@ -1,6 +1,7 @@
 #include "platform/render/RenderTypes.h"
 
 #include "platform/render/Camera.h"
+#include "platform/render/DecalSet.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -21,6 +22,7 @@ void RegisterRenderTypes() {
     r.Register<MeshRenderer>("MeshRenderer");
     r.Register<ParticleSystem>("ParticleSystem");
     r.Register<LineRenderer>("LineRenderer");
+    r.Register<DecalSet>("DecalSet");
 }
 
 }  // namespace ot

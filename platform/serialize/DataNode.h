@@ -81,6 +81,7 @@ public:
 
 private:
     friend class DataDocument;
+    friend class DataWriter;
     DataNode(const DataDocument* doc, const void* json) : doc_(doc), json_(json) {}
     std::size_t MemberCount() const;
     std::string_view MemberKey(std::size_t i) const;

@@ -1,6 +1,10 @@
 #include "platform/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/GameObject.h"
+#include "platform/i18n/Localization.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/UiSystem.h"
@@ -15,7 +19,35 @@ void Text::Reflect(TypeBuilder<Text>& t) {
         .Field("fontSize", &Text::fontSize_)
         .Field("alignment", &Text::alignment_)
         .Field("richText", &Text::richText_)
-        .Field("lineSpacing", &Text::lineSpacing_);
+        .Field("lineSpacing", &Text::lineSpacing_)
+        .Field("bestFit", &Text::bestFit_)
+        .Field("minFontSize", &Text::minFontSize_)
+        .Field("wrap", &Text::wrap_);
+}
+
+const std::string& Text::shownText() {
+    const Localization& l10n = Localization::Get();
+    if (shownVersion_ != l10n.version() || shownSource_ != text_) {
+        shown_ = Localization::Get().Translate(text_);
+        shownSource_ = text_;
+        shownVersion_ = l10n.version();
+    }
+    return shown_;
+}
+
+bool Text::Fits(const TextLayout& layout, const Rect& rect) {
+    const Vec2 need = layout.preferredSize();
+    return need.x <= rect.width + ui::kOverflowTolerance && need.y <= rect.height + ui::kOverflowTolerance;
+}
+
+bool Text::Overflows() {
+    const RectTransform* r = rectTransform();
+    return !Fits(layout(), r != nullptr ? r->rect() : Rect{});
+}
+
+int Text::shownFontSize() {
+    layout();
+    return shownFontSize_;
 }
 
 void Text::SetText(std::string text) {
@@ -29,15 +61,32 @@ void Text::SetFontSize(int size) {
 void Text::EnsureLayout(float pixelScale, const Rect& rect) {
     UiSystem& ui = UiSystem::Get();
     Font& font = ui.font();
-    const TextStyle style{fontSize_, pixelScale, alignment_, richText_, lineSpacing_};
-    if (laidOut_ && laidText_ == text_ && laidStyle_ == style && laidRect_ == rect &&
+    const TextStyle style{fontSize_, pixelScale, alignment_, richText_, lineSpacing_, wrap_};
+    const std::string& shown = shownText();
+    const int fitFloor = bestFit_ ? minFontSize_ : -1;
+    if (laidOut_ && laidText_ == shown && laidStyle_ == style && laidFitFloor_ == fitFloor && laidRect_ == rect &&
         laidFontSerial_ == ui.fontSerial() && laidAtlasGeneration_ == font.atlas().generation()) {
         return;
     }
-    layout_.Build(text_, style, rect, font);
+    layout_.Build(shown, style, rect, font);
+    shownFontSize_ = fontSize_;
+    // Best fit: jump down by the overflow ratio (text scales with its size), then step.
+    TextStyle smaller = style;
+    for (int tries = 0;
+         bestFit_ && tries < ui::kBestFitTries && smaller.fontSize > minFontSize_ && !Fits(layout_, rect); ++tries) {
+        const Vec2 need = layout_.preferredSize();
+        float ratio = 1.0f;
+        if (need.x > rect.width && need.x > 0.0f) ratio = std::min(ratio, rect.width / need.x);
+        if (need.y > rect.height && need.y > 0.0f) ratio = std::min(ratio, rect.height / need.y);
+        const int jump = static_cast<int>(std::floor(static_cast<float>(smaller.fontSize) * ratio));
+        smaller.fontSize = std::max(minFontSize_, std::min(smaller.fontSize - 1, jump));
+        layout_.Build(shown, smaller, rect, font);
+        shownFontSize_ = smaller.fontSize;
+    }
     laidOut_ = true;
-    laidText_ = text_;
+    laidText_ = shown;
     laidStyle_ = style;
+    laidFitFloor_ = fitFloor;
     laidRect_ = rect;
     laidFontSerial_ = ui.fontSerial();
     laidAtlasGeneration_ = layout_.atlasGeneration();

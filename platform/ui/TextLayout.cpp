@@ -64,6 +64,12 @@ float RowOf(TextAnchor a) {
     return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
 }
 
+// Characters a wrapped line may break before: ideographs, kana and Hangul, not CJK punctuation.
+bool BreaksBefore(char32_t c) {
+    return (c >= 0x3040 && c <= 0x30ff) || (c >= 0x3400 && c <= 0x4dbf) || (c >= 0x4e00 && c <= 0x9fff) ||
+           (c >= 0xac00 && c <= 0xd7af) || (c >= 0xf900 && c <= 0xfaff) || (c >= 0x20000 && c <= 0x2ffff);
+}
+
 }  // namespace
 
 char32_t TextLayout::NextCodepoint(std::string_view s, std::size_t& i) {
@@ -116,6 +122,14 @@ bool TextLayout::Pass(std::string_view text, const TextStyle& style, const Rect&
     int bold = 0;
     float pen = 0.0f;
     lines_.push_back({0, 0.0f});
+    // The last place the current line may break: the first glyph of the next line, the pen
+    // there, and the width the line keeps (trailing space left out).
+    const float wrapWidth = rect.width * scale;
+    const bool wrap = style.wrap && wrapWidth > 0.0f;
+    std::size_t breakGlyph = 0;
+    float breakPen = 0.0f;
+    float breakWidth = 0.0f;
+    bool canBreak = false;
     for (std::size_t i = 0; i < text.size();) {
         if (style.richText && text[i] == '<') {
             if (const std::size_t n = ParseTag(text.substr(i), bold, colorStack_)) {
@@ -128,10 +142,43 @@ bool TextLayout::Pass(std::string_view text, const TextStyle& style, const Rect&
             lines_.back().width = pen;
             lines_.push_back({glyphs_.size(), 0.0f});
             pen = 0.0f;
+            canBreak = false;
             continue;
         }
         if ((c < 0x20 && c != U'\t') || c == 0x7F) continue;
         const GlyphInfo& g = font.Glyph(c, px, bold > 0);
+        if (wrap) {
+            if (c == U' ') {
+                canBreak = pen > 0.0f;
+                breakGlyph = glyphs_.size();
+                breakWidth = pen;
+                breakPen = pen + g.advance;
+            } else {
+                if (BreaksBefore(c) && pen > 0.0f) {
+                    canBreak = true;
+                    breakGlyph = glyphs_.size();
+                    breakWidth = pen;
+                    breakPen = pen;
+                }
+                if (canBreak && pen + g.advance > wrapWidth) {
+                    // Carry the glyphs after the break to a new line.
+                    for (std::size_t k = breakGlyph; k < glyphs_.size(); ++k) {
+                        glyphs_[k].min.x -= breakPen;
+                        glyphs_[k].max.x -= breakPen;
+                    }
+                    lines_.back().width = breakWidth;
+                    lines_.push_back({breakGlyph, 0.0f});
+                    pen -= breakPen;
+                    canBreak = false;
+                    if (BreaksBefore(c) && pen > 0.0f) {
+                        canBreak = true;
+                        breakGlyph = glyphs_.size();
+                        breakWidth = pen;
+                        breakPen = pen;
+                    }
+                }
+            }
+        }
         if (g.width > 0 && g.height > 0) {
             LaidGlyph q;
             q.min = {pen + static_cast<float>(g.left), static_cast<float>(g.top - g.height)};

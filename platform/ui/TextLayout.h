@@ -33,6 +33,7 @@ struct TextStyle {
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
     float lineSpacing = 1.0f;  // times the font's line height
+    bool wrap = false;         // break lines that would pass the rectangle's width
     bool operator==(const TextStyle&) const = default;
 };
 
@@ -47,7 +48,9 @@ struct LaidGlyph {
     char32_t character = 0;
 };
 
-/// Lines break only at "\n" ("\r" is ignored). Rich text: <b>...</b> (bold) and
+/// Lines break at "\n" ("\r" is ignored) and, with `wrap`, where a line would pass the
+/// rectangle's width: after a space, or before a Chinese character (not before its punctuation);
+/// a word longer than the width stays whole. Rich text: <b>...</b> (bold) and
 /// <color=#rrggbb>...</color> or #rrggbbaa, nested; anything else between < and > is shown as
 /// written. Malformed UTF-8 shows U+FFFD. Blanks take room but make no quad.
 class TextLayout {

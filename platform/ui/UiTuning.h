@@ -17,6 +17,13 @@ inline constexpr int kMaxFontPixels = 256;
 inline constexpr float kBoxAdvanceWide = 1.0f;
 inline constexpr float kBoxAdvanceNarrow = 0.5f;
 
+// Best fit never shrinks a text below this size unless its data asks for less: smaller is unreadable on phones.
+inline constexpr int kDefaultMinFontSize = 10;
+// Best fit tries at most this many sizes: it jumps by the overflow ratio, so a few suffice.
+inline constexpr int kBestFitTries = 12;
+// A laid-out text may pass its rectangle by this much (canvas units) before it counts as spilling.
+inline constexpr float kOverflowTolerance = 0.5f;
+
 // A press that travels farther than this (screen pixels) onto another drag handler stops being a click.
 inline constexpr float kDragThreshold = 10.0f;
 

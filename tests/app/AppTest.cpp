@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "support/EngineTest.h"
@@ -53,6 +55,28 @@ TEST_F(AppTest, an_unknown_option_exits_two_with_nothing_on_stdout) {
     EXPECT_TRUE(r.out.empty());
 }
 
+TEST_F(AppTest, the_language_comes_from_the_command_line_else_the_system_else_chinese) {
+    // Runs with a screenshot-free headless start and reads the log line of the switch.
+    const auto run = [&](const std::string& env, const std::string& args) {
+        const std::string cmd = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " + env + " " +
+                                std::string(OT_APP_BINARY) + " --headless --frames 2 " + DataDir() + " " + args +
+                                " 2>&1";
+        std::string out;
+        FILE* p = ::popen(cmd.c_str(), "r");
+        std::array<char, 4096> buf{};
+        std::size_t n = 0;
+        while (p != nullptr && (n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+        if (p != nullptr) ::pclose(p);
+        return out.find("language: en") != std::string::npos;
+    };
+    EXPECT_TRUE(run("", "--lang en"));
+    EXPECT_TRUE(run("LANG=en_US.UTF-8", ""));
+    EXPECT_TRUE(run("LANGUAGE=fr:en LANG=zh_CN.UTF-8", ""));
+    EXPECT_FALSE(run("LANG=en_US.UTF-8", "--lang zh"));
+    EXPECT_FALSE(run("LANG=C.UTF-8", ""));
+    EXPECT_FALSE(run("", ""));
+}
+
 TEST_F(AppTest, the_first_frames_create_the_first_save) {
     // Still on the splash: no game has started, so the record is the first-start document.
     EXPECT_EQ(RunGame("--headless --frames 10 " + DataDir()).status, 0);
@@ -85,6 +109,24 @@ TEST_F(AppTest, prefs_set_and_reset_change_the_store) {
     EXPECT_EQ(RunGame("prefs reset " + DataDir()).status, 2) << "reset needs --yes";
     EXPECT_EQ(RunGame("prefs reset --yes " + DataDir()).status, 0);
     EXPECT_EQ(RunGame("prefs dump " + DataDir()).out, "{}\n");
+}
+
+TEST_F(AppTest, settings_set_dump_and_reset_change_the_document_and_refuse_bad_input) {
+    const std::string config = (dir_.path() / "config").string();
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    EXPECT_EQ(RunGame("settings set music_volume 30").status, 0);
+    EXPECT_EQ(RunGame("settings set frame_cap 120").status, 0);
+    EXPECT_EQ(RunGame("settings set no_such_key 1").status, 2);
+    EXPECT_EQ(RunGame("settings set music_volume 300").status, 2);
+    EXPECT_EQ(RunGame("settings reset").status, 2) << "reset needs --yes";
+    const Result dump = RunGame("settings dump");
+    EXPECT_EQ(dump.status, 0);
+    EXPECT_NE(dump.out.find("\"music_volume\": 30,"), std::string::npos) << dump.out;
+    EXPECT_NE(dump.out.find("\"frame_cap\": 120,"), std::string::npos) << dump.out;
+    EXPECT_EQ(RunGame("settings reset --yes").status, 0);
+    EXPECT_NE(RunGame("settings dump").out.find("\"music_volume\": 100,"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir_.path() / "config" / "oldtown" / "settings.json"));
+    ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(AppTest, sigterm_quits_cleanly) {

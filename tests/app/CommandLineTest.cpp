@@ -35,6 +35,31 @@ TEST(CommandLineTest, prefs_commands_are_read) {
     EXPECT_TRUE(Parse({"prefs", "reset", "--yes"}).prefsYes);
 }
 
+TEST(CommandLineTest, settings_commands_and_the_window_flags_given_are_read) {
+    const CommandLine set = Parse({"settings", "set", "frame_cap", "none"});
+    EXPECT_EQ(set.command, CommandLine::Command::SettingsSet);
+    EXPECT_EQ(set.settingsKey, "frame_cap");
+    EXPECT_EQ(set.settingsValue, "none");
+    EXPECT_EQ(Parse({"settings", "dump"}).command, CommandLine::Command::SettingsDump);
+    EXPECT_EQ(Parse({"settings", "reset", "--yes"}).command, CommandLine::Command::SettingsReset);
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"settings"}, {"settings", "reset"}, {"settings", "set", "music_volume"}, {"settings", "dump", "x"}}) {
+        Parse(args, false);
+    }
+    // Only flags given on the command line win over the settings document.
+    const CommandLine plain = Parse({});
+    EXPECT_FALSE(plain.fullscreenGiven || plain.vsyncGiven || plain.maxFpsGiven);
+    const CommandLine given = Parse({"--windowed", "--no-vsync", "--max-fps", "45"});
+    EXPECT_TRUE(given.fullscreenGiven && given.vsyncGiven && given.maxFpsGiven);
+    EXPECT_FALSE(given.fullscreen);
+    EXPECT_EQ(given.maxFps, 45);
+}
+
+TEST(CommandLineTest, the_language_is_read) {
+    EXPECT_EQ(Parse({"--lang", "en", "--headless"}).language, "en");
+    EXPECT_EQ(Parse({"--headless"}).language, "");
+}
+
 TEST(CommandLineTest, malformed_command_lines_are_refused) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--bogus"},
@@ -51,6 +76,9 @@ TEST(CommandLineTest, malformed_command_lines_are_refused) {
              {"prefs", "set", "K", "--int", "99999999999"},
              {"prefs", "reset"},
              {"prefs", "dump", "--headless"},
+             {"--lang"},
+             {"--lang", "../en"},
+             {"--lang", ""},
          }) {
         Parse(args, false);
     }

@@ -68,6 +68,7 @@ def scene():
                                                  {"prefab": "Prefabs/Effects/ThunderEffect"},
                                                  {"prefab": "Prefabs/Thrown/grenadeEntity"},
                                                  {"prefab": "Prefabs/Thrown/ninja_dart"}]}]},
+        {"name": "Feedback", "components": [{"type": "CombatFeedback"}]},
         sound_manager(0.45),
         {"name": "Sun", "rotation": [52, -35, 0], "components": [
             {"type": "Light", "color": "#FFF4E0", "intensity": 1.05, "shadows": True, "shadowStrength": 0.6},

@@ -145,7 +145,7 @@ TEST_F(PlayerDataTest, saving_the_bag_from_an_inventory_keeps_its_kinds_and_coun
         data->Count = count;
         inventory.set(type, data);
     }
-    Live().SaveBagProps(inventory);
+    Live().SaveBagProps(BasePropData::ToBag(inventory));
     EXPECT_EQ(
         Stored(),
         R"({"UnlockProps":null,"BagProps":{"8":{"PropType":8,"Count":3},"11":{"PropType":11,"Count":2}},"BagCount":5,"Coin":5})");

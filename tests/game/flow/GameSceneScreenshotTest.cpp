@@ -6,12 +6,15 @@
 #include <cstdlib>
 #include <memory>
 
+#include "game/data/GlobalConfig.h"
 #include "game/flow/GameLogic.h"
+#include "game/fx/CombatFeedback.h"
 #include "game/roles/Player.h"
 #include "game/support/GameTest.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DecalSet.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderSystem.h"
@@ -93,6 +96,26 @@ protected:
         return *t->gameObject().GetComponent<Text>();
     }
 
+    void Grab() { ASSERT_TRUE(gl_->ReadFrame(pixels_, w_, h_)); }
+    Vec3 Pixel(const Vec3& world) const {
+        const Vec3 s = Camera::main()->WorldToScreenPoint(world);
+        const std::uint8_t* p = At(static_cast<int>(s.x), static_cast<int>(s.y));
+        return {p[0], p[1], p[2]};
+    }
+    /// Pixels within the box around a world point's screen position that look like the gold label.
+    int GoldPixelsNear(const Vec3& world, int half) const {
+        const Vec3 s = Camera::main()->WorldToScreenPoint(world);
+        int n = 0;
+        for (int y = static_cast<int>(s.y) - half; y < static_cast<int>(s.y) + 3 * half; ++y) {
+            for (int x = static_cast<int>(s.x) - half; x < static_cast<int>(s.x) + half; ++x) {
+                if (x < 0 || y < 0 || x >= w_ || y >= h_) continue;
+                const std::uint8_t* p = At(x, y);
+                n += p[0] > 200 && p[1] > 160 && p[2] < 110 ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
     std::unique_ptr<GlRenderBackend> gl_;
     std::vector<std::uint8_t> pixels_;
     int w_ = 0;
@@ -123,6 +146,62 @@ TEST_F(GameSceneScreenshotTest, after_two_seconds_of_walking_the_player_has_move
     ExpectInkedGlyphs(HudText("ExitBtn/Label"), "退出");
     ExpectInkedGlyphs(HudText("MissionPanel/Title"), "任务");
     EXPECT_EQ(HudText("Clock/Time").text(), "00:03");
+}
+
+TEST_F(GameSceneScreenshotTest,
+       a_hit_flashes_the_zombie_a_kill_shows_its_gold_and_blood_lies_on_the_ground_until_its_time) {
+    ASSERT_TRUE(engine().LoadSceneNow("game"));
+    Step();
+    Player& player = *GameLogic::Instance()->GetPlayer();
+    CombatFeedback& fx = *CombatFeedback::Instance();
+    const Vec3 here = player.transform().position();
+    RoleCfg row = GlobalConfig::Instance().GetRoleCfg(2)->Clone();
+    Role* zombie = Role::CreateRole<Role>(row, false);
+    ASSERT_NE(zombie, nullptr);
+    zombie->transform().SetPosition(here + Vec3(0, 0, 4));
+    zombie->Camp = ECampType::Enemy;
+    Step(3);
+    const auto body = [&] { return zombie->transform().position() + Vec3(0, 1.0f, 0); };
+    Grab();
+    const Vec3 before = Pixel(body());
+
+    PropCfg poke;
+    poke.PropType = 4;
+    poke.Damage = 1;
+    zombie->BeHit(nullptr, poke);
+    Step();
+    Grab();
+    if (const char* keep = std::getenv("OT_KEEP_SCREENSHOT")) gl_->SaveScreenshot(keep);
+    const float flashed = glm::length(Pixel(body()) - before);
+    EXPECT_GT(flashed, 60.0f) << "the hit flashes the zombie";
+    Step(20);
+    Grab();
+    EXPECT_LT(glm::length(Pixel(body()) - before), flashed / 2.0f) << "and the flash is gone a third of a second later";
+
+    // Blood on open ground beside the player, where nothing stands.
+    const Vec3 spot = here + Vec3(-2.5f, 0, 1.5f);
+    const Vec3 ground = Pixel(spot);
+    fx.OnRoleHit(spot, false);
+    Step();
+    Grab();
+    const Vec3 marked = Pixel(spot);
+    EXPECT_GT(marked.x - marked.y, ground.x - ground.y + 40.0f) << "a dark red mark lies on the ground";
+
+    const Vec3 body0 = zombie->transform().position();
+    const int goldBefore = GoldPixelsNear(body0 + Vec3(0, 2.2f, 0), 40);
+    fx.OnGoldPaid(body0, 4);
+    Step(2);
+    Grab();
+    EXPECT_GT(GoldPixelsNear(body0 + Vec3(0, 2.2f, 0), 40), goldBefore + 30) << "a +4 in gold rises over the body";
+    if (const char* keep = std::getenv("OT_KEEP_SCREENSHOT")) gl_->SaveScreenshot(keep);
+
+    // Twenty seconds later the mark is gone (big steps: only the clock matters here).
+    player.IsInvincible = true;
+    for (int i = 0; i < 63; ++i) Step(1, 1.0f / 3.0f);
+    Step();
+    Grab();
+    EXPECT_EQ(fx.decals()->aliveCount(), 0);
+    EXPECT_LT(glm::length(Pixel(spot) - ground), 30.0f) << "the ground is clean again";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "UiFixture.h"
+#include "platform/i18n/Localization.h"
+#include "platform/i18n/MoWriter.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Text.h"
 
@@ -241,6 +243,84 @@ TEST_F(TextTest, malformed_text_never_reads_out_of_bounds) {
     EXPECT_EQ(Decode("\xe6\xb8\xb8\xc0\xaf"), U"游\uFFFD");
     EXPECT_EQ(Decode("\xed\xa0\x80"), U"\uFFFD");
     EXPECT_EQ(Decode("\xe6\xb8z"), U"\uFFFDz");
+}
+
+TEST_F(TextTest, draws_its_text_in_the_current_language_and_follows_a_switch_at_once) {
+    Text& ok = MakeText("确定", 20);
+    Text& number = MakeText("100", 20);
+    Draw();
+    EXPECT_EQ(ok.shownText(), "确定");
+    const int chineseGlyphs = static_cast<int>(ok.layout().glyphs().size());
+    Localization::Get().UseCatalog(
+        "en", *MoCatalog::Parse(MoWriter::Build({{"", "charset=UTF-8"}, {"确定", "Confirm"}}), "en.mo"));
+    Draw();
+    EXPECT_EQ(ok.text(), "确定") << "the original stays what the widget holds";
+    EXPECT_EQ(ok.shownText(), "Confirm");
+    EXPECT_EQ(static_cast<int>(ok.layout().glyphs().size()), 7);
+    EXPECT_EQ(number.shownText(), "100");
+    EXPECT_TRUE(Localization::Get().misses().empty());
+    ok.SetText("开始游戏");
+    EXPECT_EQ(ok.shownText(), "开始游戏") << "a text without translation shows its original";
+    EXPECT_EQ(Localization::Get().misses().count("开始游戏"), 1u);
+    ok.SetText("确定");
+    Localization::Get().SetLanguage("zh");
+    Draw();
+    EXPECT_EQ(ok.shownText(), "确定");
+    EXPECT_EQ(static_cast<int>(ok.layout().glyphs().size()), chineseGlyphs);
+}
+
+TEST_F(TextTest, wrapping_breaks_at_spaces_or_between_chinese_characters_within_the_width) {
+    ASSERT_TRUE(font().loaded());
+    struct Case {
+        std::string text;
+        int lines;
+    };
+    const Case cases[] = {{"Word is, a few weak and helpless townsfolk are still trapped here.", 3},
+                          {"根据情报,这个小镇还有多名被困弱小,可怜又无助普通市民", 3},
+                          {"short", 1},
+                          {"Unbreakablewordlongerthanthewholebox", 1},
+                          {"one two\nthree", 2}};
+    for (const Case& c : cases) {
+        Text& t = MakeText(c.text, 20, {240, 200});
+        t.SetWrap(true);
+        Draw();
+        EXPECT_EQ(t.layout().lineCount(), c.lines) << c.text;
+        if (c.lines > 1) {
+            EXPECT_LE(t.preferredWidth(), 240.5f) << c.text;
+            for (const LaidGlyph& g : t.layout().glyphs()) {
+                EXPECT_GE(g.min.x, t.rectTransform()->rect().x - 0.5f) << c.text;
+                EXPECT_LE(g.max.x, t.rectTransform()->rect().x + 240.5f) << c.text;
+            }
+        }
+    }
+    Text& plain = MakeText("Word is, a few weak and helpless townsfolk are still trapped here.", 20, {240, 200});
+    Draw();
+    EXPECT_EQ(plain.layout().lineCount(), 1) << "without wrap, lines break only at new-line characters";
+    EXPECT_TRUE(plain.Overflows());
+}
+
+TEST_F(TextTest, best_fit_shrinks_a_text_that_would_spill_and_leaves_one_that_fits) {
+    ASSERT_TRUE(font().loaded());
+    Text& fits = MakeText("购买", 24, {120, 40});
+    fits.SetBestFit(true);
+    Text& longer = MakeText("Rocket Launcher", 24, {120, 40});
+    longer.SetBestFit(true);
+    Text& floor = MakeText("A caption far too long for this little button", 24, {120, 40});
+    floor.SetBestFit(true);
+    floor.SetMinFontSize(12);
+    Text& wrapped = MakeText("Survival reward: [12] gold and more words", 24, {200, 60});
+    wrapped.SetBestFit(true);
+    wrapped.SetWrap(true);
+    Draw();
+    EXPECT_EQ(fits.shownFontSize(), 24);
+    EXPECT_FALSE(longer.Overflows());
+    EXPECT_LT(longer.shownFontSize(), 24);
+    EXPECT_GE(longer.shownFontSize(), 12) << "it jumps close to the size that fits, not to the floor";
+    EXPECT_EQ(floor.shownFontSize(), 12) << "never below the minimum, even if it still spills";
+    EXPECT_TRUE(floor.Overflows());
+    EXPECT_FALSE(wrapped.Overflows());
+    EXPECT_GT(wrapped.layout().lineCount(), 1);
+    EXPECT_EQ(fits.fontSize(), 24) << "the asked size is kept";
 }
 
 }  // namespace

@@ -3,14 +3,14 @@
 
 namespace ot {
 
-class Role;
+class Combatant;
 struct PropCfg;
 
 /// One hit by a prop: `attacker` holds the prop (or is null), `propData` is the prop's row.
 class IBeHitObject {
 public:
     virtual ~IBeHitObject() = default;
-    virtual void BeHit(Role* attacker, const PropCfg& propData) = 0;
+    virtual void BeHit(Combatant* attacker, const PropCfg& propData) = 0;
 };
 
 }  // namespace ot

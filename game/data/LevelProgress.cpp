@@ -1,0 +1,7 @@
+#include "game/data/LevelProgress.h"
+
+namespace ot {
+
+Ref<LevelProgress> LevelProgress::current_;
+
+}  // namespace ot

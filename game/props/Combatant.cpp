@@ -1,0 +1,10 @@
+#include "game/props/Combatant.h"
+
+#include "game/props/RolePropComponent.h"
+
+namespace ot {
+
+Combatant::Combatant() = default;
+Combatant::~Combatant() = default;
+
+}  // namespace ot

@@ -1,0 +1,42 @@
+#pragma once
+// The write side of the data files: an object document built member by member and turned into
+// JSON text, so game code writes files (settings) without touching the JSON library.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ot {
+
+class DataNode;
+
+/// One JSON object being written; members keep the order they were first set in.
+class DataWriter {
+public:
+    DataWriter();
+    ~DataWriter();
+    DataWriter(const DataWriter&) = delete;
+    DataWriter& operator=(const DataWriter&) = delete;
+
+    void Set(std::string_view key, bool value);
+    void Set(std::string_view key, std::int64_t value);
+    void Set(std::string_view key, int value) { Set(key, static_cast<std::int64_t>(value)); }
+    void Set(std::string_view key, double value);
+    void Set(std::string_view key, std::string_view value);
+    void Set(std::string_view key, const char* value) { Set(key, std::string_view(value)); }
+    void SetNull(std::string_view key);
+    /// A copy of a value read from a parsed document (a member kept as it was found); a missing
+    /// node writes nothing.
+    void SetNode(std::string_view key, const DataNode& value);
+
+    /// The document as JSON text, pretty-printed with `indent` spaces (negative: one line), ending
+    /// in a newline. Invalid UTF-8 in strings is replaced rather than failing.
+    std::string Text(int indent = 2) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ot
