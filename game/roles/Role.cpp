@@ -190,7 +190,7 @@ std::vector<Role*> Role::GetRangeRoles(float radius) const {
 }
 
 Role* Role::GetNearestRole(float radius) const {
-    return RoleGrid::Get().NearestInSphere(transform().position(), radius, GameLogic::RoleLayerMask, this);
+    return RoleGrid::Get().NearestInSphere(transform().position(), radius, GameContext::RoleLayerMask, this);
 }
 
 Combatant* Role::AttackTarget() const {

@@ -65,10 +65,11 @@ void Transform::MarkDirty() {
     ++worldVersion_;
     ++changeCount_;
     if ((watchers_ & ~listed_) != 0) NoteMoved();
-    // Already dirty: nobody has read its pose since it was marked, and so nobody has read a
-    // descendant's (a read cleans the whole chain above it), so every descendant was marked then
-    // and still carries a version newer than any reader saw. Walking them again changes nothing.
-    if (dirty_) return;
+    if (dirty_) {
+        // Descendants were marked when this one was; still bump their versions for watchers.
+        for (Transform* c : children_) c->MarkDirty();
+        return;
+    }
     dirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
 }

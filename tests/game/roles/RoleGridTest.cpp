@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "game/data/GameContext.h"
 #include "game/roles/GameSceneTest.h"
 #include "game/roles/RoleConstants.h"
 #include "game/roles/RoleGrid.h"
@@ -21,7 +22,7 @@ class RoleGridTest : public GameSceneTest {
 protected:
     static RoleGrid& grid() { return RoleGrid::Get(); }
     static Role* First(const Vec3& at, float radius, std::vector<ECampType> camps = {ECampType::Player}) {
-        return grid().FirstInSphere(at, radius, GameLogic::RoleLayerMask, camps);
+        return grid().FirstInSphere(at, radius, GameContext::RoleLayerMask, camps);
     }
     // What the range tasks asked the physics world before the grid: the first collider of the
     // overlap whose object carries a living role of one of the camps.
@@ -148,9 +149,9 @@ TEST_F(RoleGridTest, a_question_across_a_cell_border_and_one_wider_than_the_grid
          nullptr},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(grid().FirstInSphere(c.centre, c.radius, GameLogic::RoleLayerMask, c.camps), c.expected) << c.what;
-        EXPECT_EQ(grid().FirstInSphere(c.centre, c.radius, GameLogic::RoleLayerMask, c.camps),
-                  OverlapFirst(c.centre, c.radius, GameLogic::RoleLayerMask, c.camps))
+        EXPECT_EQ(grid().FirstInSphere(c.centre, c.radius, GameContext::RoleLayerMask, c.camps), c.expected) << c.what;
+        EXPECT_EQ(grid().FirstInSphere(c.centre, c.radius, GameContext::RoleLayerMask, c.camps),
+                  OverlapFirst(c.centre, c.radius, GameContext::RoleLayerMask, c.camps))
             << c.what << ": as the overlap";
     }
 }
@@ -189,7 +190,7 @@ TEST_F(RoleGridTest, answers_match_a_sphere_overlap_of_the_physics_world_on_rand
             if (roll == 2) r->transform().SetPosition(r->transform().position() + Vec3(range(-9, 9), 0, range(-9, 9)));
             if (roll == 3 && ignoreRaycast >= 0) r->gameObject().SetLayer(ignoreRaycast);
         }
-        const std::uint32_t masks[] = {GameLogic::RoleLayerMask, ~0u, 1u << 0};
+        const std::uint32_t masks[] = {GameContext::RoleLayerMask, ~0u, 1u << 0};
         for (int q = 0; q < 60; ++q) {
             const Vec3 centre{range(-40, 40), range(0, 2), range(-40, 40)};
             const float radius = q % 10 == 0 ? range(50, 600) : range(0, 12);

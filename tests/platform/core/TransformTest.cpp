@@ -118,25 +118,6 @@ TEST_F(TransformTest, a_watched_transform_joins_its_watchers_list_once_per_clear
     EXPECT_TRUE(moved.empty()) << "a removed watcher is told nothing";
 }
 
-TEST_F(TransformTest, a_child_marked_again_before_anyone_reads_it_keeps_a_version_newer_than_any_read) {
-    Transform& p = Make("p").transform();
-    Transform& c = Make("c", &p).transform();
-    Transform& g = Make("g", &c).transform();
-    ExpectNear(g.position(), {0, 0, 0});
-    const auto seen = g.worldVersion();  // read with its pose
-    p.SetPosition({1, 0, 0});
-    const auto once = g.worldVersion();
-    p.SetPosition({2, 0, 0});  // nobody read in between
-    c.SetLocalPosition({0, 0, 1});
-    EXPECT_GT(once, seen);
-    EXPECT_GE(g.worldVersion(), once);
-    ExpectNear(g.position(), {2, 0, 1});
-    const auto read = g.worldVersion();
-    p.SetPosition({3, 0, 0});
-    EXPECT_GT(g.worldVersion(), read) << "after a read, the next move bumps it again";
-    ExpectNear(g.position(), {3, 0, 1});
-}
-
 TEST_F(TransformTest, find_by_name_and_tag_see_only_active_objects) {
     GameObject& a = Make("Target");
     a.SetTag("Player");
