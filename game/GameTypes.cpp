@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 #include "game/fx/CombatFeedback.h"
+#include "game/fx/Footsteps.h"
 #include "game/fx/HitFlash.h"
 #include "game/fx/PickupGlow.h"
 
@@ -14,6 +15,7 @@
 #include "game/flow/GameLogic.h"
 #include "game/flow/LevelTypes.h"
 #include "game/flow/Splash.h"
+#include "game/flow/UIEdgeMarkers.h"
 #include "game/flow/UIMainMenu.h"
 #include "game/flow/UserData.h"
 #include "game/props/BaseProp.h"
@@ -90,7 +92,9 @@ void RegisterGameTypes() {
     r.Register<GameLogic>("GameLogic");
     r.Register<CombatFeedback>("CombatFeedback");
     r.Register<HitFlash>("HitFlash");
+    r.Register<Footsteps>("Footsteps");
     r.Register<PickupGlow>("PickupGlow");
+    r.Register<UIEdgeMarkers>("UIEdgeMarkers");
     r.Register<Splash>("Splash");
     r.Register<Role>("Role");
     r.Register<Player>("Player");

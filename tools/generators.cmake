@@ -4,7 +4,7 @@ set(OT_ICON_NAMES shotgun rpg gun fireball fu_yellow_thunder grenade plasma ninj
                   UI/joystick_base UI/joystick_knob UI/button UI/slot_frame UI/cooldown UI/white UI/coin
                   Effects/beam Effects/particle)
 set(OT_SOUND_NAMES bgm button click get_gold zombie_groan hit shotgun pistol rpg_launch gatling_loop plasma_hum
-                   explosion grenade_bounce dart_throw thunder bite earth_wall)
+                   explosion grenade_bounce dart_throw thunder bite earth_wall footstep zombie_shuffle)
 
 add_executable(ot_icongen ${CMAKE_CURRENT_SOURCE_DIR}/IconGen.cpp ${CMAKE_CURRENT_SOURCE_DIR}/IconCanvas.cpp
                           ${CMAKE_CURRENT_SOURCE_DIR}/StbWrite.cpp)

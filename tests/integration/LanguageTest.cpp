@@ -10,6 +10,9 @@
 #include "game/ai/SubtitleManager.h"
 #include "game/data/GlobalConfig.h"
 #include "game/data/PassCondition.h"
+#include "game/flow/EndlessMode.h"
+#include "game/flow/ScoreBook.h"
+#include "game/flow/UILeaderboard.h"
 #include "game/settings/GameSettings.h"
 #include "game/settings/LanguageSetting.h"
 #include "game/support/GameTest.h"
@@ -19,6 +22,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/i18n/Localization.h"
 #include "platform/i18n/Tr.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace ot::test {
@@ -115,6 +119,23 @@ TEST_F(LanguageTest, every_shipped_scene_fits_its_texts_in_each_language_and_eng
                 Step();
                 ExpectEveryTextFits(Where("last level"));
             }
+            if (UILeaderboard* board = FindObjectOfType<UILeaderboard>(true)) {
+                for (int i = 0; i < ScoreBook::kTableSize; ++i) {
+                    for (const char* mode : {ScoreBook::kStoryMode, ScoreBook::kEndlessMode}) {
+                        Prefs::Current().AddScore(ScoreRecord{0, mode, 35999, 99999, 999, 999999, ""});
+                    }
+                }
+                board->Show();
+                Step();
+                ExpectEveryTextFits(Where("leaderboard"));
+                board->Close();
+                Step();
+            }
+            if (EndlessMode* endless = EndlessMode::Instance()) {
+                endless->StartWave(999);
+                Step();
+                ExpectEveryTextFits(Where("endless wave"));
+            }
             if (SubtitleManager* subtitle = FindObjectOfType<SubtitleManager>(true)) {
                 const PlotCfg* plot = GlobalConfig::Instance().GetPlotCfg(1);
                 ASSERT_NE(plot, nullptr);
@@ -125,6 +146,19 @@ TEST_F(LanguageTest, every_shipped_scene_fits_its_texts_in_each_language_and_eng
                     ExpectEveryTextFits(Where("plot line " + std::to_string(line)));
                     subtitle->OnClick();
                     Step();
+                }
+            }
+            if (GameObject* canvas = GameObject::Find("Canvas")) {
+                if (Transform* ad = canvas->transform().Find("Menu/AdBtn")) {
+                    RunFor(1.2f);  // the local video service is ready a second after it starts
+                    Button* button = ad->gameObject().GetComponent<Button>();
+                    ASSERT_NE(button, nullptr);
+                    ASSERT_TRUE(button->interactable());
+                    button->Click();
+                    Step(2);
+                    ASSERT_NE(GameObject::Find("AdVideo"), nullptr);
+                    ExpectEveryTextFits(Where("video"));
+                    RunFor(3.5f);
                 }
             }
             ShowEveryBoxAndMessage();

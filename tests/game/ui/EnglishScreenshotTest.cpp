@@ -116,7 +116,7 @@ TEST_F(EnglishScreenshotTest, the_menu_and_the_store_show_their_english_captions
     Step(3);
     Capture("menu");
     ExpectEnglish("Canvas/Menu/Title/Text", "Old Town");
-    ExpectEnglish("Canvas/Menu/StartBtn/Label", "Start");
+    ExpectEnglish("Canvas/Menu/StartBtn/Label", "Start Game");
     ExpectEnglish("Canvas/Menu/StoreBtn/Label", "Store");
     ExpectEnglish("Canvas/Menu/AdBtn/Label", "Watch a video: +100 gold");
 
