@@ -13,6 +13,7 @@
 #include "app/Registration.h"
 #include "app/ScoresCommand.h"
 #include "app/SettingsCommand.h"
+#include "app/WindowControls.h"
 #include "game/data/GlobalConfig.h"
 #include "game/settings/LanguageSetting.h"
 #include "platform/core/Application.h"
@@ -63,6 +64,7 @@ int RunGame(ot::CommandLine& cl) {
 
     auto backends = ot::Backends::Install(engine, cl);
     if (!backends) return 1;
+    ot::WindowControls windowControls(*backends, backends->realTime());
 
     const std::string scene = cl.scene.empty() ? engine.settings().startScene() : cl.scene;
     if (!engine.LoadSceneNow(scene)) return 1;
@@ -77,6 +79,7 @@ int RunGame(ot::CommandLine& cl) {
         if (g_quitRequested || backends->quitRequested() || ot::Application::quitRequested()) break;
         if (cl.seconds && backends->realTime() && engine.clock().unscaledTime >= *cl.seconds) break;
         engine.Frame(backends->NextFrameDelta());
+        windowControls.AfterFrame();
     }
     const bool shot = backends->Finish();
     // Quitting unloads the scene like a scene change, so every teardown hook (and save) runs.

@@ -63,6 +63,10 @@ public:
     /// The window size in screen points (what SDL's mouse coordinates are measured in).
     void windowSize(int& width, int& height) const;
     bool vsyncEnabled() const;
+    /// Fills the desktop (a borderless fullscreen window) or goes back to the window.
+    bool SetFullscreen(bool on);
+    /// Waits for the display between frames or not; false when the driver refused.
+    bool SetVsync(bool on);
     /// Renders through an offscreen target that keeps the finished frame, so ReadFrame and
     /// SaveScreenshot can read it after it was presented.
     void SetKeepLastFrame(bool keep);
