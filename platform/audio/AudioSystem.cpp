@@ -28,7 +28,7 @@ AudioSystem::~AudioSystem() {
 std::unique_ptr<AudioBackend> AudioSystem::OpenDevice() {
     std::string error;
     if (auto al = OpenAlAudioBackend::Create(error)) {
-        Log::Info("audio: playing through ", al->deviceName());
+        Log::Note("audio: playing through ", al->deviceName());
         return al;
     }
     Log::Warning("audio: ", error, "; the game runs silent");

@@ -8,10 +8,6 @@ namespace ot {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const {
-    return gameObject_->transform();
-}
-
 std::string_view Component::typeName() const {
     if (Engine* e = Engine::TryGet()) {
         if (const TypeInfo* info = e->types().Find(typeid(*this))) return info->name;
