@@ -6,6 +6,7 @@
 #include "game/data/GameContext.h"
 #include "game/data/GlobalConfig.h"
 #include "game/data/LevelProgress.h"
+#include "game/data/RunStats.h"
 #include "game/fx/CombatFeedback.h"
 #include "game/fx/Footsteps.h"
 #include "game/fx/HitFlash.h"
@@ -323,10 +324,15 @@ void Role::DeadEvent(Role* attacker) {
             game->OnEnemyKilled(gold);
             if (CombatFeedback* fx = CombatFeedback::Instance()) fx->OnGoldPaid(transform().position(), gold);
             if (LevelProgress* levels = LevelProgress::Current()) levels->AddKillCount(1);
+            if (RunStats* stats = RunStats::Find()) stats->OnKill(property_.RoleType);
         }
         if (PropManager* pm = game->PropMng()) pm->DropProp(property_.RoleType, transform().position());
     }
-    if (Camp == ECampType::Player && dynamic_cast<Player*>(this) != nullptr && game != nullptr) game->OnPlayerDead();
+    if (Camp == ECampType::Player && dynamic_cast<Player*>(this) != nullptr && game != nullptr) {
+        if (RunStats* stats = RunStats::Find())
+            stats->OnPlayerKilled(attacker != nullptr ? attacker->Property().RoleType : 0);
+        game->OnPlayerDead();
+    }
 }
 
 }  // namespace ot
