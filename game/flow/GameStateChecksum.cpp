@@ -19,7 +19,7 @@ void GameStateChecksum::Feed(StateHasher& h) {
     for (const Role* r : FindObjectsOfType<Role>()) {
         const Vec3 p = r->transform().position();
         h.Add(r->Property().RoleType);
-        h.Add(static_cast<std::int32_t>(r->Camp));
+        h.Add(static_cast<std::int32_t>(r->Camp.value()));
         h.Add(p.x);
         h.Add(p.y);
         h.Add(p.z);
