@@ -2,8 +2,9 @@
 # (ot_icongen) and every sound of the game (ot_soundgen), written into ${OT_GENERATED_ASSETS}.
 set(OT_ICON_NAMES shotgun rpg gun fireball fu_yellow_thunder grenade plasma ninja_dart fu_yellow_tushi gatlin
                   UI/joystick_base UI/joystick_knob UI/button UI/slot_frame UI/cooldown UI/white UI/coin
-                  Effects/beam Effects/particle Icons/oldtown_64 Icons/oldtown_128 Icons/oldtown_256)
-set(OT_SOUND_NAMES bgm button click get_gold zombie_groan hit shotgun pistol rpg_launch gatling_loop plasma_hum
+                  Effects/beam Effects/particle Icons/oldtown_64 Icons/oldtown_128 Icons/oldtown_256
+                  Town/asphalt Town/paving Town/grass)
+set(OT_SOUND_NAMES bgm bgm_game button click get_gold zombie_groan hit shotgun pistol rpg_launch gatling_loop plasma_hum
                    explosion grenade_bounce dart_throw thunder bite earth_wall footstep zombie_shuffle)
 
 add_executable(ot_icongen ${CMAKE_CURRENT_SOURCE_DIR}/IconGen.cpp ${CMAKE_CURRENT_SOURCE_DIR}/IconCanvas.cpp
