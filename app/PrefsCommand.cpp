@@ -3,17 +3,13 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "platform/prefs/SqlitePreferenceStore.h"
+#include "app/SavedData.h"
 
 namespace ot {
 
 int RunPrefsCommand(const CommandLine& cl) {
-    const auto file = SqlitePreferenceStore::FileIn(Prefs::DataDirectory(cl.dataDir));
-    auto store = SqlitePreferenceStore::Open(file);
-    if (!store) {
-        std::fprintf(stderr, "oldtown: cannot open the preference store %s\n", file.c_str());
-        return 1;
-    }
+    auto store = SavedData::OpenForCommand(cl);
+    if (!store) return 1;
     switch (cl.command) {
         case CommandLine::Command::PrefsDump: {
             nlohmann::ordered_json out = nlohmann::ordered_json::object();

@@ -1,5 +1,6 @@
 #include "game/data/PlayerData.h"
 
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -123,9 +124,10 @@ bool ReadInt32(const Json& v, const char* what, std::int32_t& out, std::string& 
         return true;
     }
     if (v.is_number_float()) {
+        // The range is checked before the conversion: converting 1e300 to an integer is undefined.
         const double d = v.get<double>();
-        if (d == static_cast<double>(static_cast<std::int64_t>(d)) && d >= std::numeric_limits<std::int32_t>::min() &&
-            d <= std::numeric_limits<std::int32_t>::max()) {
+        if (d >= std::numeric_limits<std::int32_t>::min() && d <= std::numeric_limits<std::int32_t>::max() &&
+            d == std::trunc(d)) {
             out = static_cast<std::int32_t>(d);
             return true;
         }
