@@ -8,7 +8,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/i18n/Tr.h"
-#include "platform/i18n/Tr.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"

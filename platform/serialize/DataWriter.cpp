@@ -40,6 +40,15 @@ void DataWriter::SetNode(std::string_view key, const DataNode& value) {
     impl_->json[std::string(key)] = *static_cast<const Json*>(value.json_);
 }
 
+void DataWriter::SetObject(std::string_view key, DataWriter&& object) {
+    impl_->json[std::string(key)] = std::move(object.impl_->json);
+    object.impl_->json = Json::object();
+}
+
+void DataWriter::SetArray(std::string_view key, const std::vector<std::int64_t>& values) {
+    impl_->json[std::string(key)] = values;
+}
+
 std::string DataWriter::Text(int indent) const {
     return impl_->json.dump(indent, ' ', false, Json::error_handler_t::replace) + "\n";
 }

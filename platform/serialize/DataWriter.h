@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ot {
 
@@ -29,6 +30,9 @@ public:
     /// A copy of a value read from a parsed document (a member kept as it was found); a missing
     /// node writes nothing.
     void SetNode(std::string_view key, const DataNode& value);
+    /// A nested object (the child is emptied) and an array of whole numbers.
+    void SetObject(std::string_view key, DataWriter&& object);
+    void SetArray(std::string_view key, const std::vector<std::int64_t>& values);
 
     /// The document as JSON text, pretty-printed with `indent` spaces (negative: one line), ending
     /// in a newline. Invalid UTF-8 in strings is replaced rather than failing.
