@@ -14,6 +14,7 @@
 #include "game/flow/GameLogic.h"
 #include "game/flow/LevelTypes.h"
 #include "game/flow/Splash.h"
+#include "game/flow/UIEdgeMarkers.h"
 #include "game/flow/UIMainMenu.h"
 #include "game/flow/UserData.h"
 #include "game/props/BaseProp.h"
@@ -91,6 +92,7 @@ void RegisterGameTypes() {
     r.Register<CombatFeedback>("CombatFeedback");
     r.Register<HitFlash>("HitFlash");
     r.Register<PickupGlow>("PickupGlow");
+    r.Register<UIEdgeMarkers>("UIEdgeMarkers");
     r.Register<Splash>("Splash");
     r.Register<Role>("Role");
     r.Register<Player>("Player");

@@ -12,7 +12,7 @@ PACKAGES=(
     libbullet-dev librecast-dev nlohmann-json3-dev libsdl2-dev libepoxy-dev libglm-dev
     libopenal-dev libfreetype-dev fonts-wqy-microhei libstb-dev libsqlite3-dev
     googletest libgmock-dev libbenchmark-dev
-    gettext
+    gettext python3
     libgl1-mesa-dri libegl-mesa0
 )
 

@@ -47,12 +47,20 @@ void SubtitleManager::Show(const PlotCfg& plot, std::function<void()> onComplete
     ShowContent();
 }
 
+// A plot line is "<speaker's role type>:<text>"; only the text is the player's to read.
+std::string SubtitleManager::TranslateLine(const std::string& line) {
+    const std::size_t colon = line.find(':');
+    const bool numbered = colon != std::string::npos && colon > 0 && line.find_first_not_of("0123456789") == colon;
+    if (!numbered) return Tr(line);
+    return line.substr(0, colon + 1) + Tr(std::string_view(line).substr(colon + 1));
+}
+
 void SubtitleManager::ShowContent() {
     bComplete = false;
     SetText("");
     if (curContentIndex < 0 || static_cast<std::size_t>(curContentIndex) >= curPlot.ContentList.size()) return;
     // Typed in the player's language: the partial lines are then already translated.
-    const std::string line = Tr(curPlot.ContentList[static_cast<std::size_t>(curContentIndex)]);
+    const std::string line = TranslateLine(curPlot.ContentList[static_cast<std::size_t>(curContentIndex)]);
     Text* text = contentTxt.get();
     if (text == nullptr) {
         // Nothing to type into: the line counts as shown so taps still lead through the plot.

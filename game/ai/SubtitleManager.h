@@ -52,6 +52,7 @@ protected:
 
 private:
     void SetText(std::string_view text);
+    static std::string TranslateLine(const std::string& line);
     void Complete();
 };
 

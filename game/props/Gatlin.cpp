@@ -27,6 +27,8 @@ void Gatlin::Start() {
     DamageOverTime::Start();
     fireEffectDuring = bulletInterval / 3.0f;
     curBulletIndex = 0;
+    // The flash shows only while firing: not on a gun lying in the street, nor in hand before its first burst.
+    if (GameObject* flash = useEffect.get()) flash->SetActive(false);
     const Vec3 muzzle = MuzzlePosition(frontPoint.get(), transform());
     if (const GameObject* tpl = bulletPrefab.get()) {
         for (std::int32_t i = 0; i < bulletPoolCount; ++i) {

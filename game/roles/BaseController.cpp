@@ -1,6 +1,6 @@
 #include "game/roles/BaseController.h"
 
-#include "platform/input/Input.h"
+#include "game/input/ActionSystem.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/Image.h"
 
@@ -11,6 +11,7 @@ void BaseController::Reflect(TypeBuilder<BaseController>& t) {
 }
 
 void BaseController::Start() {
+    ActionSystem::Install();
     RefreshCentre();
     PlaceKnob(originCenternPoint);
     background = GetComponent<Image>();
@@ -37,17 +38,8 @@ Vec2 BaseController::GetDirection(const Vec2& point) const {
 void BaseController::Update() {
     IBeController* target = controlTarget.get();
     if (target == nullptr) return;
-    Vec2 k(0.0f);
-    if (Input::GetKey(KeyCode::W)) {
-        k = {0.0f, 1.0f};
-    } else if (Input::GetKey(KeyCode::S)) {
-        k = {0.0f, -1.0f};
-    } else if (Input::GetKey(KeyCode::A)) {
-        k = {-1.0f, 0.0f};
-    } else if (Input::GetKey(KeyCode::D)) {
-        k = {1.0f, 0.0f};
-    }
-    target->Move(k);
+    // The keys (W before S before A before D in the classic scheme), a controller or the bot.
+    target->Move(Actions::Move());
     // The keyboard call may have destroyed nothing, but the target can be gone by a later frame.
     if (currentDirection != Vec2(0.0f)) {
         if (IBeController* t = controlTarget.get()) t->Move(currentDirection);

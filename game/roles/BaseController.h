@@ -1,5 +1,6 @@
 #pragma once
-// The on-screen joystick: steers its control target by pointer drags, with W/A/S/D as a second input.
+// The on-screen joystick: steers its control target by pointer drags, with the keys (W/A/S/D) or
+// a controller's stick as a second input.
 
 #include "game/roles/IBeController.h"
 #include "platform/core/Behaviour.h"

@@ -1,15 +1,22 @@
 #include "game/roles/Player.h"
 
+#include <cmath>
+#include <vector>
+
 #include "game/data/GameContext.h"
 #include "game/data/GlobalConfig.h"
+#include "game/input/Actions.h"
 #include "game/props/BaseProp.h"
 #include "game/props/BasePropData.h"
 #include "game/props/RolePropComponent.h"
 #include "game/roles/AnimationState.h"
 #include "game/roles/BaseController.h"
 #include "game/roles/CameraFollower.h"
+#include "game/settings/GameSettings.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace ot {
@@ -45,7 +52,8 @@ void Player::Move(const Vec2& direction) {
     bMove = direction != Vec2(0.0f);
     const Vec3 d(direction.x, 0.0f, direction.y);
     Transform& t = transform();
-    if (bMove) t.LookAt(t.position() + d);
+    // Twin-stick: the cursor or the right stick decides where he faces (LateUpdate), not the walk.
+    if (bMove && !TwinStickAiming()) t.LookAt(t.position() + d);
     t.SetPosition(t.position() + d * Property().Speed * Time::deltaTime());
 }
 
@@ -64,12 +72,56 @@ void Player::OnTriggerEnter(Collider& other) {
     if (BaseProp* prop = GetColliderProp(other)) AutoPickUp(*prop);
 }
 
-void Player::AutoPickUp(BaseProp& prop) {
+bool Player::TwinStickAiming() const {
+    if (GameSettings::Current().controlScheme() != ControlScheme::MouseAim) return false;
+    return Actions::AimCursor().has_value() || Actions::AimStick().has_value();
+}
+
+void Player::LateUpdate() {
+    if (IsDead() || GameSettings::Current().controlScheme() != ControlScheme::MouseAim) return;
+    const AnimationState* s = aniState.get();
+    if (s != nullptr && s->InBeHit) return;
+    Transform& t = transform();
+    if (const auto stick = Actions::AimStick()) {
+        t.LookAt(t.position() + Vec3(stick->x, 0.0f, stick->y));
+    } else if (const auto cursor = Actions::AimCursor()) {
+        FaceScreenPoint(*cursor);
+    }
+}
+
+void Player::FaceScreenPoint(const Vec2& screen) {
+    const Camera* cam = Camera::main();
+    if (cam == nullptr) return;
+    Transform& t = transform();
+    const Ray ray = cam->ScreenPointToRay(screen);
+    // The ray meets the level of his feet in front of the camera, or he keeps his facing.
+    if (std::fabs(ray.direction.y) < 1e-4f) return;
+    const float along = (t.position().y - ray.origin.y) / ray.direction.y;
+    if (!(along > 0.0f) || !std::isfinite(along)) return;
+    Vec3 target = ray.GetPoint(along);
+    target.y = t.position().y;
+    if (glm::distance(target, t.position()) < kMinAimDistance) return;
+    t.LookAt(target);
+}
+
+bool Player::PickNearest() {
+    const AnimationState* s = aniState.get();
+    if ((s != nullptr && s->InBeHit) || IsDead()) return false;
+    std::vector<Collider*> near;
+    Physics::OverlapSphere(transform().position(), kPickReach, Physics::kAllLayers, near);
+    for (Collider* c : near) {
+        if (BaseProp* prop = GetColliderProp(*c); prop != nullptr && AutoPickUp(*prop)) return true;
+    }
+    return false;
+}
+
+bool Player::AutoPickUp(BaseProp& prop) {
     // A prop someone holds is not lying on the floor, whatever its colliders say.
-    if (prop.Owner() != nullptr || prop.Cfg == nullptr || !PropComp || prop.gameObject().isDestroying()) return;
-    if (PropComp->IsFull(prop.Cfg->PropType)) return;
+    if (prop.Owner() != nullptr || prop.Cfg == nullptr || !PropComp || prop.gameObject().isDestroying()) return false;
+    if (PropComp->IsFull(prop.Cfg->PropType)) return false;
     PropComp->TakeProp(&prop, false);
     if (GameContext* game = GameContext::Current()) game->OnPropPicked(prop);
+    return true;
 }
 
 }  // namespace ot

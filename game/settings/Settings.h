@@ -92,6 +92,7 @@ public:
     int frameCap() const { return GetInt(kFrameCap).value_or(0); }
     ControlScheme controlScheme() const;
     bool screenShake() const { return GetBool(kScreenShake); }
+    /// Empty: the system's language.
     std::string language() const { return Get(kLanguage); }
 
     /// Names of the unknown keys kept from the loaded document, in file order.

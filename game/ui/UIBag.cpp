@@ -159,4 +159,36 @@ bool UIBag::IsFull() const {
     return true;
 }
 
+namespace {
+bool Shows(const UIBagItem* item) {
+    return item != nullptr && item->HasData() && item->gameObject().activeSelf();
+}
+}  // namespace
+
+bool UIBag::SelectSlot(std::size_t index) {
+    UIBagItem* item = index < items.size() ? items[index].get() : nullptr;
+    if (!Shows(item)) return false;
+    OnClickItem(*item);
+    return true;
+}
+
+bool UIBag::CycleSlot(int step) {
+    const std::size_t n = items.size();
+    if (n == 0 || step == 0) return false;
+    std::size_t from = n - 1;  // nothing selected: forward starts at the first slot
+    if (step < 0) from = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (items[i].get() != nullptr && items[i].get() == curSelected.get()) from = i;
+    }
+    for (std::size_t k = 1; k <= n; ++k) {
+        const std::size_t i = step > 0 ? (from + k) % n : (from + n - k % n) % n;
+        if (Shows(items[i].get())) {
+            if (items[i].get() == curSelected.get()) return false;
+            OnClickItem(*items[i].get());
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace ot

@@ -26,6 +26,10 @@ public:
     void DropProp(std::int32_t propType);
     void ClearCurSelected();
     bool IsFull() const;
+    /// Selects slot `index` (from 0) as a click on it would; false when the slot shows nothing.
+    bool SelectSlot(std::size_t index);
+    /// Selects the next (`step` 1) or previous (-1) slot showing a prop, wrapping around.
+    bool CycleSlot(int step);
 
     static void Reflect(TypeBuilder<UIBag>& t);
 

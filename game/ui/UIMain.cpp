@@ -1,9 +1,11 @@
 #include "game/ui/UIMain.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "game/data/ExtentFunc.h"
 #include "game/data/GlobalConfig.h"
+#include "game/input/ActionSystem.h"
 #include "game/props/BaseProp.h"
 #include "game/props/RolePropComponent.h"
 #include "game/roles/AnimationState.h"
@@ -17,6 +19,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/render/Sprite.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/Button.h"
@@ -51,8 +54,40 @@ void UIMain::Awake() {
 }
 
 void UIMain::Start() {
+    ActionSystem::Install();
     player = FindObjectOfType<Player>();
     InitUI();
+}
+
+void UIMain::Update() {
+    // Paused, or a plot on screen: the buttons are out of reach, and so are their keys. A use
+    // held into the pause is let go, so a gatling does not fire on behind the panel.
+    if (Time::timeScale() == 0.0f) {
+        if (useHeldByAction_) OnUseBtnPointUp();
+        useHeldByAction_ = false;
+        return;
+    }
+    if (Actions::Pressed(GameAction::Use)) {
+        useHeldByAction_ = true;
+        OnUseBtnPointDown();
+        OnClickUse();
+    } else if (useHeldByAction_ && !Actions::Held(GameAction::Use)) {
+        useHeldByAction_ = false;
+        OnUseBtnPointUp();
+    }
+    if (Actions::Pressed(GameAction::Drop)) OnClickDrop();
+    if (Actions::Pressed(GameAction::Pick)) {
+        if (Player* p = player.get()) p->PickNearest();
+    }
+    UIBag* bag = Bag.get();
+    if (bag == nullptr) return;
+    for (int i = 0; i < 5; ++i) {
+        if (Actions::Pressed(static_cast<GameAction>(static_cast<int>(GameAction::Slot1) + i))) {
+            bag->SelectSlot(static_cast<std::size_t>(i));
+        }
+    }
+    if (Actions::Pressed(GameAction::NextSlot)) bag->CycleSlot(1);
+    if (Actions::Pressed(GameAction::PrevSlot)) bag->CycleSlot(-1);
 }
 
 void UIMain::InitUI() {
@@ -80,6 +115,8 @@ void UIMain::RefreshGold() {
     }
     coinScale_.Kill();
     coinScale_ = Tweens::Scale(coin->transform(), kGoldScale, kGoldGrowSeconds).OnComplete([this] {
+        const std::int64_t gap = static_cast<std::int64_t>(targetGold) - curGold;
+        goldStep = static_cast<std::int32_t>(std::max<std::int64_t>(1, (gap + kGoldMaxTicks - 1) / kGoldMaxTicks));
         CancelInvoke("RefreshGoldTick");
         InvokeRepeating("RefreshGoldTick", 0.0f, kGoldTickSeconds, [this] { RefreshGoldTick(); });
         PlayUi("get_gold");
@@ -89,7 +126,8 @@ void UIMain::RefreshGold() {
 void UIMain::RefreshGoldTick() {
     Text* coin = uiCoin.get();
     if (curGold < targetGold) {
-        ++curGold;
+        curGold = static_cast<std::int32_t>(
+            std::min<std::int64_t>(targetGold, static_cast<std::int64_t>(curGold) + std::max(goldStep, 1)));
         if (coin != nullptr) coin->SetText(std::to_string(curGold));
         return;
     }

@@ -34,6 +34,8 @@ public:
     Ref<Player> player;
     std::int32_t curGold = 0;
     std::int32_t targetGold = 0;
+    /// Gold added per tick of the running count-up.
+    std::int32_t goldStep = 1;
 
     void RefreshGold();
     void RefreshGoldTick();
@@ -50,10 +52,18 @@ public:
     static constexpr float kGoldGrowSeconds = 0.2f;
     static constexpr float kGoldShrinkSeconds = 0.1f;
     static constexpr float kGoldTickSeconds = 0.1f;
+    /// The longest a count-up may take, from the call to the real number: 600 saved gold must not
+    /// take a minute to show. Small gains still climb one gold a tick; larger ones in bigger steps.
+    static constexpr float kGoldMaxSeconds = 1.5f;
+    /// Ticks that fit after the grow: the first runs at once, then one each kGoldTickSeconds.
+    static constexpr int kGoldMaxTicks =
+        1 + static_cast<int>((kGoldMaxSeconds - kGoldGrowSeconds) / kGoldTickSeconds + 1e-3f);
 
 protected:
     void Awake() override;
     void Start() override;
+    /// The buttons' actions from keys and controllers (Space use, Q drop, E pick, 1–5, Tab, wheel).
+    void Update() override;
 
 private:
     void InitUI();
@@ -62,6 +72,7 @@ private:
     bool PlayerCanAct() const;
 
     Tween coinScale_;
+    bool useHeldByAction_ = false;
 };
 
 }  // namespace ot

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "game/ui/Tools.h"
+#include "platform/i18n/Localization.h"
 #include "platform/i18n/Tr.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/Text.h"
@@ -40,6 +41,14 @@ std::string UIMissionPanel::BuildMission(const std::map<ECondition, PassConditio
 void UIMissionPanel::RefreshMission(const std::map<ECondition, PassCondition>& passCondition,
                                     const std::vector<PassCondition>& curValue) {
     if (Text* t = content.get()) t->SetText(BuildMission(passCondition, curValue));
+    if (&passCondition != &shownReached_) shownReached_ = passCondition;
+    if (&curValue != &shownRequired_) shownRequired_ = curValue;
+    shownLanguage_ = Localization::Get().version();
+    refreshed_ = true;
+}
+
+void UIMissionPanel::Update() {
+    if (refreshed_ && shownLanguage_ != Localization::Get().version()) RefreshMission(shownReached_, shownRequired_);
 }
 
 }  // namespace ot

@@ -1,6 +1,7 @@
 #pragma once
 // The HUD panel listing the current level's pass conditions and their progress.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@ namespace ot {
 class Text;
 
 /// Fields "title" (the heading, left as the layout has it) and "content" (the condition lines).
-/// Refreshed by the level manager once a second.
+/// Refreshed by the level manager once a second, and at once when the language changes.
 class UIMissionPanel : public Behaviour {
 public:
     Ref<Text> title;
@@ -34,6 +35,16 @@ public:
                              const std::vector<PassCondition>& curValue) const;
 
     static void Reflect(TypeBuilder<UIMissionPanel>& t);
+
+protected:
+    void Update() override;
+
+private:
+    // The last refresh, so a change of language can write the lines again.
+    std::map<ECondition, PassCondition> shownReached_;
+    std::vector<PassCondition> shownRequired_;
+    std::uint32_t shownLanguage_ = 0;
+    bool refreshed_ = false;
 };
 
 }  // namespace ot

@@ -33,6 +33,7 @@ Text& Label(GameObject& go, const char* text, int size) {
     t.SetText(text);
     t.SetFontSize(size);
     t.SetAlignment(TextAnchor::MiddleCenter);
+    t.SetBestFit(true);  // a longer translation shrinks instead of spilling
     t.SetRaycastTarget(false);
     return t;
 }

@@ -1,6 +1,8 @@
 #include "platform/input/Input.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace ot {
 
@@ -13,6 +15,13 @@ struct InputState {
     std::vector<PointerEvent> pointers;
     Vec2 mouse{0.0f};
     bool focus = true;
+    int wheel = 0;
+    std::array<bool, static_cast<std::size_t>(GamepadButton::Count)> padHeld{};
+    std::array<bool, static_cast<std::size_t>(GamepadButton::Count)> padDown{};
+    std::array<bool, static_cast<std::size_t>(GamepadButton::Count)> padUp{};
+    std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> axes{};
+    int padCount = 0;
+    std::vector<GamepadEvent> padEvents;
 };
 
 InputState& State() {
@@ -23,6 +32,11 @@ InputState& State() {
 std::size_t Index(KeyCode k) {
     const auto i = static_cast<std::size_t>(k);
     return i < static_cast<std::size_t>(KeyCode::Count) ? i : 0;
+}
+
+std::size_t PadIndex(GamepadButton b) {
+    const auto i = static_cast<std::size_t>(b);
+    return i < static_cast<std::size_t>(GamepadButton::Count) ? i : 0;
 }
 
 }  // namespace
@@ -46,11 +60,70 @@ bool Input::hasFocus() {
     return State().focus;
 }
 
+int Input::wheel() {
+    return State().wheel;
+}
+
+bool Input::GetGamepadButton(GamepadButton button) {
+    return button < GamepadButton::Count && State().padHeld[PadIndex(button)];
+}
+bool Input::GetGamepadButtonDown(GamepadButton button) {
+    return button < GamepadButton::Count && State().padDown[PadIndex(button)];
+}
+bool Input::GetGamepadButtonUp(GamepadButton button) {
+    return button < GamepadButton::Count && State().padUp[PadIndex(button)];
+}
+float Input::GetGamepadAxis(GamepadAxis axis) {
+    const auto i = static_cast<std::size_t>(axis);
+    return i < State().axes.size() ? State().axes[i] : 0.0f;
+}
+int Input::gamepadCount() {
+    return State().padCount;
+}
+const std::vector<GamepadEvent>& Input::gamepadEvents() {
+    return State().padEvents;
+}
+
 void Input::BeginFrame() {
     InputState& s = State();
     s.down.fill(false);
     s.up.fill(false);
     s.pointers.clear();
+    s.wheel = 0;
+    s.padDown.fill(false);
+    s.padUp.fill(false);
+    s.padEvents.clear();
+}
+
+void Input::AddWheel(int steps) {
+    InputState& s = State();
+    // Clamped: a tampered replay's huge step counts must not overflow the sum.
+    s.wheel = std::clamp(s.wheel + std::clamp(steps, -1000, 1000), -1000, 1000);
+}
+
+void Input::SetGamepadButton(GamepadButton button, bool isDown) {
+    if (button >= GamepadButton::Count) return;
+    InputState& s = State();
+    const std::size_t i = PadIndex(button);
+    if (s.padHeld[i] == isDown) return;
+    s.padHeld[i] = isDown;
+    (isDown ? s.padDown : s.padUp)[i] = true;
+}
+
+void Input::SetGamepadAxis(GamepadAxis axis, float value) {
+    const auto i = static_cast<std::size_t>(axis);
+    if (i >= State().axes.size() || !std::isfinite(value)) return;
+    const bool trigger = axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;
+    State().axes[i] = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+}
+
+void Input::PushGamepadEvent(const GamepadEvent& event, int count) {
+    InputState& s = State();
+    s.padEvents.push_back(event);
+    s.padCount = std::max(count, 0);
+    if (s.padCount > 0) return;
+    for (std::size_t b = 0; b < s.padHeld.size(); ++b) SetGamepadButton(static_cast<GamepadButton>(b), false);
+    s.axes.fill(0.0f);
 }
 
 void Input::SetKey(KeyCode key, bool isDown) {
@@ -78,6 +151,9 @@ void Input::SetFocus(bool focused) {
 void Input::Reset() {
     InputState& s = State();
     s.held.fill(false);
+    s.padHeld.fill(false);
+    s.axes.fill(0.0f);
+    s.padCount = 0;
     BeginFrame();
     s.focus = true;
 }

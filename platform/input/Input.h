@@ -3,6 +3,7 @@
 // start of a frame; the interface and the game read it.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -74,6 +75,34 @@ enum class KeyCode : std::uint8_t {
     Count
 };
 
+/// A game controller's buttons, with SDL's game-controller layout (A at the bottom, B right, ...).
+enum class GamepadButton : std::uint8_t {
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+    LeftStick,
+    RightStick,
+    Count
+};
+
+/// A game controller's axes: sticks from -1 to 1 with y pointing up, triggers from 0 to 1.
+enum class GamepadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+
+/// A controller plugged in or pulled out during this frame.
+struct GamepadEvent {
+    bool connected = true;
+    std::string name;
+};
+
 /// A pointer (mouse or one touch finger) going down, moving or going up, in screen pixels with
 /// the origin at the lower left. `id` 0 is the mouse; touches use 1 and up.
 struct PointerEvent {
@@ -99,6 +128,18 @@ public:
     static Vec2 mousePosition();
     /// True while the window has the keyboard focus (always true headless).
     static bool hasFocus();
+    /// Mouse wheel steps during this frame: positive away from the user, negative towards.
+    static int wheel();
+
+    /// Game controllers, all connected ones together (a button is held when any holds it).
+    static bool GetGamepadButton(GamepadButton button);
+    static bool GetGamepadButtonDown(GamepadButton button);
+    static bool GetGamepadButtonUp(GamepadButton button);
+    /// Raw axis value, no dead zone applied.
+    static float GetGamepadAxis(GamepadAxis axis);
+    static int gamepadCount();
+    /// Controllers connected or disconnected during this frame.
+    static const std::vector<GamepadEvent>& gamepadEvents();
 
     // Feeding, by backends and tests.
     /// Forgets last frame's edges and pointer events (keys stay held).
@@ -108,6 +149,12 @@ public:
     /// Moves the mouse without a pointer event (hovering with no button held).
     static void SetMousePosition(const Vec2& position);
     static void SetFocus(bool focused);
+    static void AddWheel(int steps);
+    static void SetGamepadButton(GamepadButton button, bool down);
+    static void SetGamepadAxis(GamepadAxis axis, float value);
+    /// A controller came or went; `count` is how many are connected now. At zero every button
+    /// is let go and every axis is centred.
+    static void PushGamepadEvent(const GamepadEvent& event, int count);
     /// Releases every key and forgets every event (a new engine, a test).
     static void Reset();
 };

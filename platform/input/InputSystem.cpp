@@ -49,6 +49,19 @@ void InputSystem::OnInput() {
             case ScriptedEvent::Kind::Focus:
                 Input::SetFocus(e.down);
                 break;
+            case ScriptedEvent::Kind::Wheel:
+                Input::AddWheel(e.steps);
+                break;
+            case ScriptedEvent::Kind::GamepadButton:
+                Input::SetGamepadButton(e.button, e.down);
+                break;
+            case ScriptedEvent::Kind::GamepadAxis:
+                Input::SetGamepadAxis(e.axis, e.value);
+                break;
+            case ScriptedEvent::Kind::GamepadConnection:
+                // The scripted controller is the only one: connected means one, gone means none.
+                Input::PushGamepadEvent({e.down, "scripted controller"}, e.down ? 1 : 0);
+                break;
         }
     }
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(used));

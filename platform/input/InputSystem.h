@@ -14,13 +14,17 @@ namespace ot {
 
 /// One queued input event, applied at the input stage of frame `frame` (Time::frameCount()).
 struct ScriptedEvent {
-    enum class Kind : std::uint8_t { Key, Pointer, Focus };
+    enum class Kind : std::uint8_t { Key, Pointer, Focus, Wheel, GamepadButton, GamepadAxis, GamepadConnection };
     std::uint64_t frame = 0;
     std::uint64_t order = 0;  // queueing order among events of one frame
     Kind kind = Kind::Key;
     KeyCode key = KeyCode::None;
-    bool down = false;  // key down / focus gained
+    bool down = false;  // key or button down / focus gained / controller connected
     PointerEvent pointer;
+    int steps = 0;  // wheel
+    GamepadButton button = GamepadButton::A;
+    GamepadAxis axis = GamepadAxis::LeftX;
+    float value = 0.0f;  // axis
 };
 
 /// Installed on first use without a backend (headless); the game installs it with SDL. A new

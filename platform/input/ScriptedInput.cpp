@@ -62,6 +62,45 @@ void ScriptedInput::Focus(bool focused, int atFrame) {
     InputSystem::Get().Queue(e);
 }
 
+void ScriptedInput::Wheel(int steps, int atFrame) {
+    ScriptedEvent e;
+    e.frame = FrameFromNow(atFrame);
+    e.kind = ScriptedEvent::Kind::Wheel;
+    e.steps = steps;
+    InputSystem::Get().Queue(e);
+}
+
+void ScriptedInput::GamepadConnect(bool connected, int atFrame) {
+    ScriptedEvent e;
+    e.frame = FrameFromNow(atFrame);
+    e.kind = ScriptedEvent::Kind::GamepadConnection;
+    e.down = connected;
+    InputSystem::Get().Queue(e);
+}
+
+void ScriptedInput::PressGamepadButton(GamepadButton button, int frames, int startFrame) {
+    GamepadButtonChange(button, true, startFrame);
+    GamepadButtonChange(button, false, startFrame + std::max(frames, 1));
+}
+
+void ScriptedInput::GamepadButtonChange(GamepadButton button, bool down, int atFrame) {
+    ScriptedEvent e;
+    e.frame = FrameFromNow(atFrame);
+    e.kind = ScriptedEvent::Kind::GamepadButton;
+    e.button = button;
+    e.down = down;
+    InputSystem::Get().Queue(e);
+}
+
+void ScriptedInput::GamepadAxisChange(GamepadAxis axis, float value, int atFrame) {
+    ScriptedEvent e;
+    e.frame = FrameFromNow(atFrame);
+    e.kind = ScriptedEvent::Kind::GamepadAxis;
+    e.axis = axis;
+    e.value = value;
+    InputSystem::Get().Queue(e);
+}
+
 void ScriptedInput::Clear() {
     if (InputSystem* s = InputSystem::Find()) s->ClearQueue();
 }

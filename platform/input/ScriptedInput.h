@@ -24,6 +24,13 @@ public:
     /// after `frames` frames, then up at `to` on the next frame.
     static void Drag(const Vec2& from, const Vec2& to, int frames, int pointerId = 0, int startFrame = 0);
     static void Focus(bool focused, int atFrame = 0);
+    /// Mouse wheel steps (positive: away from the user).
+    static void Wheel(int steps, int atFrame = 0);
+    /// The scripted game controller, the twin of SDL's: plugged in or out, buttons, axes.
+    static void GamepadConnect(bool connected, int atFrame = 0);
+    static void PressGamepadButton(GamepadButton button, int frames = 1, int startFrame = 0);
+    static void GamepadButtonChange(GamepadButton button, bool down, int atFrame = 0);
+    static void GamepadAxisChange(GamepadAxis axis, float value, int atFrame = 0);
     /// Forgets everything still queued.
     static void Clear();
     static std::size_t pending();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/input/SdlGamepads.h"
 
 namespace ot {
 
@@ -13,10 +14,15 @@ std::unique_ptr<SdlInputBackend> SdlInputBackend::Create() {
         Log::Error("input: SDL events cannot start: ", SDL_GetError());
         return nullptr;
     }
-    return std::unique_ptr<SdlInputBackend>(new SdlInputBackend());
+    std::unique_ptr<SdlInputBackend> b(new SdlInputBackend());
+    b->gamepads_ = SdlGamepads::Create();
+    return b;
 }
 
+SdlInputBackend::SdlInputBackend() = default;
+
 SdlInputBackend::~SdlInputBackend() {
+    gamepads_.reset();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
@@ -92,6 +98,7 @@ void SdlInputBackend::ReleaseEverything() {
 }
 
 void SdlInputBackend::HandleEvent(const SDL_Event& e) {
+    if (gamepads_ && gamepads_->HandleEvent(e)) return;
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
@@ -131,6 +138,12 @@ void SdlInputBackend::HandleEvent(const SDL_Event& e) {
             } else {
                 Input::SetMousePosition(p);
             }
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            const int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            Input::AddWheel(steps);
             break;
         }
         case SDL_FINGERDOWN:

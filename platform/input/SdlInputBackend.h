@@ -12,6 +12,8 @@ union SDL_Event;
 
 namespace ot {
 
+class SdlGamepads;
+
 /// Mouse (left button) becomes pointer 0; each finger becomes a pointer 1, 2, ... while it
 /// touches. SDL's window coordinates (points, top-left origin) and normalised touch positions
 /// are mapped to our screen pixels (lower-left origin) with the viewport set by the window.
@@ -29,11 +31,14 @@ public:
     /// The window's size in points and its drawable size in pixels (they differ on high-DPI screens).
     void SetViewport(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
 
+    /// The game controllers, null when SDL's controller subsystem did not start.
+    SdlGamepads* gamepads() const { return gamepads_.get(); }
+
     /// Our key for an SDL key code (SDL_Keycode), None for keys the game does not know.
     static KeyCode MapKey(std::int32_t sdlKey);
 
 private:
-    SdlInputBackend() = default;
+    SdlInputBackend();
     Vec2 FromWindow(float x, float y) const;
     int FingerId(std::int64_t finger, bool allocate);
     void ReleaseEverything();
@@ -45,6 +50,7 @@ private:
     bool mouseDown_ = false;
     bool quit_ = false;
     std::vector<std::pair<std::int64_t, int>> fingers_;  // SDL finger → our pointer id
+    std::unique_ptr<SdlGamepads> gamepads_;
 };
 
 }  // namespace ot

@@ -72,8 +72,14 @@ def image(color="#FFFFFF", sprite=None, **kw):
     return c
 
 
-def text(t, size=28, color="#FFFFFF", align="middleCenter", raycast=False):
-    return {"type": "Text", "text": t, "fontSize": size, "color": color, "alignment": align, "raycastTarget": raycast}
+def text(t, size=28, color="#FFFFFF", align="middleCenter", raycast=False, wrap=False):
+    """A text that shrinks to fit its rectangle (longer translations must neither spill nor be
+    cut); `wrap` breaks its lines at the rectangle's width first."""
+    c = {"type": "Text", "text": t, "fontSize": size, "color": color, "alignment": align, "raycastTarget": raycast,
+         "bestFit": True}
+    if wrap:
+        c["wrap"] = True
+    return c
 
 
 def node(name, components, children=None, active=True):
@@ -85,10 +91,12 @@ def node(name, components, children=None, active=True):
     return o
 
 
-def button(name, path, label, r, size=26, color="#3E4A59E6", children=None, interactable=None):
+def button(name, path, label, r, size=26, color="#3E4A59E6", children=None, interactable=None, label_inset=0):
     """A sliced button with a centred label; `path` is its own path, for the button's target graphic.
-    `interactable` is written only when given."""
-    kids = [node("Label", [stretch(), text(label, size)])] + (children or [])
+    `interactable` is written only when given; `label_inset` keeps the label that far from both
+    sides (room for an icon without moving the label off centre)."""
+    label_rect = stretch((label_inset, 0), (-label_inset, 0)) if label_inset else stretch()
+    kids = [node("Label", [label_rect, text(label, size)])] + (children or [])
     btn = {"type": "Button", "targetGraphic": path}
     if interactable is not None:
         btn["interactable"] = interactable

@@ -3,8 +3,9 @@
 
     tools/i18n/texts.py pot      write po/oldtown.pot from the code and the content files
     tools/i18n/texts.py check    report, per po/<code>.po, texts left untranslated (missing,
-                                 empty or fuzzy) and stale entries no longer in the game;
-                                 exit status 1 when there are any
+                                 empty or fuzzy, or with other placeholders than the original)
+                                 and stale entries no longer in the game; exit status 1 when
+                                 there are any
     tools/i18n/texts.py update   refresh po/oldtown.pot, then merge it into every po/<code>.po
                                  (msgmerge: new texts appear empty, vanished ones turn obsolete)
 
@@ -43,14 +44,17 @@ def code_texts(texts):
             if path.suffix not in (".cpp", ".h"):
                 continue
             rel = path.relative_to(ROOT).as_posix()
-            for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            for line in path.read_text(encoding="utf-8").splitlines():
                 code = line.split("//", 1)[0] if not line.lstrip().startswith("//") else ""
                 if not CHINESE.search(code) or DEVELOPER_LINE.search(code):
                     continue
                 for m in LITERAL.finditer(code):
                     text = unescape_c(m.group(1))
                     if CHINESE.search(text):
-                        texts.setdefault(text, []).append(f"{rel}:{number}")
+                        # Files without line numbers: a moved line then changes no catalogue.
+                        refs = texts.setdefault(text, [])
+                        if rel not in refs:
+                            refs.append(rel)
 
 
 def json_strings(node):
@@ -163,6 +167,10 @@ def read_po(path):
     return entries
 
 
+def placeholders(text):
+    return sorted(re.findall(r"\{(\d{1,3})\}", text))
+
+
 def check(texts):
     problems = 0
     for po in sorted(PO_DIR.glob("*.po")):
@@ -177,6 +185,8 @@ def check(texts):
                 print(f"{rel}: untranslated (empty) \"{text}\" ({where})")
             elif fuzzy:
                 print(f"{rel}: untranslated (fuzzy) \"{text}\" ({where})")
+            elif placeholders(translation) != placeholders(text):
+                print(f"{rel}: placeholders differ in \"{translation}\" for \"{text}\" (the game shows the original)")
             else:
                 continue
             problems += 1

@@ -36,9 +36,11 @@ def barrel(name, back, front):
     return refs, [point("backPoint", back), point("frontPoint", front)]
 
 
-def flash(x, size=0.18, color="#FFE082"):
-    """A muzzle flash the gun shows while it fires: a glowing ball with sparks, hidden at rest."""
-    return {"name": "muzzleFlash", "position": v(x, 0.07, 0), "components": [
+def flash(x, size=0.18, color="#FFE082", hidden=False):
+    """A muzzle flash the gun shows while it fires: a glowing ball with sparks. `hidden` starts it
+    inactive, for a gun whose script shows it only while firing (the gatling)."""
+    state = {"active": False} if hidden else {}
+    return {"name": "muzzleFlash", **state, "position": v(x, 0.07, 0), "components": [
         {"type": "MeshRenderer", "mesh": "sphere", "color": color, "castShadows": False},
         {"type": "ParticleSystem", "duration": 0.2, "loop": True, "playOnAwake": True, "startLifetime": 0.12,
          "startSpeed": 2.5, "startSize": size * 0.6, "endSize": size * 0.1, "startColor": color,
@@ -77,7 +79,7 @@ def gatlin_props():
     refs, pts = barrel("gatlin", 0.3, -0.75)
     return dict(refs, bulletPrefab=prefab("Prefabs/Bullets/gatlin_bullet"), bulletInterval=0.1,
                 useEffect="gatlin/muzzleFlash", audioSourcePrefab=prefab("Prefabs/Sound/gatlin_shot"),
-                defaultSoundPoolSize=5, bulletPoolCount=15), pts + [flash(-0.8, 0.22)]
+                defaultSoundPoolSize=5, bulletPoolCount=15), pts + [flash(-0.8, 0.22, hidden=True)]
 
 
 def plasma_props():

@@ -69,6 +69,7 @@ def scene():
                                                  {"prefab": "Prefabs/Thrown/grenadeEntity"},
                                                  {"prefab": "Prefabs/Thrown/ninja_dart"}]}]},
         {"name": "Feedback", "components": [{"type": "CombatFeedback"}]},
+        {"name": "EdgeMarkerHud", "components": [{"type": "UIEdgeMarkers"}]},
         sound_manager(0.45),
         {"name": "Sun", "rotation": [52, -35, 0], "components": [
             {"type": "Light", "color": "#FFF4E0", "intensity": 1.05, "shadows": True, "shadowStrength": 0.6},

@@ -22,9 +22,10 @@ def panel_image(color=PANEL, raycast=True):
     return image(color, "Textures/UI/button", raycastTarget=raycast, **SLICED)
 
 
-def button(name, path, label, r, size=30, color="#3E4A59E6", interactable=True, children=None):
+def button(name, path, label, r, size=30, color="#3E4A59E6", interactable=True, children=None, label_inset=0):
     """The menu's buttons always state whether they take taps (the video button starts off)."""
-    return common.button(name, path, label, r, size, color, children=children, interactable=interactable)
+    return common.button(name, path, label, r, size, color, children=children, interactable=interactable,
+                         label_inset=label_inset)
 
 
 def shadowed_title(name, t, size, pos, box, color):
@@ -53,7 +54,7 @@ def menu():
         button("StoreBtn", base + "/StoreBtn", "商店", rect(pos=(0, -140), size=(400, 80)), 34),
         # Off until the first video is ready (the rewarded-video component turns it on).
         button("AdBtn", base + "/AdBtn", "看视频得100金币", rect(pos=(0, -240), size=(400, 80)), 30, "#6A4C93F0",
-               interactable=False, children=coin),
+               interactable=False, children=coin, label_inset=66),
         node("Hint", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 18), size=(900, 36)),
                       text("W A S D 或摇杆移动 · 每天最多看视频奖励3次", 22, "#FFFFFFB0")]),
     ])
@@ -165,7 +166,7 @@ def msg_boxes():
                        {"type": "UIOkMsgBox", "title": base + "/OkBox/Title", "content": base + "/OkBox/Content",
                         "okBtn": base + "/OkBox/OkBtn", "closeBtn": base + "/OkBox/CloseBtn"}], [
             node("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -20), size=(420, 56)), text("提示", 36, "#FFD54F")]),
-            node("Content", [rect(pos=(0, 10), size=(520, 120)), text("", 30, "#FFFFFF")]),
+            node("Content", [rect(pos=(0, 10), size=(520, 120)), text("", 30, "#FFFFFF", wrap=True)]),
             button("OkBtn", base + "/OkBox/OkBtn", "确定", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(180, 64)),
                    28, "#2E7D32E6"),
             # Closes without the box's action: the answer "keep it" to the discard question.

@@ -43,7 +43,7 @@ def subtitles():
         node("Panel", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 120), size=(1160, 150)),
                        image("#1E252DEB", "Textures/UI/button", imageType="sliced", border=[12, 12, 12, 12],
                              raycastTarget=False)], [
-            node("Text", [stretch((28, 40), (-28, -18)), text("", 26, "#FFFFFF", "upperLeft"), {"type": "Subtitle"}]),
+            node("Text", [stretch((28, 40), (-28, -18)), text("", 26, "#FFFFFF", "upperLeft", wrap=True), {"type": "Subtitle"}]),
             node("Hint", [rect((1, 0), pivot=(1, 0), pos=(-20, 10), size=(240, 28)),
                           text("点击继续", 20, "#FFD54F", "lowerRight")]),
         ]),
@@ -87,7 +87,7 @@ def hud():
                                "content": "HUD/MissionPanel/Content"}], [
             node("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -8), size=(280, 34)), text("任务", 26, "#FFD54F")]),
             node("Content", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -46), size=(280, 80)),
-                             text("在小镇中活下去", 22, "#FFFFFF", "upperCenter")]),
+                             text("在小镇中活下去", 22, "#FFFFFF", "upperCenter", wrap=True)]),
         ]),
         button("ExitBtn", "HUD/ExitBtn", "退出", rect((0, 1), pivot=(0, 1), pos=(16, -16), size=(84, 56)), 24),
         node("Bag", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 12), size=(SLOTS * 96 + 16, 100)),
@@ -114,7 +114,7 @@ def hud():
                            {"type": "UIOkMsgBox", "title": "HUD/MsgBoxes/OkBox/Title",
                             "content": "HUD/MsgBoxes/OkBox/Content", "okBtn": "HUD/MsgBoxes/OkBox/OkBtn"}], [
                 node("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -20), size=(520, 56)), text("提示", 36, "#FFD54F")]),
-                node("Content", [rect((0.5, 0.5), pos=(0, 10), size=(520, 120)), text("", 28, "#FFFFFF")]),
+                node("Content", [rect((0.5, 0.5), pos=(0, 10), size=(520, 120)), text("", 28, "#FFFFFF", wrap=True)]),
                 button("OkBtn", "HUD/MsgBoxes/OkBox/OkBtn", "确定", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24),
                                                                       size=(180, 64)), 28, "#2E7D32E6"),
             ], active=False),

@@ -3,6 +3,8 @@
 // drop button and the exit button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/data/ExtentFunc.h"
 #include "game/data/GlobalConfig.h"
 #include "game/flow/GameLogic.h"
@@ -72,11 +74,12 @@ protected:
         }
         return rec;
     }
-    /// The shown numbers climb by one, one every 0.1 s from `firstAt` seconds on.
-    static void ExpectSteadyCount(const CountUp& rec, int from, int to, float firstAt) {
-        ASSERT_EQ(rec.steps.size(), static_cast<std::size_t>(to - from));
+    /// The shown numbers climb by `step` (the last step reaching `to`), one every 0.1 s from
+    /// `firstAt` seconds on.
+    static void ExpectSteadyCount(const CountUp& rec, int from, int to, float firstAt, int step = 1) {
+        ASSERT_EQ(rec.steps.size(), static_cast<std::size_t>((to - from + step - 1) / step));
         for (std::size_t i = 0; i < rec.steps.size(); ++i) {
-            EXPECT_EQ(rec.steps[i].second, from + 1 + static_cast<int>(i));
+            EXPECT_EQ(rec.steps[i].second, std::min(to, from + step * (1 + static_cast<int>(i))));
             EXPECT_NEAR(rec.steps[i].first, firstAt + 0.1f * static_cast<float>(i), 1.5f / 60.0f) << "step " << i;
         }
     }
@@ -92,36 +95,52 @@ TEST_F(UIMainTest, the_gold_counter_climbs_from_the_number_on_screen_one_gold_a_
     ExpectSteadyCount(start, 0, 5, 0.2f + 1.0f / 60.0f);
     EXPECT_FLOAT_EQ(CoinScale(), 1.0f) << "the tick after the last step shrinks it back over 0.1 s";
 
-    // Gaining 25: grows to 1.5 in 0.2 s, counts 25 steps of 0.1 s, shrinks back in 0.1 s.
-    player().AddCoin(25);
-    EXPECT_EQ(Coin().text(), "5");
+    // Gaining 14 (as many as fit in 1.5 s): grows to 1.5 in 0.2 s, counts 14 steps of 0.1 s.
+    player().AddCoin(14);
     RunFor(0.1f);
     EXPECT_GT(CoinScale(), 1.1f);
     EXPECT_LT(CoinScale(), 1.5f);
-    const CountUp gain = RecordCountUp(2.55f);
+    const CountUp small = RecordCountUp(1.55f);
+    EXPECT_EQ(small.goldSounds, 1);
+    ExpectSteadyCount(small, 5, 19, 0.1f);
+    RunFor(0.2f);
+    EXPECT_FLOAT_EQ(CoinScale(), 1.0f);
+
+    // Gaining 11 more to 30 (a gap of 11 from 19) and then a large sum: the steps grow with the
+    // gap so the real number shows within 1.5 s, with the same single sound.
+    player().AddCoin(11);
+    RunFor(0.1f);
+    const CountUp gain = RecordCountUp(1.15f);
     EXPECT_EQ(gain.goldSounds, 1);
-    ExpectSteadyCount(gain, 5, 30, 0.1f);
+    ExpectSteadyCount(gain, 19, 30, 0.1f);
     EXPECT_FLOAT_EQ(CoinScale(), 1.5f) << "the step after the last one starts the shrink";
     RunFor(0.2f);
     EXPECT_FLOAT_EQ(CoinScale(), 1.0f);
     EXPECT_EQ(Coin().text(), "30");
+
+    player().AddCoin(600);
+    const CountUp big = RecordCountUp(2.0f);
+    EXPECT_EQ(big.goldSounds, 1);
+    ExpectSteadyCount(big, 30, 630, 0.2f, 43);
+    ASSERT_FALSE(big.steps.empty());
+    EXPECT_LE(big.steps.back().first, UIMain::kGoldMaxSeconds + 1.0f / 60.0f) << "the real number within 1.5 s";
     EXPECT_EQ(Log::Count(LogLevel::Error), 0u);
 }
 
 TEST_F(UIMainTest, a_new_gain_during_a_count_up_goes_on_from_the_number_on_screen) {
     LoadGame();
     RunFor(1.0f);
-    player().AddCoin(20);
+    player().AddCoin(12);
     RunFor(0.8f);
     const int shown = std::stoi(Coin().text());
     EXPECT_GT(shown, 5);
-    EXPECT_LT(shown, 25);
+    EXPECT_LT(shown, 17);
     player().AddCoin(5);
     const CountUp rec = RecordCountUp(3.5f);
     EXPECT_EQ(rec.goldSounds, 1);
     ASSERT_FALSE(rec.steps.empty());
     for (std::size_t i = 0; i < rec.steps.size(); ++i) EXPECT_EQ(rec.steps[i].second, shown + 1 + static_cast<int>(i));
-    EXPECT_EQ(Coin().text(), "30");
+    EXPECT_EQ(Coin().text(), "22");
     EXPECT_FLOAT_EQ(CoinScale(), 1.0f);
 }
 
