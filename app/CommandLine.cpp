@@ -28,6 +28,7 @@ const char* CommandLine::Usage() {
            "       oldtown prefs set KEY (--int N | --string TEXT) [--data-dir DIR]\n"
            "       oldtown prefs reset --yes [--data-dir DIR]\n"
            "       oldtown settings dump | set KEY VALUE | reset --yes\n"
+           "       oldtown scores [--mode story|endless] [--data-dir DIR]\n"
            "\n"
            "options:\n"
            "  --help              show this text and exit\n"
@@ -60,6 +61,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         return true;
     };
     if (!args.empty() && args[0] == "settings") return ParseSettings(args, error);
+    if (!args.empty() && args[0] == "scores") return ParseScores(args, error);
     if (!args.empty() && args[0] == "prefs") {
         if (args.size() < 2) {
             error = "prefs needs dump, set or reset";
@@ -217,6 +219,31 @@ bool CommandLine::ParseSettings(const std::vector<std::string>& args, std::strin
         error = "settings needs dump, set KEY VALUE or reset --yes";
     }
     return false;
+}
+
+// `scores [--mode story|endless] [--data-dir DIR]`: the table of finished games.
+bool CommandLine::ParseScores(const std::vector<std::string>& args, std::string& error) {
+    command = Command::Scores;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if ((a == "--mode" || a == "--data-dir") && i + 1 >= args.size()) {
+            error = a + " needs a value";
+            return false;
+        }
+        if (a == "--mode") {
+            scoresMode = args[++i];
+            if (scoresMode != "story" && scoresMode != "endless") {
+                error = "--mode is story or endless, got '" + scoresMode + "'";
+                return false;
+            }
+        } else if (a == "--data-dir") {
+            dataDir = args[++i];
+        } else {
+            error = "unknown scores option '" + a + "'";
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace ot

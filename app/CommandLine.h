@@ -19,7 +19,8 @@ struct CommandLine {
         PrefsReset,
         SettingsDump,
         SettingsSet,
-        SettingsReset
+        SettingsReset,
+        Scores
     };
     Command command = Command::Run;
 
@@ -54,9 +55,13 @@ struct CommandLine {
     std::string settingsKey;
     std::string settingsValue;
 
+    // scores [--mode story|endless] (empty: both modes)
+    std::string scoresMode;
+
     /// Parses argv; false with `error` set on an unknown or malformed option.
     bool Parse(const std::vector<std::string>& args, std::string& error);
     bool ParseSettings(const std::vector<std::string>& args, std::string& error);
+    bool ParseScores(const std::vector<std::string>& args, std::string& error);
     static const char* Usage();
 };
 

@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/PrefsCommand.h"
 #include "app/Registration.h"
+#include "app/ScoresCommand.h"
 #include "app/SettingsCommand.h"
 #include "game/data/GlobalConfig.h"
 #include "game/settings/LanguageSetting.h"
@@ -106,6 +107,8 @@ int main(int argc, char** argv) {
         case ot::CommandLine::Command::SettingsSet:
         case ot::CommandLine::Command::SettingsReset:
             return ot::RunSettingsCommand(cl);
+        case ot::CommandLine::Command::Scores:
+            return ot::RunScoresCommand(cl);
         default:
             return ot::RunPrefsCommand(cl);
     }

@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 #include "game/fx/CombatFeedback.h"
+#include "game/fx/Footsteps.h"
 #include "game/fx/HitFlash.h"
 #include "game/fx/PickupGlow.h"
 
@@ -91,6 +92,7 @@ void RegisterGameTypes() {
     r.Register<GameLogic>("GameLogic");
     r.Register<CombatFeedback>("CombatFeedback");
     r.Register<HitFlash>("HitFlash");
+    r.Register<Footsteps>("Footsteps");
     r.Register<PickupGlow>("PickupGlow");
     r.Register<UIEdgeMarkers>("UIEdgeMarkers");
     r.Register<Splash>("Splash");

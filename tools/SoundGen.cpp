@@ -178,6 +178,26 @@ SoundBuffer ZombieGroan() {
     return b;
 }
 
+SoundBuffer Footstep() {
+    // A shoe on asphalt: a soft low thud and a short scuff of grit.
+    SoundBuffer b(0.16f);
+    Tone(b, 0.0f, 0.09f, 110.0f, 60.0f, 0.6f, 0.002f, 0.025f);
+    NoiseBurst(b, 31, 0.0f, 0.12f, 2600.0f, 700.0f, 0.45f, 0.003f, 0.03f);
+    b.FadeEdges(0.002f);
+    b.Normalize(0.5f);
+    return b;
+}
+
+SoundBuffer ZombieShuffle() {
+    // A dragged foot: a long, low scrape that swells and dies, then a light heel knock.
+    SoundBuffer b(0.55f);
+    Whoosh(b, 37, 0.0f, 0.42f, 500.0f, 260.0f, 1.6f, 0.55f);
+    NoiseBurst(b, 41, 0.4f, 0.1f, 1400.0f, 400.0f, 0.3f, 0.002f, 0.03f);
+    b.FadeEdges(0.005f);
+    b.Normalize(0.45f);
+    return b;
+}
+
 SoundBuffer Hit() {
     SoundBuffer b(0.3f);
     Tone(b, 0.0f, 0.3f, 170.0f, 55.0f, 0.9f, 0.002f, 0.06f);
@@ -393,6 +413,8 @@ int main(int argc, char** argv) {
         {"thunder", Thunder},
         {"bite", Bite},
         {"earth_wall", EarthWall},
+        {"footstep", Footstep},
+        {"zombie_shuffle", ZombieShuffle},
     };
     for (const Item& it : items) {
         const SoundBuffer sound = it.make();

@@ -41,6 +41,8 @@ public:
 
     // --- events ---
     virtual void OnPlayerDead() = 0;
+    /// The player killed an enemy, which paid `gold`.
+    virtual void OnEnemyKilled(std::int32_t gold) = 0;
     /// The player's gold changed.
     virtual void OnGoldChanged() = 0;
     /// The player's bag was filled from the saved record.

@@ -6,6 +6,10 @@
 
 #include "game/ai/MemberManager.h"
 #include "game/data/GlobalConfig.h"
+#include "game/flow/EndlessMode.h"
+#include "game/flow/LevelData.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/ScoreBook.h"
 #include "game/props/BasePropData.h"
 #include "game/props/EffectRes.h"
 #include "game/props/PropManager.h"
@@ -32,7 +36,8 @@ void GameLogic::Reflect(TypeBuilder<GameLogic>& t) {
         .Field("playerInitPoint", &GameLogic::playerInitPoint)
         .Field("subtitleMng", &GameLogic::subtitleMng)
         .Field("EffectResMng", &GameLogic::EffectResMng)
-        .Field("RoleRoot", &GameLogic::RoleRoot);
+        .Field("RoleRoot", &GameLogic::RoleRoot)
+        .Field("newRecordMark", &GameLogic::newRecordMark);
 }
 
 void GameLogic::Awake() {
@@ -83,7 +88,30 @@ void GameLogic::LiveTimeCounter() {
     if (ot::UIMain* hud = UIMain.get()) hud->SetLiveTime(gamePassTime);
 }
 
+void GameLogic::OnEnemyKilled(std::int32_t gold) {
+    killCount = SaturatingAdd(killCount, 1);
+    goldEarned = SaturatingAdd(goldEarned, std::max(gold, 0));
+}
+
+ScoreRecord GameLogic::ScoreOfGame() const {
+    ScoreRecord r;
+    r.seconds = survivedSeconds;
+    r.kills = killCount;
+    r.gold = goldEarned;
+    if (const EndlessMode* endless = EndlessMode::Instance()) {
+        r.mode = ScoreBook::kEndlessMode;
+        r.reached = endless->wave();
+    } else {
+        r.mode = ScoreBook::kStoryMode;
+        const LevelManager* levels = LevelManager::Instance();
+        const LevelData* level = levels != nullptr ? levels->curLevelData.get() : nullptr;
+        r.reached = level != nullptr ? level->Index : 0;
+    }
+    return r;
+}
+
 void GameLogic::OnPlayerDead() {
+    survivedSeconds = gamePassTime;
     winGolds = CalcGoldFormLiveTime();
     CancelInvoke("LiveTimeCounter");
     InvokeRepeating("ClearLiveTimeAni", 0.0f, kCountDownPeriod, [this] { ClearLiveTimeAni(); });
@@ -120,7 +148,8 @@ void GameLogic::ClearLiveTimeAni() {
     }
     if (hud != nullptr) hud->SetLiveTime(0);
     CancelInvoke("ClearLiveTimeAni");
-    GlobalConfig::Instance().PlayerData.AddCoin(winGolds);
+    goldEarned = SaturatingAdd(goldEarned, winGolds);
+    ScoreBook::RecordGame(ScoreOfGame(), winGolds, newRecord);
     if (hud != nullptr) hud->RefreshGold();
     ShowGameOverMsgBox();
 }
@@ -133,6 +162,7 @@ void GameLogic::ShowGameOverMsgBox() {
     param.OkCallback = [hud] {
         if (ot::UIMain* h = hud.get()) h->OnClickExitGame();
     };
+    if (GameObject* mark = newRecordMark.get()) mark->SetActive(newRecord);
     if (MsgBoxManager* boxes = MsgBoxManager::Instance()) {
         boxes->ShowMsgBox(EMsgBox::Ok, param);
     } else {

@@ -7,6 +7,7 @@
 #include "game/data/GameContext.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "platform/prefs/ScoreRecord.h"
 
 namespace ot {
 
@@ -29,6 +30,14 @@ public:
     Ref<Transform> RoleRoot;
     std::int32_t gamePassTime = 0;
     std::int32_t winGolds = 0;
+    /// Shown in the game-over box when the game entered the score table (a hidden "新纪录!").
+    Ref<GameObject> newRecordMark;
+    /// Enemies the player killed, the gold the game earned (kills and the survival reward), the
+    /// clock at the death, and whether the finished game entered the score table.
+    std::int32_t killCount = 0;
+    std::int32_t goldEarned = 0;
+    std::int32_t survivedSeconds = 0;
+    bool newRecord = false;
 
     /// The controller of the current game scene (null when none lives).
     static GameLogic* Instance() { return instance_.get(); }
@@ -41,6 +50,11 @@ public:
     void SetMemberMng(MemberManager* m);
 
     void OnPlayerDead() override;
+    /// The player killed an enemy, which paid `gold`: counted for the score table.
+    void OnEnemyKilled(std::int32_t gold) override;
+    /// This game as the score table keeps it: the mode (endless when the scene has an endless
+    /// mode), the clock at the death, kills, the wave or level reached and the gold earned.
+    ScoreRecord ScoreOfGame() const;
     void OnGoldChanged() override;
     void OnBagLoaded() override;
     void OnPropCountChanged(BaseProp& prop) override;

@@ -1,5 +1,6 @@
 #include "game/flow/UIMainMenu.h"
 
+#include "game/flow/UILeaderboard.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/BaseMsgBox.h"
 #include "game/ui/MsgBoxManager.h"
@@ -23,7 +24,10 @@ void UIMainMenu::Reflect(TypeBuilder<UIMainMenu>& t) {
     t.Field("store", &UIMainMenu::store)
         .Field("storeBtn", &UIMainMenu::storeBtn)
         .Field("startBtn", &UIMainMenu::startBtn)
-        .Field("adBtn", &UIMainMenu::adBtn);
+        .Field("adBtn", &UIMainMenu::adBtn)
+        .Field("endlessBtn", &UIMainMenu::endlessBtn)
+        .Field("rankBtn", &UIMainMenu::rankBtn)
+        .Field("leaderboard", &UIMainMenu::leaderboard);
 }
 
 void UIMainMenu::Start() {
@@ -32,6 +36,8 @@ void UIMainMenu::Start() {
     if (Button* b = storeBtn.get()) b->AddClickListener([this] { OnClickStore(); });
     if (Button* b = startBtn.get()) b->AddClickListener([this] { OnClickStartGame(); });
     if (Button* b = adBtn.get()) b->AddClickListener([this] { OnClickAdReward(); });
+    if (Button* b = endlessBtn.get()) b->AddClickListener([this] { OnClickEndless(); });
+    if (Button* b = rankBtn.get()) b->AddClickListener([this] { OnClickLeaderboard(); });
     // The menu's boxes close without their action through their close button (the discard box's
     // "keep it" answer).
     if (MsgBoxManager* boxes = MsgBoxManager::Instance()) {
@@ -54,6 +60,16 @@ void UIMainMenu::OnClickStore() {
 
 void UIMainMenu::OnClickStartGame() {
     SceneManager::LoadScene(kGameScene);
+    PlayButton();
+}
+
+void UIMainMenu::OnClickEndless() {
+    SceneManager::LoadScene(kEndlessScene);
+    PlayButton();
+}
+
+void UIMainMenu::OnClickLeaderboard() {
+    if (UILeaderboard* board = leaderboard.get()) board->Show();
     PlayButton();
 }
 

@@ -7,6 +7,7 @@
 namespace ot {
 
 class Button;
+class UILeaderboard;
 class UIRewardVideo;
 class UIStore;
 
@@ -21,14 +22,21 @@ public:
     Ref<Button> storeBtn;
     Ref<Button> startBtn;
     Ref<Button> adBtn;
+    /// The endless mode's start and the leaderboard panel, beside the design's buttons.
+    Ref<Button> endlessBtn;
+    Ref<Button> rankBtn;
+    Ref<UILeaderboard> leaderboard;
 
     void OnClickStore();
     void OnClickStartGame();
+    void OnClickEndless();
+    void OnClickLeaderboard();
     void OnClickAdReward();
 
     static void Reflect(TypeBuilder<UIMainMenu>& t);
 
     static constexpr const char* kGameScene = "game";
+    static constexpr const char* kEndlessScene = "endless";
 
 protected:
     void Start() override;

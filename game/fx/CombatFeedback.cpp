@@ -5,7 +5,10 @@
 #include <string>
 
 #include "game/settings/GameSettings.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DecalSet.h"
@@ -78,6 +81,24 @@ void CombatFeedback::BuildPools() {
         go.SetActive(false);
     }
 
+    GameObject& voices = GameObject::Create("Strides", &transform());
+    const auto voice = [&voices](const char* clip, float volume, bool spatial) {
+        GameObject& go = GameObject::Create(clip, &voices.transform());
+        AudioSource& src = go.AddComponent<AudioSource>();
+        src.SetClip(Resources::LoadAsset<AudioClip>(std::string("Sounds/") + clip));
+        src.SetVolume(volume);
+        src.SetPlayOnAwake(false);
+        if (spatial) {
+            src.SetSpatialBlend(1.0f);
+            src.SetRolloffMode(AudioRolloffMode::Linear);
+            src.SetMinDistance(2.0f);
+            src.SetMaxDistance(fx_tuning::kShuffleHeardMetres);
+        }
+        return &src;
+    };
+    step_ = voice("footstep", fx_tuning::kStepVolume, false);
+    for (Ref<AudioSource>& s : shuffles_) s = voice("zombie_shuffle", fx_tuning::kShuffleVolume, true);
+
     GameObject& lines = GameObject::Create("Tracers", &transform());
     for (Tracer& t : tracers_) {
         GameObject& go = GameObject::Create("Tracer", &lines.transform());
@@ -127,6 +148,33 @@ void CombatFeedback::OnShot(const Vec3& muzzle, const Vec3& direction) {
     t.age = 0.0f;
     t.showing = true;
     line->gameObject().SetActive(true);
+}
+
+void CombatFeedback::OnStride(const Vec3& position, bool isPlayer) {
+    if (isPlayer) {
+        if (AudioSource* s = step_.get()) {
+            s->Play();
+            ++stepsPlayed_;
+        }
+        return;
+    }
+    const Camera* cam = Camera::main();
+    if (cam == nullptr) return;
+    const Vec3 eye = cam->transform().position();
+    if (glm::length(Vec3(position.x - eye.x, 0.0f, position.z - eye.z)) > fx_tuning::kShuffleHeardMetres) return;
+    for (const Ref<AudioSource>& r : shuffles_) {
+        AudioSource* s = r.get();
+        if (s == nullptr || s->isPlaying()) continue;
+        s->transform().SetPosition(position);
+        s->Play();
+        return;
+    }
+}
+
+int CombatFeedback::shufflesPlaying() const {
+    int n = 0;
+    for (const Ref<AudioSource>& r : shuffles_) n += r.get() != nullptr && r->isPlaying() ? 1 : 0;
+    return n;
 }
 
 void CombatFeedback::OnExplosion(const Vec3& position) {

@@ -11,6 +11,8 @@
 
 namespace ot {
 
+class AudioClip;
+class AudioSource;
 class Canvas;
 class DecalSet;
 class LineRenderer;
@@ -33,6 +35,12 @@ public:
     /// Something exploded; the camera shakes less the farther it was from the ground point the
     /// camera looks at.
     void OnExplosion(const Vec3& position);
+    /// A walking role's stride: the player's footstep, or a zombie's shuffle when it is near the
+    /// listener and a voice is free.
+    void OnStride(const Vec3& position, bool isPlayer);
+    /// Shuffles sounding now.
+    int shufflesPlaying() const;
+    int stepsPlayed() const { return stepsPlayed_; }
     /// Adds trauma in [0, 1] to the shake.
     void AddShake(float trauma);
 
@@ -74,6 +82,9 @@ private:
     Ref<Canvas> canvas_;
     std::array<GoldLabel, fx_tuning::kGoldTexts> gold_{};
     std::array<Tracer, fx_tuning::kTracers> tracers_{};
+    Ref<AudioSource> step_;
+    std::array<Ref<AudioSource>, fx_tuning::kShuffleVoices> shuffles_{};
+    int stepsPlayed_ = 0;
     std::size_t nextGold_ = 0;
     std::size_t nextTracer_ = 0;
     std::uint32_t marks_ = 0;

@@ -41,3 +41,17 @@ inline constexpr float kRingHeight = 0.05f;
 inline constexpr float kRingPulsePerSecond = 5.0f;
 
 }  // namespace ot::fx_tuning
+
+namespace ot::fx_tuning {
+
+/// Footsteps: the old man's every stride while he walks; a zombie's shuffle now and then, heard
+/// only near the listener and at most a few at once.
+inline constexpr float kStepSeconds = 0.36f;
+inline constexpr float kShuffleSeconds = 1.9f;
+inline constexpr float kWalkingSpeed = 0.6f;  // metres a second below which a role stands
+inline constexpr float kShuffleHeardMetres = 14.0f;
+inline constexpr int kShuffleVoices = 6;
+inline constexpr float kStepVolume = 0.45f;
+inline constexpr float kShuffleVolume = 0.5f;
+
+}  // namespace ot::fx_tuning

@@ -7,6 +7,7 @@
 #include "game/data/GlobalConfig.h"
 #include "game/data/LevelProgress.h"
 #include "game/fx/CombatFeedback.h"
+#include "game/fx/Footsteps.h"
 #include "game/fx/HitFlash.h"
 #include "game/props/BaseProp.h"
 #include "game/props/BasePropData.h"
@@ -71,6 +72,11 @@ void Role::Init(const RoleCfg& cfg, bool bPlayer) {
     GameObject& go = gameObject();
     AssignRoleId();
     if (go.GetComponent<HitFlash>() == nullptr) go.AddComponent<HitFlash>();
+    if (go.GetComponent<Footsteps>() == nullptr) {
+        Footsteps& steps = go.AddComponent<Footsteps>();
+        steps.isPlayer = bPlayer;
+        steps.SetPhase(static_cast<unsigned>(RoleID));
+    }
     if (!bPlayer) {
         // Both are made disabled before they join the object, so the agent is never placed on the
         // mesh at the template's position before the creator moves the role.
@@ -300,6 +306,12 @@ void Role::BeBombedEffectEnd() {
     if (AnimationState* s = aniState.get()) s->StartAni();
 }
 
+void Role::ScaleBlood(float factor) {
+    const double scaled = static_cast<double>(property_.Blood) * static_cast<double>(factor);
+    property_.Blood = static_cast<float>(std::clamp(scaled, -static_cast<double>(std::numeric_limits<float>::max()),
+                                                    static_cast<double>(std::numeric_limits<float>::max())));
+}
+
 void Role::DeadEvent(Role* attacker) {
     if (AnimationState* s = aniState.get()) s->Dead();
     isDead_ = true;
@@ -308,6 +320,7 @@ void Role::DeadEvent(Role* attacker) {
         if (attacker != nullptr && dynamic_cast<Player*>(attacker) != nullptr) {
             const std::int32_t gold = Random::Range(0, 5);
             if (Player* p = game->GetPlayer()) p->AddCoin(gold);
+            game->OnEnemyKilled(gold);
             if (CombatFeedback* fx = CombatFeedback::Instance()) fx->OnGoldPaid(transform().position(), gold);
             if (LevelProgress* levels = LevelProgress::Current()) levels->AddKillCount(1);
         }

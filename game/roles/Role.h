@@ -63,6 +63,8 @@ public:
     void Init(const RoleCfg& cfg, bool bPlayer);
     void SetBehavior(std::shared_ptr<BehaviorTree> exBehavior);
     virtual void SetActive(bool b);
+    /// Multiplies the role's health (the endless mode's later waves are tougher); at most FLT_MAX.
+    void ScaleBlood(float factor);
 
     // --- queries ---
     virtual bool IsMove() const;

@@ -109,13 +109,25 @@ void Localization::UseCatalog(std::string code, MoCatalog catalog) {
 }
 
 std::string Localization::Translate(std::string_view original) {
-    if (!catalog_ || original.empty()) return std::string(original);
-    if (const std::string* t = catalog_->Find(original)) return *t;
+    std::string out;
+    TranslateInto(original, out);
+    return out;
+}
+
+void Localization::TranslateInto(std::string_view original, std::string& out) {
+    if (!catalog_ || original.empty()) {
+        out.assign(original);
+        return;
+    }
+    if (const std::string* t = catalog_->Find(original)) {
+        out.assign(*t);
+        return;
+    }
     if (ContainsChinese(original) && misses_.find(original) == misses_.end()) {
         Log::Debug("no ", language_, " text for \"", original, "\"");
         misses_.emplace(original);
     }
-    return std::string(original);
+    out.assign(original);
 }
 
 std::string Localization::Format(std::string_view original, std::span<const std::string> args) {

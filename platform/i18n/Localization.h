@@ -36,6 +36,8 @@ public:
 
     /// `original` in the current language.
     std::string Translate(std::string_view original);
+    /// The same into `out`, reusing its storage (no allocation once it is large enough).
+    void TranslateInto(std::string_view original, std::string& out);
     /// Translates the format `original`, then puts args[N] in place of each "{N}".
     std::string Format(std::string_view original, std::span<const std::string> args);
 

@@ -1,5 +1,7 @@
 #include "platform/prefs/PreferenceStore.h"
 
+#include "platform/prefs/ScoreTable.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -61,6 +63,35 @@ bool MemoryPreferenceStore::DeleteAll() {
 
 std::vector<PrefEntry> MemoryPreferenceStore::All() {
     return entries_;
+}
+
+bool MemoryPreferenceStore::Transaction(const std::function<bool()>& work) {
+    std::vector<PrefEntry> entries = entries_;
+    std::vector<ScoreRecord> scores = scores_;
+    const std::int64_t lastId = lastScoreId_;
+    if (work()) return true;
+    entries_ = std::move(entries);
+    scores_ = std::move(scores);
+    lastScoreId_ = lastId;
+    return false;
+}
+
+std::int64_t MemoryPreferenceStore::AddScore(const ScoreRecord& record) {
+    ScoreRecord r = record;
+    r.id = ++lastScoreId_;
+    if (r.date.empty()) r.date = ScoreTable::Now();
+    scores_.push_back(std::move(r));
+    return lastScoreId_;
+}
+
+std::vector<ScoreRecord> MemoryPreferenceStore::Scores(std::string_view mode, int limit) {
+    std::vector<ScoreRecord> out;
+    for (const ScoreRecord& r : scores_) {
+        if (mode.empty() || r.mode == mode) out.push_back(r);
+    }
+    std::sort(out.begin(), out.end(), ScoreRecord::RanksAbove);
+    if (limit >= 0 && out.size() > static_cast<std::size_t>(limit)) out.resize(static_cast<std::size_t>(limit));
+    return out;
 }
 
 namespace {

@@ -4,12 +4,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "platform/prefs/ScoreRecord.h"
 
 namespace ot {
 
@@ -33,6 +36,17 @@ public:
     virtual bool DeleteAll() = 0;
     /// Every entry, ordered by key.
     virtual std::vector<PrefEntry> All() = 0;
+
+    /// Runs `work` as one transaction: its writes are kept together when it returns true and no
+    /// write in it failed, else all undone. True when they were kept. Not nested.
+    virtual bool Transaction(const std::function<bool()>& work) = 0;
+    /// Whether the store holds a score table (a store that could not be brought up to date has none).
+    virtual bool KeepsScores() = 0;
+    /// Adds a finished game; its id (above 0), or 0 when it could not be written.
+    virtual std::int64_t AddScore(const ScoreRecord& record) = 0;
+    /// The games of `mode` (every mode when empty), best first (ScoreRecord::RanksAbove), at most
+    /// `limit` (negative: all).
+    virtual std::vector<ScoreRecord> Scores(std::string_view mode, int limit) = 0;
 };
 
 /// Keeps everything in memory: the store's null twin, for tests and when no file can be used.
@@ -46,9 +60,15 @@ public:
     bool DeleteKey(std::string_view key) override;
     bool DeleteAll() override;
     std::vector<PrefEntry> All() override;
+    bool Transaction(const std::function<bool()>& work) override;
+    bool KeepsScores() override { return true; }
+    std::int64_t AddScore(const ScoreRecord& record) override;
+    std::vector<ScoreRecord> Scores(std::string_view mode, int limit) override;
 
 private:
     std::vector<PrefEntry> entries_;  // sorted by key
+    std::vector<ScoreRecord> scores_;
+    std::int64_t lastScoreId_ = 0;
     PrefEntry* Find(std::string_view key);
 };
 

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/StoreSchema.h"
 
 namespace ot {
 
@@ -89,6 +90,9 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
         std::filesystem::permissions(file.parent_path(), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::replace, ec);
     }
+    if (const int version = StoreSchema::VersionOfFile(file); version > StoreSchema::kVersion) {
+        return OpenNewer(file, version);
+    }
     std::string why;
     sqlite3* db = TryOpen(file, why);
     std::filesystem::path aside;
@@ -125,6 +129,12 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::fi
     }
     auto store = std::unique_ptr<SqlitePreferenceStore>(new SqlitePreferenceStore(db, file));
     store->setAside_ = aside;
+    if (StoreSchema::Upgrade(db, why)) {
+        store->scores_ = std::make_unique<ScoreTable>(db, file);
+    } else {
+        Log::Error("preference store ", file.string(), " cannot be brought up to date (", why,
+                   "); its values are kept, but no scores are kept in it");
+    }
     return store;
 }
 
@@ -136,6 +146,7 @@ bool SqlitePreferenceStore::Exec(const char* sql, std::string_view key,
                                  const std::variant<std::monostate, std::int64_t, std::string_view>& value) {
     Statement st(db_, sql);
     if (!st) {
+        writeFailed_ = true;
         Log::Error("preference store ", file_.string(), ": ", sqlite3_errmsg(db_));
         return false;
     }
@@ -150,6 +161,7 @@ bool SqlitePreferenceStore::Exec(const char* sql, std::string_view key,
     }
     const int rc = sqlite3_step(st.stmt);
     if (rc != SQLITE_DONE) {
+        writeFailed_ = true;
         Log::Error("preference store ", file_.string(), ": write of '", key, "' failed: ", sqlite3_errmsg(db_));
         return false;
     }
@@ -219,6 +231,59 @@ std::vector<PrefEntry> SqlitePreferenceStore::All() {
         out.push_back(std::move(e));
     }
     return out;
+}
+
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::OpenNewer(const std::filesystem::path& file,
+                                                                        int version) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        Log::Error("preference store ", file.string(), " cannot be opened: ", db != nullptr ? sqlite3_errmsg(db) : "");
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (!Statement(db, "SELECT key, value FROM prefs LIMIT 1")) {
+        Log::Error("preference store ", file.string(), " is of a newer version (", version,
+                   ") whose values this version cannot read; it is left as it is and nothing is saved");
+        sqlite3_close(db);
+        return nullptr;
+    }
+    Log::Warning("preference store ", file.string(), " was written by a newer version of the game (layout ", version,
+                 ", this one knows ", StoreSchema::kVersion, "); it is opened read-only and nothing is saved");
+    auto store = std::unique_ptr<SqlitePreferenceStore>(new SqlitePreferenceStore(db, file));
+    store->readOnly_ = true;
+    if (Statement(db, "SELECT id, mode, seconds, kills, reached, gold, date FROM scores LIMIT 1")) {
+        store->scores_ = std::make_unique<ScoreTable>(db, file);
+    }
+    return store;
+}
+
+bool SqlitePreferenceStore::Transaction(const std::function<bool()>& work) {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error("preference store ", file_.string(), ": a transaction cannot begin: ", sqlite3_errmsg(db_));
+        return false;
+    }
+    writeFailed_ = false;
+    const bool done = work() && !writeFailed_;
+    if (done && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    if (done) Log::Error("preference store ", file_.string(), ": a transaction cannot be kept: ", sqlite3_errmsg(db_));
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+std::int64_t SqlitePreferenceStore::AddScore(const ScoreRecord& record) {
+    if (!scores_) {
+        writeFailed_ = true;
+        Log::Error("preference store ", file_.string(), " keeps no scores; the game is not recorded");
+        return 0;
+    }
+    const std::int64_t id = scores_->Add(record);
+    if (id == 0) writeFailed_ = true;
+    return id;
+}
+
+std::vector<ScoreRecord> SqlitePreferenceStore::Scores(std::string_view mode, int limit) {
+    return scores_ ? scores_->Best(mode, limit) : std::vector<ScoreRecord>();
 }
 
 }  // namespace ot

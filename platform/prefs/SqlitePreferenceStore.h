@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/prefs/ScoreTable.h"
 
 struct sqlite3;
 
@@ -12,6 +13,8 @@ namespace ot {
 
 /// One table of key → integer or text. The file is readable by its user only. A file that is not
 /// a readable database is renamed aside (never deleted), reported, and replaced by a new store.
+/// Opening brings an older store's layout up to date (StoreSchema); a store written by a newer
+/// version is opened read-only with a warning, and every write to it fails.
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
     /// Opens (or creates) the store file, making its folder when needed; null when impossible.
@@ -28,8 +31,14 @@ public:
     bool DeleteKey(std::string_view key) override;
     bool DeleteAll() override;
     std::vector<PrefEntry> All() override;
+    bool Transaction(const std::function<bool()>& work) override;
+    bool KeepsScores() override { return scores_ != nullptr; }
+    std::int64_t AddScore(const ScoreRecord& record) override;
+    std::vector<ScoreRecord> Scores(std::string_view mode, int limit) override;
 
     const std::filesystem::path& file() const { return file_; }
+    /// Opened read-only (a store of a newer version).
+    bool readOnly() const { return readOnly_; }
     /// Where an unreadable store was moved at open, if that happened.
     const std::filesystem::path& setAside() const { return setAside_; }
 
@@ -41,6 +50,11 @@ private:
     sqlite3* db_;
     std::filesystem::path file_;
     std::filesystem::path setAside_;
+    bool readOnly_ = false;
+    bool writeFailed_ = false;  // since the current transaction began
+    std::unique_ptr<ScoreTable> scores_;
+    /// Opens a store of a newer version read-only; null when it cannot be read even so.
+    static std::unique_ptr<SqlitePreferenceStore> OpenNewer(const std::filesystem::path& file, int version);
 };
 
 }  // namespace ot

@@ -26,11 +26,15 @@ void Text::Reflect(TypeBuilder<Text>& t) {
 }
 
 const std::string& Text::shownText() {
-    const Localization& l10n = Localization::Get();
+    // Steady frames compare two numbers; a SetText of the same text changes nothing further.
+    Localization& l10n = Localization::Get();
+    if (!shownDirty_ && shownVersion_ == l10n.version()) return shown_;
+    shownDirty_ = false;
     if (shownVersion_ != l10n.version() || shownSource_ != text_) {
-        shown_ = Localization::Get().Translate(text_);
-        shownSource_ = text_;
+        l10n.TranslateInto(text_, shown_);
+        shownSource_.assign(text_);
         shownVersion_ = l10n.version();
+        ++shownSerial_;
     }
     return shown_;
 }
@@ -52,6 +56,7 @@ int Text::shownFontSize() {
 
 void Text::SetText(std::string text) {
     text_ = std::move(text);
+    shownDirty_ = true;
 }
 
 void Text::SetFontSize(int size) {
@@ -64,8 +69,8 @@ void Text::EnsureLayout(float pixelScale, const Rect& rect) {
     const TextStyle style{fontSize_, pixelScale, alignment_, richText_, lineSpacing_, wrap_};
     const std::string& shown = shownText();
     const int fitFloor = bestFit_ ? minFontSize_ : -1;
-    if (laidOut_ && laidText_ == shown && laidStyle_ == style && laidFitFloor_ == fitFloor && laidRect_ == rect &&
-        laidFontSerial_ == ui.fontSerial() && laidAtlasGeneration_ == font.atlas().generation()) {
+    if (laidOut_ && laidSerial_ == shownSerial_ && laidStyle_ == style && laidFitFloor_ == fitFloor &&
+        laidRect_ == rect && laidFontSerial_ == ui.fontSerial() && laidAtlasGeneration_ == font.atlas().generation()) {
         return;
     }
     layout_.Build(shown, style, rect, font);
@@ -84,7 +89,7 @@ void Text::EnsureLayout(float pixelScale, const Rect& rect) {
         shownFontSize_ = smaller.fontSize;
     }
     laidOut_ = true;
-    laidText_ = shown;
+    laidSerial_ = shownSerial_;
     laidStyle_ = style;
     laidFitFloor_ = fitFloor;
     laidRect_ = rect;

@@ -76,13 +76,15 @@ private:
     // The lookup of text_ and the language version it was made in.
     std::string shown_;
     std::string shownSource_;
-    std::uint32_t shownVersion_ = 0;
+    std::uint32_t shownVersion_ = 0;  // 0: never looked up (fields written by a data file)
+    std::uint64_t shownSerial_ = 0;   // counts changes of shown_
+    bool shownDirty_ = true;
     int shownFontSize_ = 14;
 
     // What the cached layout was made from.
     TextLayout layout_;
     bool laidOut_ = false;
-    std::string laidText_;
+    std::uint64_t laidSerial_ = 0;
     TextStyle laidStyle_;
     int laidFitFloor_ = -1;
     Rect laidRect_;

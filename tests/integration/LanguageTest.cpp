@@ -10,6 +10,9 @@
 #include "game/ai/SubtitleManager.h"
 #include "game/data/GlobalConfig.h"
 #include "game/data/PassCondition.h"
+#include "game/flow/EndlessMode.h"
+#include "game/flow/ScoreBook.h"
+#include "game/flow/UILeaderboard.h"
 #include "game/settings/GameSettings.h"
 #include "game/settings/LanguageSetting.h"
 #include "game/support/GameTest.h"
@@ -115,6 +118,23 @@ TEST_F(LanguageTest, every_shipped_scene_fits_its_texts_in_each_language_and_eng
                                       {{ECondition::UntilDead, 0}});
                 Step();
                 ExpectEveryTextFits(Where("last level"));
+            }
+            if (UILeaderboard* board = FindObjectOfType<UILeaderboard>(true)) {
+                for (int i = 0; i < ScoreBook::kTableSize; ++i) {
+                    for (const char* mode : {ScoreBook::kStoryMode, ScoreBook::kEndlessMode}) {
+                        Prefs::Current().AddScore(ScoreRecord{0, mode, 35999, 99999, 999, 999999, ""});
+                    }
+                }
+                board->Show();
+                Step();
+                ExpectEveryTextFits(Where("leaderboard"));
+                board->Close();
+                Step();
+            }
+            if (EndlessMode* endless = EndlessMode::Instance()) {
+                endless->StartWave(999);
+                Step();
+                ExpectEveryTextFits(Where("endless wave"));
             }
             if (SubtitleManager* subtitle = FindObjectOfType<SubtitleManager>(true)) {
                 const PlotCfg* plot = GlobalConfig::Instance().GetPlotCfg(1);

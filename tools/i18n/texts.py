@@ -4,8 +4,8 @@
     tools/i18n/texts.py pot      write po/oldtown.pot from the code and the content files
     tools/i18n/texts.py check    report, per po/<code>.po, texts left untranslated (missing,
                                  empty or fuzzy, or with other placeholders than the original)
-                                 and stale entries no longer in the game; exit status 1 when
-                                 there are any
+                                 and stale entries no longer in the game, and a template that
+                                 is out of date; exit status 1 when there are any
     tools/i18n/texts.py update   refresh po/oldtown.pot, then merge it into every po/<code>.po
                                  (msgmerge: new texts appear empty, vanished ones turn obsolete)
 
@@ -193,6 +193,11 @@ def check(texts):
         for text in sorted(set(entries) - set(texts)):
             print(f"{rel}: stale \"{text}\" (no longer in the game)")
             problems += 1
+    template = set(read_po(POT)) if POT.exists() else set()
+    if template != set(texts):
+        print(f"{POT.relative_to(ROOT).as_posix()}: out of date ({len(set(texts) - template)} new, "
+              f"{len(template - set(texts))} gone)")
+        problems += 1
     if problems:
         print(f"{problems} problem(s); run tools/i18n/texts.py update, then translate", file=sys.stderr)
     return 1 if problems else 0

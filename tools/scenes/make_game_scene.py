@@ -56,7 +56,7 @@ def scene():
     objects = [
         {"name": "GameLogic", "components": [
             {"type": "GameLogic", "UIMain": "Canvas/HUD", "player": "Player", "playerInitPoint": "PlayerInitPoint",
-             "EffectResMng": "Effects", "RoleRoot": "RoleRoot"},
+             "EffectResMng": "Effects", "RoleRoot": "RoleRoot", "newRecordMark": "Canvas/HUD/MsgBoxes/OkBox/NewRecord"},
             {"type": "PropManager", "PropRoot": "PropRoot"},
             {"type": "MemberManager", "memberBehavior": "Trees/member"}]},
         {"name": "RoleRoot"},

@@ -45,19 +45,48 @@ def menu():
     return node("Menu", [
         stretch(),
         {"type": "UIMainMenu", "store": "Canvas/Store", "storeBtn": base + "/StoreBtn",
-         "startBtn": base + "/StartBtn", "adBtn": base + "/AdBtn"},
+         "startBtn": base + "/StartBtn", "adBtn": base + "/AdBtn", "endlessBtn": base + "/EndlessBtn",
+         "rankBtn": base + "/RankBtn", "leaderboard": "Canvas/Leaderboard"},
         {"type": "UIRewardVideo", "m_Button": base + "/AdBtn", "placementID": "rewardedVideo"},
     ], [
         shadowed_title("Title", "老镇", 132, (0, -70), (700, 170), "#FFE9C4"),
         shadowed_title("Subtitle", "活下去，老人家", 38, (0, -236), (700, 60), "#FFFFFF"),
-        button("StartBtn", base + "/StartBtn", "开始游戏", rect(pos=(0, -30), size=(400, 92)), 40, "#2E7D32F0"),
-        button("StoreBtn", base + "/StoreBtn", "商店", rect(pos=(0, -140), size=(400, 80)), 34),
+        button("StartBtn", base + "/StartBtn", "开始游戏", rect(pos=(-105, -30), size=(200, 92)), 40, "#2E7D32F0"),
+        button("EndlessBtn", base + "/EndlessBtn", "无尽模式", rect(pos=(105, -30), size=(200, 92)), 40, "#C62828F0"),
+        button("StoreBtn", base + "/StoreBtn", "商店", rect(pos=(-105, -140), size=(200, 80)), 34),
+        button("RankBtn", base + "/RankBtn", "排行榜", rect(pos=(105, -140), size=(200, 80)), 34),
         # Off until the first video is ready (the rewarded-video component turns it on).
         button("AdBtn", base + "/AdBtn", "看视频得100金币", rect(pos=(0, -240), size=(400, 80)), 30, "#6A4C93F0",
                interactable=False, children=coin, label_inset=66),
         node("Hint", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 18), size=(900, 36)),
                       text("W A S D 或摇杆移动 · 每天最多看视频奖励3次", 22, "#FFFFFFB0")]),
     ])
+
+
+# --- the leaderboard -----------------------------------------------------------------------------
+
+def leaderboard():
+    """The best ten games of each mode side by side (hidden until the menu's 排行榜 shows it)."""
+    base = "Canvas/Leaderboard"
+
+    def column(name, title, x):
+        return node(name, [rect(pos=(x, -10), size=(520, 500))], [
+            node("Title", [rect((0.5, 1), pivot=(0.5, 1), size=(520, 50)), text(title, 34, GOLD)]),
+            node("Lines", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -60), size=(500, 430)),
+                           text("暂无记录", 24, "#FFFFFF", align="upperLeft")]),
+        ])
+
+    return node("Leaderboard", [stretch(), image("#000000A0"),
+                                {"type": "UILeaderboard", "storyText": base + "/Panel/Story/Lines",
+                                 "endlessText": base + "/Panel/Endless/Lines", "closeBtn": base + "/Panel/CloseBtn"}], [
+        node("Panel", [rect(size=(1160, 620)), panel_image()], [
+            node("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -14), size=(400, 56)), text("排行榜", 40, GOLD)]),
+            column("Story", "剧情模式", -280),
+            column("Endless", "无尽模式", 280),
+            button("CloseBtn", base + "/Panel/CloseBtn", "×", rect((1, 1), pivot=(1, 1), pos=(-10, -10), size=(56, 56)),
+                   36, "#B71C1CE6"),
+        ]),
+    ], active=False)
 
 
 # --- the store -----------------------------------------------------------------------------------
@@ -231,7 +260,7 @@ def scene():
     objects = street() + [
         sound_manager(0.4, loop=True, play_on_awake=True),
         {"name": "UserData", "components": [{"type": "UserData", "TmpPlayerPrefab": {"prefab": "Prefabs/Role/old_man"}}]},
-        canvas([menu(), store(), msg_boxes()]),
+        canvas([menu(), store(), leaderboard(), msg_boxes()]),
     ]
     return {"objects": objects}
 

@@ -115,6 +115,9 @@ def hud():
                             "content": "HUD/MsgBoxes/OkBox/Content", "okBtn": "HUD/MsgBoxes/OkBox/OkBtn"}], [
                 node("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -20), size=(520, 56)), text("提示", 36, "#FFD54F")]),
                 node("Content", [rect((0.5, 0.5), pos=(0, 10), size=(520, 120)), text("", 28, "#FFFFFF", wrap=True)]),
+                # Shown by the game controller when the finished game entered the score table.
+                node("NewRecord", [rect((1, 1), pivot=(1, 1), pos=(-16, -18), size=(140, 44)),
+                                   text("新纪录!", 30, "#FFD54F")], active=False),
                 button("OkBtn", "HUD/MsgBoxes/OkBox/OkBtn", "确定", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24),
                                                                       size=(180, 64)), 28, "#2E7D32E6"),
             ], active=False),

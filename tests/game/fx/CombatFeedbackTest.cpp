@@ -8,6 +8,7 @@
 #include "game/roles/GameSceneTest.h"
 #include "game/settings/GameSettings.h"
 #include "platform/core/Random.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DecalSet.h"
 #include "platform/render/LineRenderer.h"
@@ -25,7 +26,7 @@ protected:
         GameSettings::InstallInMemory();
         GameSceneTest::TearDown();
     }
-    void Load() { LoadScene({.player = true, .hud = false, .extra = kFeedback}); }
+    void Load(bool hud = false) { LoadScene({.player = true, .hud = hud, .extra = kFeedback}); }
     static CombatFeedback& fx() { return *CombatFeedback::Instance(); }
     static PropCfg Weapon(std::int32_t damage) {
         PropCfg cfg;
@@ -137,6 +138,31 @@ TEST_F(CombatFeedbackTest, a_prop_on_the_street_has_a_ring_on_the_ground_that_hi
     EXPECT_FALSE(ring->gameObject().activeInHierarchy());
     pistol.FallInFloor();
     EXPECT_TRUE(ring->gameObject().activeInHierarchy()) << "dropped again, it shows again";
+}
+
+TEST_F(CombatFeedbackTest, the_old_man_is_heard_walking_and_near_zombies_shuffle_a_few_voices_at_a_time) {
+    Load(true);  // W walks through the HUD's joystick
+    Step(5);
+    const int before = fx().stepsPlayed();
+    ScriptedInput::PressKey(KeyCode::W, 60);
+    Step(60);
+    EXPECT_GE(fx().stepsPlayed() - before, 2) << "a second of walking is two or three strides";
+    EXPECT_LE(fx().stepsPlayed() - before, 3);
+    Step(60);
+    const int stood = fx().stepsPlayed();
+    Step(60);
+    EXPECT_EQ(fx().stepsPlayed(), stood) << "standing still is silent";
+
+    GameObject& eye = Make("Eye");
+    eye.transform().SetPosition({0, 9.54f, -3});
+    eye.transform().SetEulerAngles({58, 0, 0});
+    eye.AddComponent<Camera>();
+    for (int i = 0; i < 20; ++i) fx().OnStride({static_cast<float>(i % 5), 0, 2}, false);
+    EXPECT_EQ(fx().shufflesPlaying(), fx_tuning::kShuffleVoices) << "a crowd shuffles with a few voices";
+    Step(60);
+    EXPECT_EQ(fx().shufflesPlaying(), 0);
+    fx().OnStride({60, 0, 60}, false);
+    EXPECT_EQ(fx().shufflesPlaying(), 0) << "a zombie far from the listener is not heard";
 }
 
 }  // namespace

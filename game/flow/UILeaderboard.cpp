@@ -1,0 +1,48 @@
+#include "game/flow/UILeaderboard.h"
+
+#include "game/flow/ScoreBook.h"
+#include "game/sound/SoundManager.h"
+#include "game/ui/Tools.h"
+#include "platform/core/GameObject.h"
+#include "platform/i18n/Tr.h"
+#include "platform/serialize/TypeRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace ot {
+
+void UILeaderboard::Reflect(TypeBuilder<UILeaderboard>& t) {
+    t.Field("storyText", &UILeaderboard::storyText)
+        .Field("endlessText", &UILeaderboard::endlessText)
+        .Field("closeBtn", &UILeaderboard::closeBtn);
+}
+
+void UILeaderboard::Start() {
+    if (Button* b = closeBtn.get()) b->AddClickListener([this] { Close(); });
+}
+
+std::string UILeaderboard::Lines(std::string_view mode) {
+    const bool endless = mode == ScoreBook::kEndlessMode;
+    std::string out;
+    int rank = 0;
+    for (const ScoreRecord& r : ScoreBook::Best(mode)) {
+        if (!out.empty()) out += "\n";
+        const std::string time = Tools::GetTimeFormat(r.seconds);
+        out += endless ? TrFormat("{0}.  {1}  击杀 {2}  第{3}波", ++rank, time, r.kills, r.reached)
+                       : TrFormat("{0}.  {1}  击杀 {2}  第{3}关", ++rank, time, r.kills, r.reached);
+    }
+    return out.empty() ? Tr("暂无记录") : out;
+}
+
+void UILeaderboard::Show() {
+    if (Text* t = storyText.get()) t->SetText(Lines(ScoreBook::kStoryMode));
+    if (Text* t = endlessText.get()) t->SetText(Lines(ScoreBook::kEndlessMode));
+    gameObject().SetActive(true);
+}
+
+void UILeaderboard::Close() {
+    gameObject().SetActive(false);
+    if (SoundManager* sound = SoundManager::Instance()) sound->UIPlay("button");
+}
+
+}  // namespace ot

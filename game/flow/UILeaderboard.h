@@ -1,0 +1,34 @@
+#pragma once
+// The menu's leaderboard panel: the best games of each mode.
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Ref.h"
+
+namespace ot {
+
+class Button;
+class Text;
+
+/// Fields "storyText", "endlessText" (one line per game, best first) and "closeBtn". Hidden until
+/// shown; each Show reads the score table afresh.
+class UILeaderboard : public Behaviour {
+public:
+    Ref<Text> storyText;
+    Ref<Text> endlessText;
+    Ref<Button> closeBtn;
+
+    void Show();
+    void Close();
+    /// The lines of a mode: "1.  02:05  击杀 34  第3关" (the endless mode: "第7波"), or "暂无记录".
+    static std::string Lines(std::string_view mode);
+
+    static void Reflect(TypeBuilder<UILeaderboard>& t);
+
+protected:
+    void Start() override;
+};
+
+}  // namespace ot

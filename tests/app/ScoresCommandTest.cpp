@@ -1,0 +1,74 @@
+// `oldtown scores`: the table of finished games printed from a shell, for one mode or both.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "platform/prefs/SqlitePreferenceStore.h"
+#include "support/EngineTest.h"
+
+namespace ot::test {
+namespace {
+
+struct Printed {
+    int status = -1;
+    std::string out;
+};
+
+Printed Scores(const std::string& args) {
+    const std::string cmd = std::string(OT_APP_BINARY) + " scores " + args + " 2>/dev/null";
+    Printed r;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (p == nullptr) return r;
+    std::array<char, 4096> buf{};
+    std::size_t n = 0;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    const int st = ::pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+class ScoresCommandTest : public ::testing::Test {
+protected:
+    std::string DataDir() const { return "--data-dir '" + dir_.path().string() + "'"; }
+    void Played(const char* mode, int seconds, int kills, int reached, int gold) {
+        auto store = SqlitePreferenceStore::Open(SqlitePreferenceStore::FileIn(dir_.path()));
+        ASSERT_TRUE(store);
+        ScoreRecord r{0, mode, seconds, kills, reached, gold, "2026-12-24 12:00"};
+        ASSERT_GT(store->AddScore(r), 0);
+    }
+    TempDir dir_;
+};
+
+TEST_F(ScoresCommandTest, prints_each_modes_games_best_first_or_only_the_mode_asked_for) {
+    Played("story", 95, 3, 2, 12);
+    Played("story", 125, 1, 3, 14);
+    Played("endless", 605, 210, 7, 190);
+    const Printed all = Scores(DataDir());
+    EXPECT_EQ(all.status, 0);
+    EXPECT_EQ(all.out,
+              "story: 2 games\n"
+              "     #   survived   kills     level    gold  date\n"
+              "     1       2:05       1         3      14  2026-12-24 12:00\n"
+              "     2       1:35       3         2      12  2026-12-24 12:00\n"
+              "endless: 1 game\n"
+              "     #   survived   kills      wave    gold  date\n"
+              "     1      10:05     210         7     190  2026-12-24 12:00\n");
+    const Printed endless = Scores("--mode endless " + DataDir());
+    EXPECT_EQ(endless.status, 0);
+    EXPECT_EQ(endless.out.substr(0, endless.out.find('\n')), "endless: 1 game");
+    EXPECT_EQ(endless.out.find("story"), std::string::npos);
+}
+
+TEST_F(ScoresCommandTest, a_missing_store_is_not_made_and_a_bad_mode_is_refused) {
+    EXPECT_EQ(Scores(DataDir()).out, "story: 0 games\nendless: 0 games\n");
+    EXPECT_FALSE(std::filesystem::exists(SqlitePreferenceStore::FileIn(dir_.path())));
+    EXPECT_EQ(Scores("--mode arcade " + DataDir()).status, 2);
+    EXPECT_EQ(Scores("--mode " + DataDir()).status, 2);
+    EXPECT_EQ(Scores("--mode 'story; DROP TABLE scores' " + DataDir()).status, 2);
+}
+
+}  // namespace
+}  // namespace ot::test
