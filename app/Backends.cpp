@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <thread>
 
+#include "app/WindowMemory.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/i18n/Tr.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/SdlInputBackend.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Sprite.h"
 
 namespace ot {
 
@@ -28,8 +32,10 @@ std::unique_ptr<Backends> Backends::Install(Engine& engine, const CommandLine& c
     const bool wantGl = !cl.headless || !cl.screenshot.empty();
     if (wantGl) {
         WindowSettings ws;
+        ws.title = Tr("老镇 Old Town");  // the Chinese name first, like every text
         ws.width = cl.width;
         ws.height = cl.height;
+        if (!cl.headless) WindowMemory::Apply(cl, ws);
         ws.fullscreen = cl.fullscreen && !cl.headless;
         ws.vsync = cl.vsync && !cl.headless;
         ws.hidden = cl.headless;
@@ -40,7 +46,10 @@ std::unique_ptr<Backends> Backends::Install(Engine& engine, const CommandLine& c
             return nullptr;
         }
         b->gl_->SetKeepLastFrame(!cl.screenshot.empty());
+        if (auto icon = Resources::LoadAsset<Sprite>("Textures/Icons/oldtown_64")) b->gl_->SetWindowIcon(*icon);
         Graphics::SetBackend(b->gl_.get());
+    } else {
+        Log::Note("renderer: none (headless)");
     }
     if (!cl.headless) {
         auto sdl = SdlInputBackend::Create();
@@ -53,6 +62,7 @@ std::unique_ptr<Backends> Backends::Install(Engine& engine, const CommandLine& c
         b->input_ = &engine.GetOrAddSystem<InputSystem>();
     }
     engine.GetOrAddSystem<RenderSystem>();
+    if (cl.headless) Log::Note("audio: none (headless)");
     auto audio = std::make_unique<AudioSystem>(cl.headless ? nullptr : AudioSystem::OpenDevice());
     audio->SetListenerFallback([]() -> const Transform* {
         Camera* cam = Camera::main();
@@ -100,6 +110,7 @@ bool Backends::quitRequested() const {
 }
 
 bool Backends::Finish() {
+    if (gl_ && !cl_->headless) WindowMemory::Remember(*cl_, *gl_);
     if (cl_->screenshot.empty() || !gl_) return true;
     if (!gl_->SaveScreenshot(cl_->screenshot)) return false;
     Log::Info("screenshot written to ", cl_->screenshot);

@@ -27,6 +27,7 @@ const char* CommandLine::Usage() {
            "       oldtown prefs dump [--data-dir DIR]\n"
            "       oldtown prefs set KEY (--int N | --string TEXT) [--data-dir DIR]\n"
            "       oldtown prefs reset --yes [--data-dir DIR]\n"
+           "       oldtown validate [--assets DIR]   check the content; each problem as file:JSON-pointer: problem\n"
            "       oldtown settings dump | set KEY VALUE | reset --yes\n"
            "       oldtown scores [--mode story|endless] [--data-dir DIR]\n"
            "\n"
@@ -47,7 +48,13 @@ const char* CommandLine::Usage() {
            "  --max-fps N         at most N frames a second (default: as the display's vsync allows)\n"
            "  --no-vsync          do not wait for the display between frames\n"
            "  --lang zh|en        the language of the texts (default: the settings', else the system's)\n"
-           "  --screenshot PATH   write the last frame as a PNG when the run ends (offscreen with --headless)\n";
+           "  --screenshot PATH   write the last frame as a PNG when the run ends (offscreen with --headless)\n"
+           "  --verbose           show every log line on stderr, not only warnings and errors\n"
+           "  --log-level LEVEL   lowest level logged: debug, info (default), warning or error\n"
+           "\n"
+           "Each run writes its log to $XDG_STATE_HOME/oldtown/oldtown.log (default ~/.local/state/oldtown),\n"
+           "keeping the two runs before it as oldtown.log.1 and oldtown.log.2; a crash leaves\n"
+           "crash-DATE-TIME.txt beside them.\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -60,6 +67,17 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         out = args[++i];
         return true;
     };
+    if (!args.empty() && args[0] == "validate") {
+        command = Command::Validate;
+        for (i = 1; i < args.size(); ++i) {
+            if (args[i] != "--assets") {
+                error = "unknown option '" + args[i] + "'";
+                return false;
+            }
+            if (!value(args[i], assetsDir)) return false;
+        }
+        return true;
+    }
     if (!args.empty() && args[0] == "settings") return ParseSettings(args, error);
     if (!args.empty() && args[0] == "scores") return ParseScores(args, error);
     if (!args.empty() && args[0] == "prefs") {
@@ -170,6 +188,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             }
             (a == "--width" ? width : a == "--height" ? height : maxFps) = n;
             maxFpsGiven = maxFpsGiven || a == "--max-fps";
+            sizeGiven = sizeGiven || a != "--max-fps";
         } else if (a == "--no-vsync") {
             vsync = false;
             vsyncGiven = true;
@@ -183,6 +202,20 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!value(a, screenshot)) return false;
             if (screenshot.empty()) {
                 error = "--screenshot needs a file name";
+                return false;
+            }
+        } else if (a == "--verbose") {
+            verbose = true;
+        } else if (a == "--log-level") {
+            if (!value(a, logLevel)) return false;
+            if (logLevel != "debug" && logLevel != "info" && logLevel != "warning" && logLevel != "error") {
+                error = "--log-level needs debug, info, warning or error, got '" + logLevel + "'";
+                return false;
+            }
+        } else if (a == "--debug-crash") {
+            if (!value(a, debugCrash)) return false;
+            if (debugCrash != "abort" && debugCrash != "segv" && debugCrash != "exception") {
+                error = "--debug-crash needs abort, segv or exception, got '" + debugCrash + "'";
                 return false;
             }
         } else {

@@ -20,6 +20,7 @@ struct CommandLine {
         SettingsDump,
         SettingsSet,
         SettingsReset,
+        Validate,
         Scores
     };
     Command command = Command::Run;
@@ -44,6 +45,12 @@ struct CommandLine {
     bool fullscreenGiven = false;
     bool vsyncGiven = false;
     bool maxFpsGiven = false;
+    bool sizeGiven = false;  // --width or --height: the remembered window size is not used
+
+    // log and crash report
+    bool verbose = false;           // stderr shows every line at the log level, not only problems
+    std::string logLevel = "info";  // debug, info, warning or error
+    std::string debugCrash;         // hidden: "abort", "segv" or "exception" after the first frame
 
     // prefs set
     std::string prefsKey;

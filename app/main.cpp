@@ -9,10 +9,13 @@
 
 #include "app/Backends.h"
 #include "app/CommandLine.h"
+#include "app/ContentLocation.h"
 #include "app/PrefsCommand.h"
 #include "app/Registration.h"
+#include "app/RunDiagnostics.h"
 #include "app/ScoresCommand.h"
 #include "app/SettingsCommand.h"
+#include "app/ValidateCommand.h"
 #include "game/data/GlobalConfig.h"
 #include "game/settings/LanguageSetting.h"
 #include "platform/core/Application.h"
@@ -30,11 +33,11 @@ void OnSignal(int) {
 }
 
 std::vector<std::filesystem::path> AssetRoots(const ot::CommandLine& cl) {
-    if (!cl.assetsDir.empty()) return {cl.assetsDir, OT_GENERATED_ASSETS};
-    return {OT_SOURCE_ASSETS, OT_GENERATED_ASSETS};
+    return ot::ContentLocation::Roots(cl);
 }
 
 int RunGame(ot::CommandLine& cl) {
+    const auto diagnostics = ot::RunDiagnostics::Start(cl, AssetRoots(cl));
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     ot::Random::InitState(
@@ -77,6 +80,7 @@ int RunGame(ot::CommandLine& cl) {
         if (g_quitRequested || backends->quitRequested() || ot::Application::quitRequested()) break;
         if (cl.seconds && backends->realTime() && engine.clock().unscaledTime >= *cl.seconds) break;
         engine.Frame(backends->NextFrameDelta());
+        if (!cl.debugCrash.empty()) ot::CrashOnPurpose(cl.debugCrash);
     }
     const bool shot = backends->Finish();
     // Quitting unloads the scene like a scene change, so every teardown hook (and save) runs.
@@ -103,6 +107,8 @@ int main(int argc, char** argv) {
             return 0;
         case ot::CommandLine::Command::Run:
             return RunGame(cl);
+        case ot::CommandLine::Command::Validate:
+            return ot::RunValidateCommand(cl, AssetRoots(cl));
         case ot::CommandLine::Command::SettingsDump:
         case ot::CommandLine::Command::SettingsSet:
         case ot::CommandLine::Command::SettingsReset:

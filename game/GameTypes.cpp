@@ -13,6 +13,7 @@
 #include "game/ai/RoleInScene.h"
 #include "game/ai/SharedRoleObject.h"
 #include "game/flow/GameLogic.h"
+#include "game/flow/GamePause.h"
 #include "game/flow/LevelTypes.h"
 #include "game/flow/Splash.h"
 #include "game/flow/UIEdgeMarkers.h"
@@ -60,10 +61,12 @@
 #include "game/ui/MsgBoxManager.h"
 #include "game/ui/UIBag.h"
 #include "game/ui/UIBagItem.h"
+#include "game/ui/UIHealth.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIMissionPanel.h"
 #include "game/ui/UIOkMsgBox.h"
 #include "game/ui/UIRedText.h"
+#include "game/ui/UISettings.h"
 #include "game/ui/UpdownAni.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/anim/StateBehaviourRegistry.h"
@@ -141,6 +144,9 @@ void RegisterGameTypes() {
     r.Register<UIOkMsgBox>("UIOkMsgBox");
     r.Register<MsgBoxManager>("MsgBoxManager");
     r.Register<UIMain>("UIMain");
+    r.Register<UIHealth>("UIHealth");
+    r.Register<UISettings>("UISettings");
+    r.Register<GamePause>("GamePause");
     r.Register<UIBag>("UIBag");
     r.Register<UIBagItem>("UIBagItem");
     r.Register<UIRedText>("UIRedText");

@@ -14,6 +14,7 @@ PACKAGES=(
     googletest libgmock-dev libbenchmark-dev
     gettext python3
     libgl1-mesa-dri libegl-mesa0
+    desktop-file-utils appstream lintian dpkg-dev file
 )
 
 install_missing() {

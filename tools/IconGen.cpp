@@ -1,5 +1,5 @@
-// ot_icongen OUTDIR: draws every prop icon, the interface images and the effect textures as PNG
-// files under OUTDIR/Textures. Deterministic: the same pictures on every run.
+// ot_icongen OUTDIR: draws every prop icon, the interface images, the effect textures and the
+// game's own icon (three sizes) as PNG files under OUTDIR/Textures. Deterministic: the same pictures on every run.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -325,6 +325,45 @@ void ParticleDot(IconCanvas& c) {
     c.Fill(Circle({32, 32}, 31), Radial({32, 32}, 31, Hex(0xffffff), Hex(0xffffff, 0.0f)));
 }
 
+// --- the game's own icon: the old man's head ---------------------------------------------------
+
+// Drawn on a 128-unit design square and scaled to the canvas, so every size is the same picture.
+void OldManHead(IconCanvas& c) {
+    const float k = static_cast<float>(c.width()) / 128.0f;
+    auto S = [k](Shape shape) -> Shape {
+        return [k, shape = std::move(shape)](P2 p) { return shape({p.x / k, p.y / k}) * k; };
+    };
+    auto G = [k](Paint paint) -> Paint {
+        return [k, paint = std::move(paint)](P2 p) { return paint({p.x / k, p.y / k}); };
+    };
+    const Shape badge = S(Circle({64, 64}, 61));
+    c.Fill(badge, G(Radial({50, 40}, 100, Hex(0xa8432f), Hex(0x4a1a12))));
+    c.Fill(S(Outline(Circle({64, 64}, 60), 3)), Hex(0x2a0e08));
+    const Shape ears = S(Union(Ellipse({33, 64}, 7, 10), Ellipse({95, 64}, 7, 10)));
+    const Shape face = S(Ellipse({64, 60}, 29, 34));
+    c.DropShadow(Union(face, ears), 2 * k, 4 * k, 0.35f);
+    c.FillOutlined(ears, G(Shade({0, 50}, {0, 80}, 0xe0a77a, 0x9c6440)), kInk, kInkWidth * k);
+    c.FillOutlined(face, G(Radial({56, 44}, 50, Hex(0xf2c9a0), Hex(0xb27a52))), kInk, kInkWidth * k);
+    // White hair left at the temples of a bald crown, a shine on the crown.
+    const Shape hair = S(Union(Ellipse({37, 52}, 9, 14), Ellipse({91, 52}, 9, 14)));
+    c.FillOutlined(hair, G(Shade({0, 38}, {0, 66}, 0xffffff, 0xb9b9b2)), kInk, kInkWidth * k);
+    c.Fill(S(Ellipse({54, 36}, 9, 5)), Rgba{1, 1, 1, 0.45f}, 3 * k);
+    // Brow lines, bushy white eyebrows, eyes, nose.
+    for (float y : {40.0f, 45.0f}) c.Fill(S(Segment({54, y}, {74, y}, 0.9f)), Hex(0x8a5434, 0.7f));
+    c.FillOutlined(S(Box({51, 55}, 8, 3, 2.5f, -10)), Flat(Hex(0xf4f4f0)), kInk, 1.5f * k);
+    c.FillOutlined(S(Box({77, 55}, 8, 3, 2.5f, 10)), Flat(Hex(0xf4f4f0)), kInk, 1.5f * k);
+    c.Fill(S(Circle({52, 62}, 3)), kInk);
+    c.Fill(S(Circle({76, 62}, 3)), kInk);
+    c.FillOutlined(S(Ellipse({64, 72}, 6, 7)), G(Shade({0, 65}, {0, 80}, 0xe7a980, 0xa86a44)), kInk, 1.5f * k);
+    // The long white beard and moustache over the lower face.
+    const Shape beard = S(Union(Polygon({{38, 74}, {90, 74}, {84, 100}, {64, 118}, {44, 100}}),
+                                Union(Ellipse({48, 84}, 12, 10), Ellipse({80, 84}, 12, 10))));
+    c.FillOutlined(beard, G(Shade({0, 74}, {0, 118}, 0xffffff, 0xa9a9a2)), kInk, kInkWidth * k);
+    const Shape moustache = S(Union(Ellipse({55, 81}, 10, 4.5f), Ellipse({73, 81}, 10, 4.5f)));
+    c.FillOutlined(moustache, Flat(Hex(0xf0f0ea)), kInk, 1.5f * k);
+    for (float x : {56.0f, 64.0f, 72.0f}) c.Fill(S(Segment({x, 92}, {x + (64 - x) * 0.3f, 110}, 0.7f)), Hex(0x9a9a92));
+}
+
 struct Item {
     const char* path;  // under Textures/
     int width;
@@ -361,6 +400,9 @@ int main(int argc, char** argv) {
         {"UI/coin", kIcon, kIcon, Coin, 0.0f},
         {"Effects/beam", 64, 16, Beam, 0.0f},
         {"Effects/particle", 64, 64, ParticleDot, 0.0f},
+        {"Icons/oldtown_64", 64, 64, OldManHead, 0.5f},
+        {"Icons/oldtown_128", 128, 128, OldManHead, 0.5f},
+        {"Icons/oldtown_256", 256, 256, OldManHead, 0.5f},
     };
     for (const Item& it : items) {
         IconCanvas canvas(it.width, it.height);

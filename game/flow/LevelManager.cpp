@@ -9,6 +9,7 @@
 #include "game/data/GlobalConfig.h"
 #include "game/flow/GameLogic.h"
 #include "game/flow/LevelData.h"
+#include "game/flow/TimeFreeze.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIMissionPanel.h"
 #include "platform/core/GameObject.h"
@@ -57,7 +58,7 @@ void LevelManager::Start() {
 
 void LevelManager::OnDestroy() {
     // A scene left in the middle of a plot must not leave the next scene frozen.
-    if (inPlot_) Time::SetTimeScale(1.0f);
+    if (inPlot_) TimeFreeze::Release(TimeFreeze::Reason::Plot);
     inPlot_ = false;
 }
 
@@ -139,7 +140,7 @@ void LevelManager::EnterPlot(std::int32_t plotId) {
         Log::Error("level manager '", gameObject().name(), "' has no subtitle manager; plot ", plotId, " is not shown");
         return;
     }
-    Time::SetTimeScale(0.0f);
+    TimeFreeze::Hold(TimeFreeze::Reason::Plot);
     inPlot_ = true;
     Ref<LevelManager> self = this;
     subtitles->Show(*plot, [self] {
@@ -148,7 +149,7 @@ void LevelManager::EnterPlot(std::int32_t plotId) {
 }
 
 void LevelManager::OnExitPlot() {
-    Time::SetTimeScale(1.0f);
+    TimeFreeze::Release(TimeFreeze::Reason::Plot);
     inPlot_ = false;
     Log::Info("Plot Exit");
 }

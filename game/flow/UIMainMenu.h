@@ -1,6 +1,8 @@
 #pragma once
 // The menu scene's controller: the store, the start of a game and the rewarded video.
 
+#include <cstddef>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 
@@ -9,6 +11,7 @@ namespace ot {
 class Button;
 class UILeaderboard;
 class UIRewardVideo;
+class UISettings;
 class UIStore;
 
 /// Sits on the menu widget that also carries the UIRewardVideo. Each handler does its action
@@ -26,12 +29,16 @@ public:
     Ref<Button> endlessBtn;
     Ref<Button> rankBtn;
     Ref<UILeaderboard> leaderboard;
+    /// The settings panel and its (smaller) button.
+    Ref<Button> settingsBtn;
+    Ref<UISettings> settings;
 
     void OnClickStore();
     void OnClickStartGame();
     void OnClickEndless();
     void OnClickLeaderboard();
     void OnClickAdReward();
+    void OnClickSettings();
 
     static void Reflect(TypeBuilder<UIMainMenu>& t);
 
@@ -40,6 +47,11 @@ public:
 
 protected:
     void Start() override;
+    /// Keys and controllers: Up / Down choose a button, Confirm presses it.
+    void Update() override;
+
+private:
+    std::size_t focus_ = 0;
 };
 
 }  // namespace ot

@@ -1,9 +1,11 @@
 #include "game/sound/SoundManager.h"
 
+#include "game/settings/GameSettings.h"
 #include "game/sound/AudioPool.h"
 #include "game/sound/SoundAssets.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -45,10 +47,26 @@ void SoundManager::Awake() {
     instance_ = this;
     beHitPool = std::make_unique<AudioPool>(beHitAudioPrefab.get(), nullptr, 1);
     bgAudioSource = GetComponent<AudioSource>();
+    if (AudioSource* music = bgAudioSource.get()) music->SetGroup(AudioGroup::Music);
+    ApplyVolumes();
+    settingsListener_ = GameSettings::AddListener([](std::string_view key) {
+        if (key == Settings::kMusicVolume || key == Settings::kEffectsVolume) ApplyVolumes();
+    });
     AudioSource& ui = gameObject().AddComponent<AudioSource>();
     ui.SetSpatialBlend(0.0f);
     ui.SetPlayOnAwake(false);
     uiAs = &ui;
+}
+
+void SoundManager::OnDestroy() {
+    GameSettings::RemoveListener(settingsListener_);
+}
+
+void SoundManager::ApplyVolumes() {
+    const Settings& s = GameSettings::Current();
+    AudioSystem& audio = AudioSystem::Get();
+    audio.SetGroupVolume(AudioGroup::Music, static_cast<float>(s.musicVolume()) / 100.0f);
+    audio.SetGroupVolume(AudioGroup::Effects, static_cast<float>(s.effectsVolume()) / 100.0f);
 }
 
 void SoundManager::UIPlay(const std::string& clipName) {

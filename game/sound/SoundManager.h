@@ -48,8 +48,12 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
+    /// The player's music and effects volumes onto the audio system.
+    static void ApplyVolumes();
+    std::size_t settingsListener_ = 0;
     void PlaySound(const std::shared_ptr<AudioClip>& ac, const Vec3& pos);
     void MusicCheck(float waitTime);
 

@@ -56,4 +56,10 @@ void MsgBoxManager::OnClickClose() {
     if (BaseMsgBox* b = curMsgBox.get()) b->Close();
 }
 
+bool MsgBoxManager::IsShowing() const {
+    const BaseMsgBox* box = curMsgBox.get();
+    const GameObject* m = mask.get();
+    return (box != nullptr && box->gameObject().activeInHierarchy()) || (m != nullptr && m->activeSelf());
+}
+
 }  // namespace ot

@@ -31,6 +31,8 @@ public:
     void ShowMsgBox(EMsgBox msgType, const MsgParam& param);
     void ShowRedMsg(const std::string& msg);
     void OnClickClose();
+    /// A box (the game-over box, a confirmation) is open over its mask.
+    bool IsShowing() const;
 
     static void Reflect(TypeBuilder<MsgBoxManager>& t);
 

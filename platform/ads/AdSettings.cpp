@@ -19,14 +19,14 @@ void ReadInto(const DataNode& root, AdSettings& out) {
         if (n.isString()) {
             out.service = std::string(n.AsString());
         } else {
-            Log::Error(n.Where(), ": expected a string, found a ", n.KindName());
+            Log::Error(n.Where(), ": expected a string, found ", n.KindName());
         }
     }
     if (DataNode n = root["gameId"]; n.exists()) {
         if (n.isString()) {
             out.gameId = std::string(n.AsString());
         } else {
-            Log::Error(n.Where(), ": expected a string, found a ", n.KindName());
+            Log::Error(n.Where(), ": expected a string, found ", n.KindName());
         }
     }
 }

@@ -10,6 +10,9 @@ namespace ot {
 
 class AudioClip;
 
+/// Which volume control a source answers to: the music's or the sound effects'.
+enum class AudioGroup : std::uint8_t { Effects = 0, Music };
+
 /// A playing slot of the backend (one per audio source); 0 is "none".
 using VoiceId = std::uint32_t;
 
@@ -34,6 +37,12 @@ public:
     virtual void Stop(VoiceId voice) = 0;
     virtual void Update(VoiceId voice, const VoiceParams& params) = 0;
     virtual bool IsPlaying(VoiceId voice) const = 0;
+    /// Holds a playing voice where it is, or lets it go on. The null backend keeps game time, which
+    /// stands still while the game is paused, so it needs nothing.
+    virtual void SetPaused(VoiceId voice, bool paused) {
+        (void)voice;
+        (void)paused;
+    }
 };
 
 }  // namespace ot

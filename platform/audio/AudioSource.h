@@ -60,6 +60,9 @@ public:
     bool playOnAwake() const { return playOnAwake_; }
     void SetPlayOnAwake(bool value) { playOnAwake_ = value; }
 
+    AudioGroup group() const { return group_; }
+    void SetGroup(AudioGroup group) { group_ = group; }
+
     /// Accepted Play / PlayDelayed calls so far (tests).
     int playCount() const { return playCount_; }
     /// Game time of the last accepted Play / PlayDelayed call, or -1.
@@ -86,6 +89,7 @@ private:
     float minDistance_ = audio_config::kDefaultMinDistance;
     float maxDistance_ = audio_config::kDefaultMaxDistance;
     bool playOnAwake_ = true;
+    AudioGroup group_ = AudioGroup::Effects;
 
     // Run by the audio system.
     VoiceId voice_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -27,7 +28,7 @@ AudioSystem::~AudioSystem() {
 std::unique_ptr<AudioBackend> AudioSystem::OpenDevice() {
     std::string error;
     if (auto al = OpenAlAudioBackend::Create(error)) {
-        Log::Info("audio: playing through ", al->deviceName());
+        Log::Note("audio: playing through ", al->deviceName());
         return al;
     }
     Log::Warning("audio: ", error, "; the game runs silent");
@@ -48,6 +49,7 @@ void AudioSystem::Add(AudioSource& source) {
 }
 
 void AudioSystem::Remove(AudioSource& source) {
+    held_.erase(std::remove(held_.begin(), held_.end(), &source), held_.end());
     StopSource(source);
     if (source.voice_ != 0) backend_->DestroyVoice(source.voice_);
     source.voice_ = 0;
@@ -75,7 +77,7 @@ void AudioSystem::Remove(AudioListener& listener) {
 VoiceParams AudioSystem::ParamsFor(const AudioSource& s) const {
     VoiceParams p;
     p.loop = s.loop_;
-    p.gain = s.volume_;
+    p.gain = s.volume_ * groupVolumes_[s.group_ == AudioGroup::Music ? 1 : 0];
     if (s.spatialBlend_ > 0.0f) {
         const Vec3 offset = s.transform().position() - listenerPosition_;
         const float attenuation =
@@ -84,6 +86,37 @@ VoiceParams AudioSystem::ParamsFor(const AudioSource& s) const {
         p.position = glm::inverse(listenerRotation_) * offset;
     }
     return p;
+}
+
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
+    groupVolumes_[group == AudioGroup::Music ? 1 : 0] = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    for (AudioSource* s : sources_) {
+        if (!s->started_ || s->voice_ == 0) continue;
+        s->params_ = ParamsFor(*s);
+        backend_->Update(s->voice_, s->params_);
+    }
+}
+
+float AudioSystem::groupVolume(AudioGroup group) const {
+    return groupVolumes_[group == AudioGroup::Music ? 1 : 0];
+}
+
+void AudioSystem::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (paused) {
+        for (AudioSource* s : sources_) {
+            if (s->started_ && s->voice_ != 0 && backend_->IsPlaying(s->voice_)) {
+                backend_->SetPaused(s->voice_, true);
+                held_.push_back(s);
+            }
+        }
+        return;
+    }
+    for (AudioSource* s : held_) {
+        if (s->voice_ != 0) backend_->SetPaused(s->voice_, false);
+    }
+    held_.clear();
 }
 
 void AudioSystem::Start(AudioSource& s) {

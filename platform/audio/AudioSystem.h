@@ -44,6 +44,14 @@ public:
     void StopSource(AudioSource& source);
     bool IsPlaying(const AudioSource& source) const;
 
+    /// The volume of a group from 0 to 1 (the player's settings), applied at once.
+    void SetGroupVolume(AudioGroup group, float volume);
+    float groupVolume(AudioGroup group) const;
+    /// Pausing holds every sound playing now; sounds started while paused (the interface's
+    /// clicks) play as usual. Resuming lets the held ones go on where they were.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
+
     void OnRender() override;
 
 private:
@@ -56,6 +64,9 @@ private:
     Vec3 listenerPosition_{0.0f};
     Quat listenerRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     bool warnedListeners_ = false;
+    float groupVolumes_[2] = {1.0f, 1.0f};
+    bool paused_ = false;
+    std::vector<AudioSource*> held_;  // paused by SetPaused(true)
     std::function<const Transform*()> fallback_;
 };
 

@@ -135,7 +135,17 @@ bool OpenAlAudioBackend::IsPlaying(VoiceId voice) const {
     if (it == voices_.end() || it->second == 0) return false;
     ALint state = AL_STOPPED;
     alGetSourcei(it->second, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
+    // A paused voice still counts as playing: the game sees the sound it started go on afterwards.
+    return state == AL_PLAYING || state == AL_PAUSED;
+}
+
+void OpenAlAudioBackend::SetPaused(VoiceId voice, bool paused) {
+    auto it = voices_.find(voice);
+    if (it == voices_.end() || it->second == 0) return;
+    ALint state = AL_STOPPED;
+    alGetSourcei(it->second, AL_SOURCE_STATE, &state);
+    if (paused && state == AL_PLAYING) alSourcePause(it->second);
+    if (!paused && state == AL_PAUSED) alSourcePlay(it->second);
 }
 
 }  // namespace ot

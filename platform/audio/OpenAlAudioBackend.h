@@ -24,6 +24,7 @@ public:
     void Stop(VoiceId voice) override;
     void Update(VoiceId voice, const VoiceParams& params) override;
     bool IsPlaying(VoiceId voice) const override;
+    void SetPaused(VoiceId voice, bool paused) override;
     /// The device's name as OpenAL reports it.
     const std::string& deviceName() const { return deviceName_; }
 

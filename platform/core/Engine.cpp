@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/core/Application.h"
+#include "platform/core/CrashHandler.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneFormat.h"
@@ -379,6 +380,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
     UnloadCurrent(false);
     ForEachSystem([](EngineSystem& s) { s.OnSceneUnloaded(); });
     scene_->SetName(name);
+    CrashHandler::SetScene(name);
     std::vector<Transform*> newRoots = staging.roots();
     for (Transform* r : newRoots) scene_->Adopt(r->gameObject());
     ForEachSystem([this](EngineSystem& s) { s.OnSceneAttached(*scene_); });

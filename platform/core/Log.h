@@ -1,6 +1,6 @@
 #pragma once
-// The engine's log: levelled messages to stderr, with counters and a capture buffer so tests can
-// ask what was logged.
+// The engine's log: levelled messages to stderr and the run's log file, with counters and a capture
+// buffer so tests can ask what was logged, and a ring of the last lines for crash reports.
 
 #include <cstddef>
 #include <sstream>
@@ -8,6 +8,8 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include "platform/core/LogRing.h"
 
 namespace ot {
 
@@ -20,7 +22,9 @@ struct LogEntry {
     std::string text;
 };
 
-/// Process-wide log. Messages are echoed to stderr (unless muted) and counted per level.
+/// Process-wide log. Messages are echoed to stderr (unless muted) and counted per level; those at
+/// the file level also go, stamped with the seconds since start and their level, to the log file
+/// (when one is set) and to the ring of recent lines.
 class Log {
 public:
     static void Write(LogLevel level, std::string_view text);
@@ -32,6 +36,12 @@ public:
     template <class... Args>
     static void Info(const Args&... args) {
         Write(LogLevel::Info, Concat(args...));
+    }
+    /// An info line that always reaches the log file whatever its level: what heads every log
+    /// (version, content, renderer, audio device).
+    template <class... Args>
+    static void Note(const Args&... args) {
+        Emit(LogLevel::Info, Concat(args...), true);
     }
     template <class... Args>
     static void Warning(const Args&... args) {
@@ -54,6 +64,16 @@ public:
     static void Reset();
     /// Lowest level echoed to stderr; Debug by default, the test runner raises it.
     static void SetEchoLevel(LogLevel level);
+    /// Sends stamped lines of at least `level` to `fd` (not owned; -1: no file) and the recent ring.
+    static void SetFile(int fd, LogLevel level);
+    /// The most recent stamped lines (at the file level), for a crash report.
+    static const LogRing& Recent();
+    /// Seconds since the process started (the stamp on each line).
+    static double SecondsSinceStart();
+    /// "debug", "info", "warning", "error", "silent".
+    static const char* LevelName(LogLevel level);
+    /// Reads one of the names above; false when it is none of them.
+    static bool ParseLevel(std::string_view name, LogLevel& level);
 
     static constexpr std::size_t kCaptureLimit = 4096;
 
@@ -67,6 +87,9 @@ public:
             return out.str();
         }
     }
+
+private:
+    static void Emit(LogLevel level, std::string_view text, bool alwaysToFile);
 };
 
 }  // namespace ot

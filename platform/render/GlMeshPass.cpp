@@ -46,6 +46,8 @@ uniform vec3 uCameraForward;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec2 uBaseShade;  // x: darkening of upright faces at the ground, y: 1 / its height
 out vec4 vBase;  // w: the depth along the view
 out vec3 vDirect;
 #ifdef SHADOWED
@@ -61,7 +63,12 @@ void main() {
     vec3 n = aNormal * iFlags.yzw;
     n = normalize(vec3(dot(iRow0.xyz, n), dot(iRow1.xyz, n), dot(iRow2.xyz, n)));
     vDirect = iColor.rgb * uLightColor * max(dot(n, -uLightDirection), 0.0);
-    vBase = vec4(iColor.rgb * uAmbient, dot(world.xyz - uCameraPosition, uCameraForward));
+    // Ambient from ground to sky by the normal; upright faces darker near the ground.
+    vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+    float upright = 1.0 - abs(n.y);
+    float base = 1.0 - uBaseShade.x * upright * (1.0 - clamp(world.y * uBaseShade.y, 0.0, 1.0));
+    vBase = vec4(iColor.rgb * ambient * base, dot(world.xyz - uCameraPosition, uCameraForward));
+    vDirect *= base;
 #ifdef TEXTURED
     vUv = aUv;
 #endif
@@ -205,8 +212,8 @@ InstanceData MakeInstance(const MeshDraw& d) {
 struct LitProgram {
     GLuint id = 0;
     GLint viewProjection = -1, shadowMatrix = -1, cameraPosition = -1, cameraForward = -1, shadowFade = -1,
-          lightDirection = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1, shadowStrength = -1,
-          texture = -1, shadowMap = -1;
+          lightDirection = -1, lightColor = -1, ambient = -1, groundAmbient = -1, baseShade = -1, fogColor = -1,
+          fog = -1, shadowStrength = -1, texture = -1, shadowMap = -1;
 };
 
 /// A rectangle of shadow-map texels, [x0, x1) × [y0, y1).
@@ -312,6 +319,8 @@ bool GlMeshPass::Impl::Init(std::string& error) {
             p.lightDirection = u("uLightDirection");
             p.lightColor = u("uLightColor");
             p.ambient = u("uAmbient");
+            p.groundAmbient = u("uGroundAmbient");
+            p.baseShade = u("uBaseShade");
             p.fogColor = u("uFogColor");
             p.fog = u("uFog");
             p.shadowStrength = u("uShadowStrength");
@@ -651,6 +660,9 @@ void GlMeshPass::Impl::SetLitUniforms(const LitProgram& p, const RenderFrame& fr
     glUniform3fv(p.lightDirection, 1, &ldir[0]);
     glUniform3fv(p.lightColor, 1, &lcolor[0]);
     glUniform3f(p.ambient, env.ambientColor.r, env.ambientColor.g, env.ambientColor.b);
+    const Color& ground = env.groundAmbientColor.a > 0.0f ? env.groundAmbientColor : env.ambientColor;
+    glUniform3f(p.groundAmbient, ground.r, ground.g, ground.b);
+    glUniform2f(p.baseShade, std::clamp(env.baseShade, 0.0f, 1.0f), 1.0f / std::max(env.baseShadeHeight, 1e-3f));
     glUniform3f(p.fogColor, env.fogColor.r, env.fogColor.g, env.fogColor.b);
     if (env.fog) {
         const float width = std::max(env.fogEnd - env.fogStart, 1e-4f);

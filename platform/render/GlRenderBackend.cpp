@@ -133,8 +133,9 @@ bool GlRenderBackend::Impl::Init(const WindowSettings& s, std::string& error) {
     if (s.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     if (s.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (s.hidden) flags |= SDL_WINDOW_HIDDEN;
-    window = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(s.width, 1),
-                              std::max(s.height, 1), flags);
+    const int left = s.x == WindowSettings::kCentred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : s.x;
+    const int top = s.y == WindowSettings::kCentred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : s.y;
+    window = SDL_CreateWindow(s.title.c_str(), left, top, std::max(s.width, 1), std::max(s.height, 1), flags);
     if (window == nullptr) {
         error = std::string("the window cannot be opened: ") + SDL_GetError();
         return false;
@@ -393,7 +394,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(const WindowSettings& s
         return nullptr;
     }
     g_lastError.clear();
-    Log::Info("renderer: OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)), " on ",
+    Log::Note("renderer: OpenGL ", reinterpret_cast<const char*>(glGetString(GL_VERSION)), " on ",
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)), impl->vsync ? ", vsync on" : ", vsync off");
     return std::unique_ptr<GlRenderBackend>(new GlRenderBackend(std::move(impl)));
 }
@@ -449,6 +450,26 @@ int GlRenderBackend::screenHeight() const {
 
 void GlRenderBackend::windowSize(int& width, int& height) const {
     SDL_GetWindowSize(impl_->window, &width, &height);
+}
+
+void GlRenderBackend::windowPosition(int& x, int& y) const {
+    SDL_GetWindowPosition(impl_->window, &x, &y);
+}
+
+bool GlRenderBackend::fullscreen() const {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void GlRenderBackend::SetWindowIcon(const Sprite& icon) {
+    if (icon.width <= 0 || icon.height <= 0 ||
+        icon.pixels.size() != static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height) * 4) {
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.pixels.data()), icon.width,
+                                                              icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) return;
+    SDL_SetWindowIcon(impl_->window, surface);  // SDL copies the pixels
+    SDL_FreeSurface(surface);
 }
 
 bool GlRenderBackend::vsyncEnabled() const {

@@ -12,9 +12,14 @@
 
 namespace ot {
 
+class Sprite;
+
 /// How the window is opened.
 struct WindowSettings {
     std::string title = "Old Town";
+    static constexpr int kCentred = -1'000'000;  // x or y: let the desktop place the window
+    int x = kCentred;                            // window position in screen points
+    int y = kCentred;
     int width = 1280;  // window size in screen points (pixels are more on a high-DPI screen)
     int height = 720;
     bool fullscreen = false;  // desktop-sized borderless fullscreen
@@ -62,6 +67,12 @@ public:
 
     /// The window size in screen points (what SDL's mouse coordinates are measured in).
     void windowSize(int& width, int& height) const;
+    /// Top-left corner of the window on the desktop, in points.
+    void windowPosition(int& x, int& y) const;
+    /// True while the window fills the screen.
+    bool fullscreen() const;
+    /// The picture the desktop shows for the window (taskbar, switcher).
+    void SetWindowIcon(const Sprite& icon);
     bool vsyncEnabled() const;
     /// Renders through an offscreen target that keeps the finished frame, so ReadFrame and
     /// SaveScreenshot can read it after it was presented.

@@ -11,6 +11,9 @@ RenderEnvironment& State() {
 
 void RenderSettings::Reflect(TypeBuilder<RenderSettings>& t) {
     t.Field("ambientColor", &RenderSettings::ambientColor)
+        .Field("groundAmbientColor", &RenderSettings::groundAmbientColor)
+        .Field("baseShade", &RenderSettings::baseShade)
+        .Field("baseShadeHeight", &RenderSettings::baseShadeHeight)
         .Field("fog", &RenderSettings::fog)
         .Field("fogColor", &RenderSettings::fogColor)
         .Field("fogStart", &RenderSettings::fogStart)
@@ -18,7 +21,7 @@ void RenderSettings::Reflect(TypeBuilder<RenderSettings>& t) {
 }
 
 void RenderSettings::OnEnable() {
-    SetCurrent({ambientColor, fog, fogColor, fogStart, fogEnd});
+    SetCurrent({ambientColor, groundAmbientColor, baseShade, baseShadeHeight, fog, fogColor, fogStart, fogEnd});
 }
 
 const RenderEnvironment& RenderSettings::current() {

@@ -10,6 +10,14 @@ namespace ot {
 /// The values the renderer lights the scene with.
 struct RenderEnvironment {
     Color ambientColor{0.42f, 0.44f, 0.50f, 1.0f};
+    /// The ambient light from below (faces turned to the ground); alpha 0: the same as
+    /// ambientColor, a flat ambient term. With it, ambient light goes from ground to sky by each
+    /// face's normal.
+    Color groundAmbientColor{0.0f, 0.0f, 0.0f, 0.0f};
+    /// How much darker upright faces are where they meet the ground (0: not at all), fading out
+    /// up to baseShadeHeight: wall bases and corners read as sitting on the street.
+    float baseShade = 0.0f;
+    float baseShadeHeight = 2.5f;
     bool fog = false;
     Color fogColor{0.49f, 0.62f, 0.75f, 1.0f};
     float fogStart = 30.0f;  // world units from the camera where fog begins
@@ -21,6 +29,9 @@ struct RenderEnvironment {
 class RenderSettings : public Behaviour {
 public:
     Color ambientColor = RenderEnvironment{}.ambientColor;
+    Color groundAmbientColor = RenderEnvironment{}.groundAmbientColor;
+    float baseShade = RenderEnvironment{}.baseShade;
+    float baseShadeHeight = RenderEnvironment{}.baseShadeHeight;
     bool fog = false;
     Color fogColor = RenderEnvironment{}.fogColor;
     float fogStart = RenderEnvironment{}.fogStart;

@@ -82,7 +82,11 @@ void Text::EnsureLayout(float pixelScale, const Rect& rect) {
         const Vec2 need = layout_.preferredSize();
         float ratio = 1.0f;
         if (need.x > rect.width && need.x > 0.0f) ratio = std::min(ratio, rect.width / need.x);
-        if (need.y > rect.height && need.y > 0.0f) ratio = std::min(ratio, rect.height / need.y);
+        if (need.y > rect.height && need.y > 0.0f) {
+            // Wrapped lines also shorten as the size drops: the area scales with the square.
+            const float r = rect.height / need.y;
+            ratio = std::min(ratio, wrap_ && need.x <= rect.width ? std::sqrt(r) : r);
+        }
         const int jump = static_cast<int>(std::floor(static_cast<float>(smaller.fontSize) * ratio));
         smaller.fontSize = std::max(minFontSize_, std::min(smaller.fontSize - 1, jump));
         layout_.Build(shown, smaller, rect, font);

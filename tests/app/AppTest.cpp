@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/GameProcess.h"
 #include "support/EngineTest.h"
 
 namespace ot::test {
@@ -20,18 +21,10 @@ struct Result {
     std::string out;
 };
 
-// Runs the game with arguments (shell-quoted by the caller), capturing stdout; stderr is dropped.
+// Runs the game with arguments (shell-quoted by the caller), capturing stdout.
 Result RunGame(const std::string& args) {
-    const std::string cmd = std::string(OT_APP_BINARY) + " " + args + " 2>/dev/null";
-    Result r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (p == nullptr) return r;
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    const GameResult g = RunGameProcess(args);
+    return {g.status, g.out};
 }
 
 class AppTest : public ::testing::Test {
@@ -59,8 +52,8 @@ TEST_F(AppTest, the_language_comes_from_the_command_line_else_the_system_else_ch
     // Runs with a screenshot-free headless start and reads the log line of the switch.
     const auto run = [&](const std::string& env, const std::string& args) {
         const std::string cmd = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " + env + " " +
-                                std::string(OT_APP_BINARY) + " --headless --frames 2 " + DataDir() + " " + args +
-                                " 2>&1";
+                                std::string(OT_APP_BINARY) + " --headless --frames 2 --verbose " + DataDir() + " " +
+                                args + " 2>&1";
         std::string out;
         FILE* p = ::popen(cmd.c_str(), "r");
         std::array<char, 4096> buf{};

@@ -1,9 +1,12 @@
 // `oldtown scores`: the table of finished games printed from a shell, for one mode or both.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/prefs/SqlitePreferenceStore.h"
@@ -17,8 +20,8 @@ struct Printed {
     std::string out;
 };
 
-Printed Scores(const std::string& args) {
-    const std::string cmd = std::string(OT_APP_BINARY) + " scores " + args + " 2>/dev/null";
+Printed RunGame(const std::string& args) {
+    const std::string cmd = std::string(OT_APP_BINARY) + " " + args + " 2>/dev/null";
     Printed r;
     FILE* p = ::popen(cmd.c_str(), "r");
     if (p == nullptr) return r;
@@ -28,6 +31,15 @@ Printed Scores(const std::string& args) {
     const int st = ::pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
+}
+
+Printed Scores(const std::string& args) {
+    return RunGame("scores " + args);
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class ScoresCommandTest : public ::testing::Test {
@@ -68,6 +80,28 @@ TEST_F(ScoresCommandTest, a_missing_store_is_not_made_and_a_bad_mode_is_refused)
     EXPECT_EQ(Scores("--mode arcade " + DataDir()).status, 2);
     EXPECT_EQ(Scores("--mode " + DataDir()).status, 2);
     EXPECT_EQ(Scores("--mode 'story; DROP TABLE scores' " + DataDir()).status, 2);
+}
+
+TEST_F(ScoresCommandTest, a_store_of_a_newer_version_is_played_and_listed_without_being_altered) {
+    const auto file = SqlitePreferenceStore::FileIn(dir_.path());
+    std::filesystem::copy_file(TestAssets() / "Saves" / "prefs-before-scores.sqlite3", file);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA user_version = 9;"
+                           "CREATE TABLE scores(id INTEGER PRIMARY KEY, mode TEXT, seconds INT, kills INT, reached INT,"
+                           " gold INT, date TEXT, replay BLOB);"
+                           "INSERT INTO scores VALUES(1, 'endless', 61, 2, 1, 6, '2030-01-01 10:00', NULL);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const std::string before = Bytes(file);
+    EXPECT_EQ(RunGame("--headless --scene game --seconds 1 " + DataDir()).status, 0);
+    EXPECT_EQ(Scores("--mode endless " + DataDir()).out,
+              "endless: 1 game\n"
+              "     #   survived   kills      wave    gold  date\n"
+              "     1       1:01       2         1       6  2030-01-01 10:00\n");
+    EXPECT_EQ(Bytes(file), before);
 }
 
 }  // namespace

@@ -126,3 +126,33 @@ def canvas(children):
     """The screen-space canvas every scene's interface hangs under, matching width and height evenly."""
     return {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "matchWidthOrHeight": 0.5}],
             "children": children}
+
+
+def settings_panel(base):
+    """The settings panel (hidden until opened), at `base`: a dimming mask, a box with the title,
+    the rows' holder, one inactive row template (label, arrows, value) the panel copies per
+    setting, and the close button."""
+    sliced = {"imageType": "sliced", "border": [12, 12, 12, 12]}
+    panel = base + "/Panel"
+    row = panel + "/RowTemplate"
+    return node("Settings", [
+        stretch(),
+        {"type": "UISettings", "rowTemplate": row, "rows": panel + "/Rows", "closeBtn": panel + "/CloseBtn",
+         "rowHeight": 54},
+    ], [
+        node("Mask", [stretch(), image("#000000A8")]),
+        node("Panel", [rect(size=(680, 620)), image("#2B3440F5", "Textures/UI/button", **sliced)], [
+            node("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -16), size=(600, 56)), text("设置", 36, "#FFD54F")]),
+            node("Rows", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -92), size=(620, 420))]),
+            node("RowTemplate", [rect((0.5, 1), pivot=(0.5, 1), size=(620, 48))], [
+                node("Label", [rect((0, 0.5), pivot=(0, 0.5), pos=(10, 0), size=(250, 44)),
+                               text("", 26, "#FFFFFF", "middleLeft")]),
+                button("Prev", row + "/Prev", "<", rect((1, 0.5), pivot=(1, 0.5), pos=(-270, 0), size=(52, 44)), 26),
+                node("Value", [rect((1, 0.5), pivot=(1, 0.5), pos=(-66, 0), size=(200, 44)),
+                               text("", 26, "#FFE082")]),
+                button("Next", row + "/Next", ">", rect((1, 0.5), pivot=(1, 0.5), pos=(-8, 0), size=(52, 44)), 26),
+            ], active=False),
+            button("CloseBtn", panel + "/CloseBtn", "返回", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 20), size=(200, 60)),
+                   28, "#2E7D32E6"),
+        ]),
+    ], active=False)

@@ -71,12 +71,14 @@ def scene():
         {"name": "Feedback", "components": [{"type": "CombatFeedback"}]},
         {"name": "EdgeMarkerHud", "components": [{"type": "UIEdgeMarkers"}]},
         sound_manager(0.45),
-        {"name": "Sun", "rotation": [52, -35, 0], "components": [
-            {"type": "Light", "color": "#FFF4E0", "intensity": 1.05, "shadows": True, "shadowStrength": 0.6},
-            {"type": "RenderSettings", "ambientColor": "#7C8CA0", "fog": True, "fogColor": "#B8C8D8",
+        # A warm late-afternoon sun, sky light from above and warm bounce from the street.
+        {"name": "Sun", "rotation": [44, -38, 0], "components": [
+            {"type": "Light", "color": "#FFE2B8", "intensity": 1.08, "shadows": True, "shadowStrength": 0.62},
+            {"type": "RenderSettings", "ambientColor": "#8494AE", "groundAmbientColor": "#6E6254",
+             "baseShade": 0.32, "baseShadeHeight": 2.5, "fog": True, "fogColor": "#C4C6C4",
              "fogStart": 30, "fogEnd": 75}]},
         {"name": "CameraRig", "position": [START[0], 9.54, START[2] - 3], "rotation": [58, 0, 0], "components": [
-            {"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 120, "clearColor": "#B8C8D8"},
+            {"type": "Camera", "fieldOfView": 60, "nearClip": 0.3, "farClip": 120, "clearColor": "#C4C6C4"},
             {"type": "CameraFollower"},
             {"type": "AudioListener"}]},
         {"template": "Prefabs/Town/town"},

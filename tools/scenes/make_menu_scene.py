@@ -46,7 +46,8 @@ def menu():
         stretch(),
         {"type": "UIMainMenu", "store": "Canvas/Store", "storeBtn": base + "/StoreBtn",
          "startBtn": base + "/StartBtn", "adBtn": base + "/AdBtn", "endlessBtn": base + "/EndlessBtn",
-         "rankBtn": base + "/RankBtn", "leaderboard": "Canvas/Leaderboard"},
+         "rankBtn": base + "/RankBtn", "leaderboard": "Canvas/Leaderboard", "settingsBtn": base + "/SettingsBtn",
+         "settings": "Canvas/Settings"},
         {"type": "UIRewardVideo", "m_Button": base + "/AdBtn", "placementID": "rewardedVideo"},
     ], [
         shadowed_title("Title", "老镇", 132, (0, -70), (700, 170), "#FFE9C4"),
@@ -58,6 +59,8 @@ def menu():
         # Off until the first video is ready (the rewarded-video component turns it on).
         button("AdBtn", base + "/AdBtn", "看视频得100金币", rect(pos=(0, -240), size=(400, 80)), 30, "#6A4C93F0",
                interactable=False, children=coin, label_inset=66),
+        button("SettingsBtn", base + "/SettingsBtn", "设置", rect((1, 1), pivot=(1, 1), pos=(-20, -20), size=(150, 60)),
+               26),
         node("Hint", [rect((0.5, 0), pivot=(0.5, 0), pos=(0, 18), size=(900, 36)),
                       text("W A S D 或摇杆移动 · 每天最多看视频奖励3次", 22, "#FFFFFFB0")]),
     ])
@@ -234,7 +237,8 @@ def street():
     return [
         {"name": "Sun", "rotation": [40, -30, 0], "components": [
             {"type": "Light", "color": "#FFD9A8", "intensity": 1.0, "shadows": True, "shadowStrength": 0.55},
-            {"type": "RenderSettings", "ambientColor": "#6F7F96", "fog": True, "fogColor": "#C9A98A",
+            {"type": "RenderSettings", "ambientColor": "#7A8AA2", "groundAmbientColor": "#6A5C4E",
+             "baseShade": 0.32, "baseShadeHeight": 2.5, "fog": True, "fogColor": "#C9A98A",
              "fogStart": 14, "fogEnd": 46}]},
         {"name": "Camera", "position": [0, 3.2, -9], "rotation": [8, 0, 0], "components": [
             {"type": "Camera", "fieldOfView": 55, "nearClip": 0.3, "farClip": 80, "clearColor": "#C9A98A"},
@@ -260,7 +264,7 @@ def scene():
     objects = street() + [
         sound_manager(0.4, loop=True, play_on_awake=True),
         {"name": "UserData", "components": [{"type": "UserData", "TmpPlayerPrefab": {"prefab": "Prefabs/Role/old_man"}}]},
-        canvas([menu(), store(), leaderboard(), msg_boxes()]),
+        canvas([menu(), store(), leaderboard(), msg_boxes(), common.settings_panel("Canvas/Settings")]),
     ]
     return {"objects": objects}
 

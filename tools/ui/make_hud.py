@@ -7,7 +7,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from gen.common import button, image, node, rect, stretch, text, write  # noqa: E402
+from gen.common import button, image, node, rect, settings_panel, stretch, text, write  # noqa: E402
 
 SLOTS = 5
 
@@ -49,6 +49,80 @@ def subtitles():
         ]),
         node("TapArea", [stretch(), image("#00000000"), {"type": "Button", "targetGraphic": base + "/TapArea"}]),
     ], active=False)
+
+
+def health():
+    """The old man's bar (under the gold), the red edges, the boss's bar at the top and the
+    template of a survivor's bar; UIHealth moves and fills them."""
+    base = "HUD/Health"
+    edge = "#FF1A1A00"  # UIHealth sets the alpha
+    return node("Health", [stretch(), {
+        "type": "UIHealth", "hpFill": base + "/HpBar/Fill", "hpText": base + "/HpBar/Text",
+        "vignette": base + "/Vignette", "bossBar": base + "/BossBar", "bossFill": base + "/BossBar/Back/Fill",
+        "bossName": base + "/BossBar/Name", "memberBarTemplate": base + "/MemberBar",
+        "memberBars": base + "/MemberBars"}], [
+        node("Vignette", [stretch()], [
+            node("Top", [rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 70)), image(edge, raycastTarget=False)]),
+            node("Bottom", [rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 70)), image(edge, raycastTarget=False)]),
+            node("Left", [rect((0, 0), (0, 1), pivot=(0, 0.5), size=(90, 0)), image(edge, raycastTarget=False)]),
+            node("Right", [rect((1, 0), (1, 1), pivot=(1, 0.5), size=(90, 0)), image(edge, raycastTarget=False)]),
+        ], active=False),
+        node("HpBar", [rect((0, 1), pivot=(0, 1), pos=(110, -80), size=(260, 34)),
+                       image("#1E252DD9", "Textures/UI/button", imageType="sliced", border=[12, 12, 12, 12],
+                             raycastTarget=False)], [
+            node("Fill", [stretch((4, 4), (-4, -4)), image("#D92924", imageType="filled", fillMethod="horizontal",
+                                                           fillOrigin=0, fillAmount=1, raycastTarget=False)]),
+            node("Text", [stretch(), text("70 / 70", 22, "#FFFFFF")]),
+        ]),
+        node("BossBar", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -86), size=(560, 64))], [
+            node("Name", [rect((0.5, 1), pivot=(0.5, 1), size=(560, 30)), text("僵尸Boss", 24, "#FFD54F")]),
+            node("Back", [rect((0.5, 0), pivot=(0.5, 0), size=(560, 26)), image("#1E252DD9", raycastTarget=False)], [
+                node("Fill", [stretch((3, 3), (-3, -3)), image("#B71C1C", imageType="filled",
+                                                               fillMethod="horizontal", fillAmount=1,
+                                                               raycastTarget=False)]),
+            ]),
+        ], active=False),
+        node("MemberBars", [stretch()]),
+        node("MemberBar", [rect((0, 0), size=(72, 12)), image("#1E252DD9", raycastTarget=False)], [
+            node("Fill", [stretch((2, 2), (-2, -2)), image("#43A047", imageType="filled", fillMethod="horizontal",
+                                                           fillAmount=1, raycastTarget=False)]),
+        ], active=False),
+    ])
+
+
+def pause():
+    """The pause panel over everything else of the HUD (hidden until paused), its confirmation of
+    leaving, and the settings panel it opens."""
+    base = "HUD/Pause"
+    box = base + "/Panel/Box"
+    confirm = base + "/Confirm/Box"
+    sliced = {"imageType": "sliced", "border": [12, 12, 12, 12]}
+    return node("Pause", [stretch(), {
+        "type": "GamePause", "panel": base + "/Panel", "resumeBtn": box + "/ResumeBtn",
+        "settingsBtn": box + "/SettingsBtn", "menuBtn": box + "/MenuBtn", "confirm": base + "/Confirm",
+        "confirmYesBtn": confirm + "/YesBtn", "confirmNoBtn": confirm + "/NoBtn", "settings": base + "/Settings"}], [
+        node("Panel", [stretch()], [
+            node("Mask", [stretch(), image("#000000A0")]),
+            node("Box", [rect(size=(460, 420)), image("#2B3440F2", "Textures/UI/button", **sliced)], [
+                node("Title", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -20), size=(420, 60)),
+                               text("暂停", 40, "#FFD54F")]),
+                button("ResumeBtn", box + "/ResumeBtn", "继续游戏", rect(pos=(0, 40), size=(320, 76)), 32, "#2E7D32E6"),
+                button("SettingsBtn", box + "/SettingsBtn", "设置", rect(pos=(0, -50), size=(320, 70)), 30),
+                button("MenuBtn", box + "/MenuBtn", "返回菜单", rect(pos=(0, -140), size=(320, 70)), 30),
+            ]),
+        ], active=False),
+        node("Confirm", [stretch()], [
+            node("Mask", [stretch(), image("#000000A0")]),
+            node("Box", [rect(size=(560, 300)), image("#2B3440F2", "Textures/UI/button", **sliced)], [
+                node("Text", [rect(pos=(0, 50), size=(500, 120)), text("返回菜单? 本局游戏将结束", 30, "#FFFFFF")]),
+                button("YesBtn", confirm + "/YesBtn", "确定", rect((0.5, 0), pivot=(0.5, 0), pos=(-110, 30),
+                                                            size=(180, 64)), 28, "#C62828E6"),
+                button("NoBtn", confirm + "/NoBtn", "取消", rect((0.5, 0), pivot=(0.5, 0), pos=(110, 30),
+                                                           size=(180, 64)), 28),
+            ]),
+        ], active=False),
+        settings_panel(base + "/Settings"),
+    ])
 
 
 def hud():
@@ -105,6 +179,7 @@ def hud():
                           {"type": "BaseController", "followerTran": "HUD/Joystick/Knob", "moveMaxRadius": 128}], [
             node("Knob", [rect(size=(100, 100)), image("#FFFFFFDD", "Textures/UI/joystick_knob", raycastTarget=False)]),
         ]),
+        health(),
         subtitles(),
         node("MsgBoxes", [stretch(), {"type": "MsgBoxManager", "mask": "HUD/MsgBoxes/Mask",
                                        "msgPrefabList": [{"MsgType": "Ok", "MsgObj": "HUD/MsgBoxes/OkBox"}]}], [
@@ -122,6 +197,7 @@ def hud():
                                                                       size=(180, 64)), 28, "#2E7D32E6"),
             ], active=False),
         ]),
+        pause(),
     ])
 
 

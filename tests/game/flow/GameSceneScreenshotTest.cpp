@@ -142,6 +142,31 @@ TEST_F(GameSceneScreenshotTest, after_two_seconds_of_walking_the_player_has_move
     EXPECT_EQ(HudText("Clock/Time").text(), "00:03");
 }
 
+TEST_F(GameSceneScreenshotTest, the_health_bar_shows_in_red_with_its_number_and_the_pause_panel_has_real_glyphs) {
+    ASSERT_TRUE(engine().LoadSceneNow("game"));
+    Step(3);
+    Grab();
+    // The bar's rectangle: 110 from the left, 80 to 114 below the top of the 1280 x 720 screen.
+    int red = 0;
+    for (int x = 120; x < 360; x += 8) {
+        const std::uint8_t* p = At(x, kHeight - 97);
+        red += p[0] > 150 && p[1] < 90 && p[2] < 90 ? 1 : 0;
+    }
+    EXPECT_GT(red, 25) << "a full red bar";
+    EXPECT_EQ(HudText("Health/HpBar/Text").text(), "70 / 70");
+
+    ScriptedInput::PressKey(KeyCode::Escape, 2);
+    Step(3);
+    Grab();
+    if (const char* keep = std::getenv("OT_KEEP_SCREENSHOT")) gl_->SaveScreenshot(keep);
+    ExpectInkedGlyphs(HudText("Pause/Panel/Box/Title"), "暂停");
+    ExpectInkedGlyphs(HudText("Pause/Panel/Box/ResumeBtn/Label"), "继续游戏");
+    ExpectInkedGlyphs(HudText("Pause/Panel/Box/SettingsBtn/Label"), "设置");
+    ExpectInkedGlyphs(HudText("Pause/Panel/Box/MenuBtn/Label"), "返回菜单");
+    ScriptedInput::PressKey(KeyCode::Escape, 2);
+    Step(3);
+}
+
 TEST_F(GameSceneScreenshotTest,
        a_hit_flashes_the_zombie_a_kill_shows_its_gold_and_blood_lies_on_the_ground_until_its_time) {
     ASSERT_TRUE(engine().LoadSceneNow("game"));

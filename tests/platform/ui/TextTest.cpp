@@ -320,6 +320,11 @@ TEST_F(TextTest, best_fit_shrinks_a_text_that_would_spill_and_leaves_one_that_fi
     EXPECT_TRUE(floor.Overflows());
     EXPECT_FALSE(wrapped.Overflows());
     EXPECT_GT(wrapped.layout().lineCount(), 1);
+    Text& larger = MakeText("Survival reward: [12] gold and more words", wrapped.shownFontSize() + 3, {200, 60});
+    larger.SetWrap(true);
+    Draw();
+    EXPECT_TRUE(larger.Overflows()) << "best fit keeps close to the largest size that fits, at "
+                                    << wrapped.shownFontSize();
     EXPECT_EQ(fits.fontSize(), 24) << "the asked size is kept";
 }
 
