@@ -27,6 +27,7 @@ const char* CommandLine::Usage() {
            "       oldtown prefs dump [--data-dir DIR]\n"
            "       oldtown prefs set KEY (--int N | --string TEXT) [--data-dir DIR]\n"
            "       oldtown prefs reset --yes [--data-dir DIR]\n"
+           "       oldtown report --games N --seconds S [--jobs J] [--out DIR] [--seed N]\n"
            "       oldtown validate [--assets DIR]   check the content; each problem as file:JSON-pointer: problem\n"
            "       oldtown settings dump | set KEY VALUE | reset --yes\n"
            "       oldtown scores [--mode story|endless] [--data-dir DIR]\n"
@@ -49,6 +50,11 @@ const char* CommandLine::Usage() {
            "  --no-vsync          do not wait for the display between frames\n"
            "  --lang zh|en        the language of the texts (default: the settings', else the system's)\n"
            "  --screenshot PATH   write the last frame as a PNG when the run ends (offscreen with --headless)\n"
+           "  --autoplay          the bot plays (through the same inputs as a person)\n"
+           "  --record FILE       write the run's input and per-second checksums to FILE\n"
+           "  --replay FILE       play FILE back headless and check its checksums (exit 3 when they differ)\n"
+           "  --summary           print one JSON line about the run when it ends\n"
+           "  --fresh-record      keep the saved record in memory, starting as a first game\n"
            "  --verbose           show every log line on stderr, not only warnings and errors\n"
            "  --log-level LEVEL   lowest level logged: debug, info (default), warning or error\n"
            "\n"
@@ -135,6 +141,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         }
         return true;
     }
+    if (!args.empty() && args[0] == "report") return ParseReport(args, error);
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string v;
@@ -198,6 +205,18 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 error = "--lang needs a language code such as zh or en, got '" + language + "'";
                 return false;
             }
+        } else if (a == "--autoplay") {
+            autoplay = true;
+        } else if (a == "--summary") {
+            summary = true;
+        } else if (a == "--fresh-record") {
+            freshRecord = true;
+        } else if (a == "--record" || a == "--replay") {
+            if (!value(a, a == "--record" ? recordFile : replayFile)) return false;
+            if ((a == "--record" ? recordFile : replayFile).empty()) {
+                error = a + " needs a file name";
+                return false;
+            }
         } else if (a == "--screenshot") {
             if (!value(a, screenshot)) return false;
             if (screenshot.empty()) {
@@ -222,6 +241,61 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             error = "unknown option '" + a + "'";
             return false;
         }
+    }
+    if (!replayFile.empty() && (!recordFile.empty() || autoplay)) {
+        error = "--replay plays a recording: it takes neither --record nor --autoplay";
+        return false;
+    }
+    if (!replayFile.empty()) headless = true;
+    return true;
+}
+
+bool CommandLine::ParseReport(const std::vector<std::string>& args, std::string& error) {
+    command = Command::Report;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (i + 1 >= args.size()) {
+            error = a.rfind("--", 0) == 0 ? a + " needs a value" : "unknown report argument '" + a + "'";
+            return false;
+        }
+        const std::string& v = args[++i];
+        if (a == "--games" || a == "--jobs") {
+            int n = 0;
+            if (!ParseNumber(v, n) || n < 1 || n > 100000) {
+                error = a + " needs a whole number from 1 to 100000, got '" + v + "'";
+                return false;
+            }
+            (a == "--games" ? reportGames : reportJobs) = n;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!ParseNumber(v, s) || !std::isfinite(s) || s <= 0 || s > 86400) {
+                error = "--seconds needs a number of seconds above 0 and at most 86400, got '" + v + "'";
+                return false;
+            }
+            reportSeconds = s;
+        } else if (a == "--out") {
+            if (v.empty()) {
+                error = "--out needs a folder";
+                return false;
+            }
+            reportOut = v;
+        } else if (a == "--seed") {
+            std::uint64_t n = 0;
+            if (!ParseNumber(v, n)) {
+                error = "--seed needs a whole number, got '" + v + "'";
+                return false;
+            }
+            seed = n;
+        } else if (a == "--assets") {
+            assetsDir = v;
+        } else {
+            error = "unknown report option '" + a + "'";
+            return false;
+        }
+    }
+    if (reportGames == 0 || reportSeconds <= 0) {
+        error = "report needs --games N and --seconds S";
+        return false;
     }
     return true;
 }

@@ -21,7 +21,8 @@ struct CommandLine {
         SettingsSet,
         SettingsReset,
         Validate,
-        Scores
+        Scores,
+        Report
     };
     Command command = Command::Run;
 
@@ -52,6 +53,19 @@ struct CommandLine {
     std::string logLevel = "info";  // debug, info, warning or error
     std::string debugCrash;         // hidden: "abort", "segv" or "exception" after the first frame
 
+    // bot, recording, replay and the end-of-run summary
+    bool autoplay = false;
+    std::string recordFile;
+    std::string replayFile;
+    bool summary = false;
+    bool freshRecord = false;  // the saved record lives in memory and starts as a first game's
+
+    // report
+    int reportGames = 0;
+    double reportSeconds = 0.0;
+    int reportJobs = 0;  // 0: one per core
+    std::string reportOut = "report";
+
     // prefs set
     std::string prefsKey;
     std::optional<std::int32_t> prefsInt;
@@ -70,6 +84,9 @@ struct CommandLine {
     bool ParseSettings(const std::vector<std::string>& args, std::string& error);
     bool ParseScores(const std::vector<std::string>& args, std::string& error);
     static const char* Usage();
+
+private:
+    bool ParseReport(const std::vector<std::string>& args, std::string& error);
 };
 
 }  // namespace ot

@@ -12,7 +12,9 @@
 #include "app/ContentLocation.h"
 #include "app/PrefsCommand.h"
 #include "app/Registration.h"
+#include "app/ReportCommand.h"
 #include "app/RunDiagnostics.h"
+#include "app/RunSession.h"
 #include "app/ScoresCommand.h"
 #include "app/SettingsCommand.h"
 #include "app/ValidateCommand.h"
@@ -23,6 +25,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/render/Graphics.h"
 
 namespace {
 
@@ -40,16 +43,21 @@ int RunGame(ot::CommandLine& cl) {
     const auto diagnostics = ot::RunDiagnostics::Start(cl, AssetRoots(cl));
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    ot::Random::InitState(
-        cl.seed ? *cl.seed : static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    ot::RunSession session(cl, AssetRoots(cl));
+    if (!session.Open()) return session.exitCode();
+    ot::Random::InitState(session.seed());
 
-    const auto prefsFile = ot::SqlitePreferenceStore::FileIn(ot::Prefs::DataDirectory(cl.dataDir));
-    if (auto store = ot::SqlitePreferenceStore::Open(prefsFile)) {
+    if (auto memory = session.TakeStore()) {
+        ot::Prefs::Install(std::move(memory));
+    } else if (auto store = ot::SqlitePreferenceStore::Open(
+                   ot::SqlitePreferenceStore::FileIn(ot::Prefs::DataDirectory(cl.dataDir)))) {
         ot::Prefs::Install(std::move(store));
     } else {
-        ot::Log::Error("saved data cannot be kept this time (", prefsFile.string(),
+        ot::Log::Error("saved data cannot be kept this time (",
+                       ot::SqlitePreferenceStore::FileIn(ot::Prefs::DataDirectory(cl.dataDir)).string(),
                        " is unusable); playing without saving");
     }
+    session.NoteStartingPreferences();
 
     ot::InstallRunSettings(cl);
     ot::RegisterAllTypes();
@@ -67,8 +75,10 @@ int RunGame(ot::CommandLine& cl) {
     auto backends = ot::Backends::Install(engine, cl);
     if (!backends) return 1;
 
-    const std::string scene = cl.scene.empty() ? engine.settings().startScene() : cl.scene;
+    const std::string scene = session.SceneOr(cl.scene.empty() ? engine.settings().startScene() : cl.scene);
+    session.Install(engine, scene, ot::Screen::width(), ot::Screen::height());
     if (!engine.LoadSceneNow(scene)) return 1;
+    session.Started();
 
     // Headless: --seconds is a whole number of 1/60 s frames; windowed: seconds of real time.
     std::int64_t frameLimit = -1;
@@ -76,16 +86,25 @@ int RunGame(ot::CommandLine& cl) {
     if (cl.seconds && !backends->realTime()) {
         frameLimit = static_cast<std::int64_t>(std::ceil(*cl.seconds / backends->NextFrameDelta() - 1e-9));
     }
-    for (std::int64_t frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
-        if (g_quitRequested || backends->quitRequested() || ot::Application::quitRequested()) break;
-        if (cl.seconds && backends->realTime() && engine.clock().unscaledTime >= *cl.seconds) break;
-        engine.Frame(backends->NextFrameDelta());
+    std::int64_t frame = 0;
+    bool timeRanOut = false;
+    for (;; ++frame) {
+        if (frameLimit >= 0 && frame >= frameLimit) {
+            timeRanOut = true;
+            break;
+        }
+        if (g_quitRequested || backends->quitRequested() || ot::Application::quitRequested() || session.Over()) break;
+        if (cl.seconds && backends->realTime() && engine.clock().unscaledTime >= *cl.seconds) {
+            timeRanOut = true;
+            break;
+        }
+        engine.Frame(session.FrameDelta(backends->NextFrameDelta()));
         if (!cl.debugCrash.empty()) ot::CrashOnPurpose(cl.debugCrash);
     }
     const bool shot = backends->Finish();
     // Quitting unloads the scene like a scene change, so every teardown hook (and save) runs.
     engine.Shutdown();
-    return shot ? 0 : 1;
+    return session.Finish(engine, timeRanOut, frame, shot);
 }
 
 }  // namespace
@@ -107,6 +126,8 @@ int main(int argc, char** argv) {
             return 0;
         case ot::CommandLine::Command::Run:
             return RunGame(cl);
+        case ot::CommandLine::Command::Report:
+            return ot::RunReportCommand(cl, argv[0]);
         case ot::CommandLine::Command::Validate:
             return ot::RunValidateCommand(cl, AssetRoots(cl));
         case ot::CommandLine::Command::SettingsDump:

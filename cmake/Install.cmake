@@ -11,7 +11,13 @@ set(OT_SCREENSHOT_URL "https://oldtown.example.org/screenshots" CACHE STRING
     "Web address under which share/oldtown/screenshots/ of the install tree is published")
 
 set(OT_SHARE ${CMAKE_INSTALL_DATADIR}/oldtown)
-install(TARGETS oldtown RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(OT_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/oldtown)
+# Debian keeps games in /usr/games (on every user's PATH); the content stays in <prefix>/share/oldtown.
+set(OT_BINDIR ${CMAKE_INSTALL_BINDIR})
+if(OT_DEBIAN_PACKAGE)
+    set(OT_BINDIR games)
+endif()
+install(TARGETS oldtown RUNTIME DESTINATION ${OT_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${OT_SHARE})
 install(DIRECTORY ${OT_GENERATED_ASSETS}/ DESTINATION ${OT_SHARE})
 install(FILES ${PROJECT_SOURCE_DIR}/dist/oldtown.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -57,7 +63,7 @@ if(OT_DEBIAN_PACKAGE)
                        DEPENDS ${OT_MAN_PAGE} ${PROJECT_SOURCE_DIR}/dist/changelog)
     add_custom_target(ot_debian_docs ALL DEPENDS ${OT_MAN_GZ} ${OT_CHANGELOG_GZ})
     install(FILES ${OT_MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-    install(FILES ${OT_CHANGELOG_GZ} ${PROJECT_SOURCE_DIR}/dist/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(FILES ${OT_CHANGELOG_GZ} ${PROJECT_SOURCE_DIR}/dist/copyright DESTINATION ${OT_DOCDIR})
 else()
     install(FILES ${OT_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endif()
@@ -76,7 +82,7 @@ set(png \"\${root}/${OT_SHARE}/screenshots/${name}.png\")
 file(REMOVE_RECURSE \"${scratch}\")
 file(MAKE_DIRECTORY \"\${root}/${OT_SHARE}/screenshots\")
 execute_process(COMMAND \${CMAKE_COMMAND} -E env XDG_STATE_HOME=${scratch}/state XDG_CONFIG_HOME=${scratch}/config
-                        \"\${root}/${CMAKE_INSTALL_BINDIR}/oldtown\" --headless --seed 1 --scene ${scene}
+                        \"\${root}/${OT_BINDIR}/oldtown\" --headless --seed 1 --scene ${scene}
                         --frames ${frames} --data-dir ${scratch}/data --screenshot \"\${png}\"
                 RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

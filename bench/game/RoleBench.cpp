@@ -10,6 +10,8 @@
 #include "game/GameTypes.h"
 #include "game/data/GlobalConfig.h"
 #include "game/flow/GameLogic.h"
+#include "game/fx/CombatFeedback.h"
+#include "game/fx/HitFlash.h"
 #include "game/roles/Role.h"
 
 namespace ot {
@@ -67,6 +69,30 @@ void BM_HitWithFeedback(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HitWithFeedback)->Unit(benchmark::kMicrosecond);
+
+/// A frame of a fight's feedback once its pools are warm: five roles flash and bleed, two tracers,
+/// a shuffle and a shake, with 200 roles standing; "allocs/frame" should be 0. (The rest of a hit,
+/// its particle effect, sound and timer, is BM_HitWithFeedback's.)
+void BM_FrameWithCombatFeedback(benchmark::State& state) {
+    RoleWorld world(200);
+    CombatFeedback& fx = GameObject::Create("Feedback").AddComponent<CombatFeedback>();
+    std::size_t i = 0;
+    const auto frame = [&] {
+        for (int k = 0; k < 5; ++k) {
+            Role& role = *world.roles[i++ % world.roles.size()];
+            role.GetComponent<HitFlash>()->Flash();
+            fx.OnRoleHit(role.transform().position(), false);
+        }
+        fx.OnShot({0, 1, 0}, {0, 0, 1});
+        fx.OnShot({1, 1, 0}, {1, 0, 1});
+        fx.OnStride(world.roles[i % world.roles.size()]->transform().position(), false);
+        fx.AddShake(0.1f);
+        world.engine().Step(1, kFrame);
+    };
+    for (int warm = 0; warm < 300; ++warm) frame();  // every mark, tracer and voice used once
+    bench::MeasureAllocations(state, "allocs/frame", frame);
+}
+BENCHMARK(BM_FrameWithCombatFeedback)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ot

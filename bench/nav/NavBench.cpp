@@ -22,6 +22,7 @@
 #include "platform/nav/NavTypes.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "support/BareCrowd.h"
 
 namespace ot::bench {
 namespace {
@@ -90,94 +91,6 @@ struct NavWorld {
     }
 };
 
-// The same agents on a DetourCrowd driven directly: same mesh, parameters and avoidance, and the
-// same way of following a moving target (stretching the corridor, planning only when that fails).
-// Only its update is timed.
-struct BareCrowd {
-    dtCrowd* crowd = dtAllocCrowd();
-    dtNavMeshQuery* query = dtAllocNavMeshQuery();
-    dtQueryFilter filter;
-    int count = 0;
-    std::vector<bool> packed;
-    std::vector<dtPolyRef> path = std::vector<dtPolyRef>(nav::kMaxPathPolys);
-
-    BareCrowd(const dtNavMesh* mesh, const std::vector<Vec3>& at) {
-        count = static_cast<int>(at.size());
-        query->init(mesh, nav::kMaxSearchNodes);
-        crowd->init(count * 2, nav::kCrowdGridRadius, const_cast<dtNavMesh*>(mesh));
-        nav::ConfigureCrowdAvoidance(*crowd);
-        filter.setIncludeFlags(1);
-        *crowd->getEditableFilter(0) = filter;
-        packed.assign(at.size(), false);
-        for (const Vec3& p : at) {
-            const dtCrowdAgentParams ap = Params(false);
-            const float pos[3] = {p.x, p.y, p.z};
-            crowd->addAgent(pos, &ap);
-        }
-    }
-    // Our agents' parameters, packed or not (see NavConstants.h).
-    static dtCrowdAgentParams Params(bool isPacked) {
-        dtCrowdAgentParams ap{};
-        nav::CrowdAgentShape shape;
-        shape.acceleration = 20.0f;
-        nav::FillCrowdAgentParams(shape, isPacked, ap);
-        return ap;
-    }
-    // The same packed / unpacked switch our system makes after each update (untimed).
-    void Repack() {
-        for (int i = 0; i < count; ++i) {
-            const dtCrowdAgent* ag = crowd->getAgent(i);
-            const bool now = nav::PackedAfterUpdate(packed[static_cast<std::size_t>(i)], ag->nneis);
-            if (now == packed[static_cast<std::size_t>(i)]) continue;
-            packed[static_cast<std::size_t>(i)] = now;
-            const dtCrowdAgentParams ap = Params(now);
-            crowd->updateAgentParameters(i, &ap);
-        }
-    }
-    ~BareCrowd() {
-        dtFreeCrowd(crowd);
-        dtFreeNavMeshQuery(query);
-    }
-    void Chase(const Vec3& target) {
-        const float want[3] = {target.x, target.y, target.z};
-        const float ext[3] = {nav::kPlacementHalfExtentXZ, nav::kPlacementHalfExtentY, nav::kPlacementHalfExtentXZ};
-        dtPolyRef ref = 0;
-        float nearest[3];
-        query->findNearestPoly(want, ext, &filter, &ref, nearest);
-        if (ref == 0) return;
-        for (int i = 0; i < count; ++i) {
-            dtCrowdAgent* ag = crowd->getEditableAgent(i);
-            if (ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
-                ag->corridor.moveTargetPosition(nearest, query, &filter) && ag->corridor.getLastPoly() == ref &&
-                dtVdist2DSqr(ag->corridor.getTarget(), nearest) < 1e-6f) {
-                ag->targetRef = ref;
-                dtVcopy(ag->targetPos, ag->corridor.getTarget());
-                continue;
-            }
-            // DetourCrowd's own request queue plans 100 nodes a tick for everyone, which would
-            // leave most of these agents waiting; plan the full path here, outside the timed
-            // update, so both crowds steer agents that have their paths.
-            int n = 0;
-            const dtStatus st = query->findPath(ag->corridor.getFirstPoly(), ref, ag->npos, nearest, &filter,
-                                                path.data(), &n, nav::kMaxPathPolys);
-            if (dtStatusFailed(st) || n == 0) continue;
-            float end[3];
-            dtVcopy(end, nearest);
-            if (path[static_cast<std::size_t>(n - 1)] != ref)
-                query->closestPointOnPoly(path[static_cast<std::size_t>(n - 1)], nearest, end, nullptr);
-            ag->corridor.setCorridor(end, path.data(), n);
-            ag->boundary.reset();
-            ag->partial = path[static_cast<std::size_t>(n - 1)] != ref;
-            ag->targetRef = path[static_cast<std::size_t>(n - 1)];
-            dtVcopy(ag->targetPos, end);
-            ag->targetPathqRef = DT_PATHQ_INVALID;
-            ag->targetReplan = false;
-            ag->targetReplanTime = 0.0f;
-            ag->targetState = DT_CROWDAGENT_TARGET_VALID;
-        }
-    }
-};
-
 void BM_BakeTown(benchmark::State& state) {
     NavWorld world(0);
     NavigationSystem& nav = NavigationSystem::Get();
@@ -198,7 +111,9 @@ void BM_CrowdChase(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     NavWorld world(count);
     NavigationSystem& nav = NavigationSystem::Get();
-    BareCrowd bare(nav.detourMesh(), world.starts);
+    nav::CrowdAgentShape shape;  // as NavWorld's agents
+    shape.acceleration = 20.0f;
+    BareCrowd bare(nav.detourMesh(), world.starts, shape);
     constexpr int kWarmup = 600;  // ten seconds: everyone has a path and the chase is on
     constexpr int kMeasured = 1200;
     std::vector<double> ours;

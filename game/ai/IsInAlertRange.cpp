@@ -1,6 +1,5 @@
 #include "game/ai/IsInAlertRange.h"
 
-#include "game/ai/AiConstants.h"
 #include "game/ai/RoleQuery.h"
 #include "game/roles/Role.h"
 #include "platform/core/Log.h"
@@ -13,15 +12,11 @@ void IsInAlertRange::Reflect(TaskBuilder& t) {
         .Input("ReturnObject", &IsInAlertRange::ReturnObject);
 }
 
-void IsInAlertRange::OnAwake() {
-    found_.reserve(ai::kQueryReserve);
-}
-
 TaskStatus IsInAlertRange::OnUpdate() {
     const Role* self = gameObject().GetComponent<Role>();
     const float range = self != nullptr ? self->Property().AlertRange : 0.0f;
     if (range < 1.0f) Log::Warning("role alert range < 1");
-    if (Role* found = RoleQuery::FirstInSphere(transform().position(), range, ObjectLayerMask, TargetTypes, found_)) {
+    if (Role* found = RoleQuery::FirstInSphere(transform().position(), range, ObjectLayerMask, TargetTypes)) {
         ReturnObject.SetValue(found);
         return TaskStatus::Success;
     }

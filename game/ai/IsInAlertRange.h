@@ -1,16 +1,12 @@
 #pragma once
 // Condition: a role of the wanted camps stands within the role's fixed alert range.
 
-#include <vector>
-
 #include "game/ai/SharedRoleObject.h"
 #include "game/ai/TaskLayerMask.h"
 #include "platform/bt/Conditional.h"
 #include "platform/bt/TaskRegistry.h"
 
 namespace ot {
-
-class Collider;
 
 /// Searches a sphere of the row's AlertRange (not the dynamic one); the first collider in query
 /// order carrying a living role of TargetTypes goes to ReturnObject: Success; else it is cleared:
@@ -25,11 +21,7 @@ public:
     static void Reflect(TaskBuilder& t);
 
 protected:
-    void OnAwake() override;
     TaskStatus OnUpdate() override;
-
-private:
-    std::vector<Collider*> found_;
 };
 
 }  // namespace ot

@@ -1,6 +1,5 @@
 #include "game/ai/IsTargetInRange.h"
 
-#include "game/ai/AiConstants.h"
 #include "game/ai/RoleQuery.h"
 #include "game/roles/Role.h"
 #include "platform/core/Time.h"
@@ -16,14 +15,13 @@ void IsTargetInRange::Reflect(TaskBuilder& t) {
 }
 
 void IsTargetInRange::OnAwake() {
-    found_.reserve(ai::kQueryReserve);
     owner = gameObject().GetComponent<Role>();
     radius = owner ? owner->DynamicAlertRange : 0.0f;
     if (radius == 0.0f) radius = CheckRadius.Value();
 }
 
 TaskStatus IsTargetInRange::OnUpdate() {
-    if (Role* found = RoleQuery::FirstInSphere(transform().position(), radius, ObjectLayerMask, TargetTypes, found_)) {
+    if (Role* found = RoleQuery::FirstInSphere(transform().position(), radius, ObjectLayerMask, TargetTypes)) {
         ReturnObject.SetValue(found);
         return TaskStatus::Success;
     }

@@ -2,16 +2,12 @@
 // Condition: a role of the wanted camps stands within the role's alert circle, which grows while
 // the search finds nobody.
 
-#include <vector>
-
 #include "game/ai/SharedRoleObject.h"
 #include "game/ai/TaskLayerMask.h"
 #include "platform/bt/Conditional.h"
 #include "platform/bt/TaskRegistry.h"
 
 namespace ot {
-
-class Collider;
 
 /// The radius is the role's DynamicAlertRange (CheckRadius when that is exactly 0). The first
 /// collider of the sphere query (query order, not distance) carrying a living role of TargetTypes
@@ -34,9 +30,6 @@ public:
 protected:
     void OnAwake() override;
     TaskStatus OnUpdate() override;
-
-private:
-    std::vector<Collider*> found_;
 };
 
 }  // namespace ot

@@ -1,6 +1,7 @@
 #include "game/ai/SaveRoleTrigger.h"
 
 #include "game/data/LevelProgress.h"
+#include "game/data/RunStats.h"
 #include "game/roles/Role.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
@@ -26,6 +27,7 @@ void SaveRoleTrigger::OnTriggerEnter(Collider& other) {
             r->SetActive(true);
             r->Camp = ECampType::Member;
             if (LevelProgress* levels = LevelProgress::Current()) levels->AddSaveSurviver(1);
+            if (RunStats* stats = RunStats::Find()) stats->OnSurvivorRescued();
         }
     }
     for (const Ref<GameObject>& o : otherObjs) {

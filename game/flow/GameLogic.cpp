@@ -6,6 +6,7 @@
 
 #include "game/ai/MemberManager.h"
 #include "game/data/GlobalConfig.h"
+#include "game/data/RunStats.h"
 #include "game/flow/EndlessMode.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelManager.h"
@@ -63,6 +64,7 @@ void GameLogic::Awake() {
 }
 
 void GameLogic::Start() {
+    if (RunStats* stats = RunStats::Find()) stats->OnGameStarted();
     InitPlayer();
     InvokeRepeating("LiveTimeCounter", 0.0f, kClockPeriod, [this] { LiveTimeCounter(); });
 }
@@ -111,6 +113,7 @@ ScoreRecord GameLogic::ScoreOfGame() const {
 }
 
 void GameLogic::OnPlayerDead() {
+    if (RunStats* stats = RunStats::Find()) stats->OnClockAtDeath(gamePassTime);
     survivedSeconds = gamePassTime;
     winGolds = CalcGoldFormLiveTime();
     CancelInvoke("LiveTimeCounter");
@@ -155,6 +158,7 @@ void GameLogic::ClearLiveTimeAni() {
 }
 
 void GameLogic::ShowGameOverMsgBox() {
+    if (RunStats* stats = RunStats::Find()) stats->OnGameOver();
     MsgParam param;
     param.Title = "游戏结束";
     param.Content = TrFormat("生存时间奖励 [{0}]金币", winGolds);

@@ -7,6 +7,7 @@
 
 #include "game/ai/SubtitleManager.h"
 #include "game/data/GlobalConfig.h"
+#include "game/data/RunStats.h"
 #include "game/flow/GameLogic.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/TimeFreeze.h"
@@ -125,6 +126,7 @@ void LevelManager::NextLevel() {
     auto it = levelDataDict.find(next);
     if (it == levelDataDict.end() || !it->second) return;
     old->ExitLevel();
+    if (RunStats* stats = RunStats::Find()) stats->OnLevelPassed(old->Index);
     curLevelData = it->second;
     curLevelData->EnterLevel();
     Log::Info("cur level index ", next);

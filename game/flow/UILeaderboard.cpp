@@ -27,7 +27,10 @@ std::string UILeaderboard::Lines(std::string_view mode) {
     int rank = 0;
     for (const ScoreRecord& r : ScoreBook::Best(mode)) {
         if (!out.empty()) out += "\n";
-        const std::string time = Tools::GetTimeFormat(r.seconds);
+        // Runs of an hour or more keep their hours (the HUD's clock format drops them).
+        const std::string time = r.seconds >= 3600
+                                     ? std::to_string(r.seconds / 3600) + ":" + Tools::GetTimeFormat(r.seconds % 3600)
+                                     : Tools::GetTimeFormat(r.seconds);
         out += endless ? TrFormat("{0}.  {1}  击杀 {2}  第{3}波", ++rank, time, r.kills, r.reached)
                        : TrFormat("{0}.  {1}  击杀 {2}  第{3}关", ++rank, time, r.kills, r.reached);
     }

@@ -22,7 +22,8 @@ public:
 
     void Show();
     void Close();
-    /// The lines of a mode: "1.  02:05  击杀 34  第3关" (the endless mode: "第7波"), or "暂无记录".
+    /// The lines of a mode: "1.  02:05  击杀 34  第3关" (the endless mode: "第7波"; an hour or more
+    /// "1:02:05"), or "暂无记录".
     static std::string Lines(std::string_view mode);
 
     static void Reflect(TypeBuilder<UILeaderboard>& t);

@@ -3,6 +3,7 @@
 
 #include "game/data/PlayerData.h"
 #include "game/data/PropCfg.h"
+#include "game/data/RunStats.h"
 #include "game/props/BasePropData.h"
 #include "game/props/Combatant.h"
 #include "game/props/PropManager.h"
@@ -65,6 +66,7 @@ float BaseProp::GetCooldownPrecent() const {
 void BaseProp::ReportCount() {
     if (Combatant* owner = Owner(); owner != nullptr && owner->CountsPropUses()) {
         Count = SaturatingAdd(Count, -1);
+        if (RunStats* stats = RunStats::Find(); stats != nullptr && Cfg != nullptr) stats->OnPropUsed(Cfg->PropType);
         owner->UpdatePropCount(*this);
     }
 }

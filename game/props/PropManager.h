@@ -30,6 +30,8 @@ public:
     void AddProp(BaseProp& prop);
     void RemoveProp(std::int32_t entityId);
     std::size_t floorPropCount() const { return propDict_.size(); }
+    /// The props lying in the level, by entity id.
+    const std::map<std::int32_t, Ref<BaseProp>>& floorProps() const { return propDict_; }
 
     static void Reflect(TypeBuilder<PropManager>& t);
 

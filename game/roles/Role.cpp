@@ -6,6 +6,7 @@
 #include "game/data/GameContext.h"
 #include "game/data/GlobalConfig.h"
 #include "game/data/LevelProgress.h"
+#include "game/data/RunStats.h"
 #include "game/fx/CombatFeedback.h"
 #include "game/fx/Footsteps.h"
 #include "game/fx/HitFlash.h"
@@ -17,6 +18,7 @@
 #include "game/props/RolePropComponent.h"
 #include "game/roles/AnimationState.h"
 #include "game/roles/Player.h"
+#include "game/roles/RoleGrid.h"
 #include "game/sound/SoundManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/bt/BehaviorTreeRunner.h"
@@ -37,7 +39,17 @@ constexpr float kRestSpeed = 0.01f;                   // below this a thrown bod
 }  // namespace
 
 Role::Role() = default;
-Role::~Role() = default;
+Role::~Role() {
+    if (RoleGrid* grid = RoleGrid::TryGet()) grid->Remove(*this);
+}
+
+void Role::Awake() {
+    RoleGrid::Get().Add(*this);
+}
+
+void Role::OnDestroy() {
+    if (RoleGrid* grid = RoleGrid::TryGet()) grid->Remove(*this);
+}
 
 void Role::Reflect(TypeBuilder<Role>& t) {
     t.Field("RoleID", &Role::RoleID).Field("Camp", &Role::Camp);
@@ -185,18 +197,7 @@ std::vector<Role*> Role::GetRangeRoles(float radius) const {
 }
 
 Role* Role::GetNearestRole(float radius) const {
-    const Vec3 here = transform().position();
-    Role* best = nullptr;
-    float bestDist = 0.0f;
-    for (Role* r : GetRangeRoles(radius)) {
-        if (r == this) continue;
-        const float d = glm::distance(here, r->transform().position());
-        if (best == nullptr || d < bestDist) {
-            best = r;
-            bestDist = d;
-        }
-    }
-    return best;
+    return RoleGrid::Get().NearestInSphere(transform().position(), radius, GameContext::RoleLayerMask, this);
 }
 
 Combatant* Role::AttackTarget() const {
@@ -323,10 +324,15 @@ void Role::DeadEvent(Role* attacker) {
             game->OnEnemyKilled(gold);
             if (CombatFeedback* fx = CombatFeedback::Instance()) fx->OnGoldPaid(transform().position(), gold);
             if (LevelProgress* levels = LevelProgress::Current()) levels->AddKillCount(1);
+            if (RunStats* stats = RunStats::Find()) stats->OnKill(property_.RoleType);
         }
         if (PropManager* pm = game->PropMng()) pm->DropProp(property_.RoleType, transform().position());
     }
-    if (Camp == ECampType::Player && dynamic_cast<Player*>(this) != nullptr && game != nullptr) game->OnPlayerDead();
+    if (Camp == ECampType::Player && dynamic_cast<Player*>(this) != nullptr && game != nullptr) {
+        if (RunStats* stats = RunStats::Find())
+            stats->OnPlayerKilled(attacker != nullptr ? attacker->Property().RoleType : 0);
+        game->OnPlayerDead();
+    }
 }
 
 }  // namespace ot

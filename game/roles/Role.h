@@ -9,6 +9,7 @@
 #include "game/props/Combatant.h"
 #include "game/roles/ECampType.h"
 #include "game/roles/RoleAction.h"
+#include "game/roles/RoleCamp.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 
@@ -39,7 +40,7 @@ public:
 
     // --- state ---
     std::int32_t RoleID = 0;
-    ECampType Camp = ECampType::Unset;
+    RoleCamp Camp = ECampType::Unset;
     std::unique_ptr<RoleAction> Action;
     Ref<Role> attackTarget;
     bool UnderAttackSign = false;
@@ -98,7 +99,9 @@ public:
     static constexpr float kUnderAttackSeconds = 3.0f;
 
 protected:
+    void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     virtual void BeBombedEffectEnd();
     virtual void DeadEvent(Role* attacker);
     BaseProp* GetColliderProp(Collider& col) const;
@@ -108,8 +111,11 @@ private:
     void CheckBeBombedEffectEnd();
     void AssignRoleId();
 
+    friend class RoleGrid;
+
     RoleCfg property_;
     bool isDead_ = false;
+    std::int32_t gridEntry_ = -1;  // its place in the role grid, -1 when not in it
 };
 
 }  // namespace ot

@@ -8,10 +8,6 @@ namespace ot {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const {
-    return gameObject_->transform();
-}
-
 std::string_view Component::typeName() const {
     if (const SceneFormat* format = SceneFormat::Installed()) return format->TypeName(typeid(*this));
     return "?";

@@ -18,7 +18,7 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
 
     template <class T>
     T* GetComponent() const;
@@ -40,6 +40,7 @@ private:
     friend class Engine;
     friend class Behaviour;
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // its object's, kept here so reaching it costs no call
     bool destroying_ = false;
 };
 

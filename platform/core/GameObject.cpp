@@ -10,13 +10,27 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
     auto t = std::make_unique<Transform>();
     t->gameObject_ = this;
     transform_ = t.get();
+    t->transform_ = transform_;
     components_.push_back(std::move(t));
 }
 
 GameObject::~GameObject() {
     // Components go in reverse order of addition; the Transform (first) goes last.
-    while (components_.size() > 1) components_.pop_back();
+    while (components_.size() > 1) {
+        ForgetLookups();
+        components_.pop_back();
+    }
+    ForgetLookups();
     components_.clear();
+}
+
+void GameObject::Remember(const void* type, void* found) const {
+    lookups_[nextLookup_] = {type, found};
+    nextLookup_ = (nextLookup_ + 1) % kRememberedLookups;
+}
+
+void GameObject::ForgetLookups() const {
+    lookups_.fill({});
 }
 
 GameObject& GameObject::Create(std::string name, Transform* parent) {
@@ -42,6 +56,7 @@ void GameObject::SetLayer(int layer) {
         return;
     }
     layer_ = layer;
+    ++layerChanges_;
 }
 
 void GameObject::SetActive(bool active) {
@@ -77,8 +92,10 @@ void GameObject::WakeComponent(Component& c) {
 
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
+    component->transform_ = transform_;
     Component& ref = *component;
     components_.push_back(std::move(component));
+    ForgetLookups();
     if (activeInHierarchy_ && !isTemplate() && Engine::TryGet() != nullptr) WakeComponent(ref);
     return ref;
 }

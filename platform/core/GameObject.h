@@ -1,6 +1,9 @@
 #pragma once
 // A named thing in a scene: a Transform plus components, with a tag, a layer and an active flag.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +38,9 @@ public:
     int layer() const { return layer_; }
     /// Layers are 0..31; anything else is logged and ignored.
     void SetLayer(int layer);
+    /// Increases whenever any object's layer is set, so systems that copy layers (physics) can
+    /// skip looking when none was.
+    static std::uint64_t layerChanges() { return layerChanges_; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -56,12 +62,20 @@ public:
     /// Adds a component of a registered type by name; null (and logged) for an unknown name.
     Component* AddComponent(std::string_view typeName);
 
+    /// The first component of type T (or derived from it), or null. The answer is remembered per
+    /// type until a component is added, so asking every tick costs no cast.
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        const void* key = &kComponentTypeKey<T>;
+        for (const ComponentLookup& l : lookups_) {
+            if (l.type == key) return static_cast<T*>(l.found);
         }
-        return nullptr;
+        T* found = nullptr;
+        for (const auto& c : components_) {
+            if ((found = dynamic_cast<T*>(c.get())) != nullptr) break;
+        }
+        Remember(key, found);
+        return found;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
@@ -110,6 +124,18 @@ private:
     friend class Scene;
     friend class Engine;
     friend class Transform;
+
+    // One remembered GetComponent answer; `type` is the address of kComponentTypeKey<T>.
+    struct ComponentLookup {
+        const void* type = nullptr;
+        void* found = nullptr;
+    };
+    template <class T>
+    static constexpr char kComponentTypeKey = 0;
+    static constexpr std::size_t kRememberedLookups = 8;
+
+    void Remember(const void* type, void* found) const;
+    void ForgetLookups() const;
     friend void DontDestroyOnLoad(GameObject& object);
     explicit GameObject(std::string name);
 
@@ -127,6 +153,9 @@ private:
     std::size_t sceneIndex_ = 0;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::array<ComponentLookup, kRememberedLookups> lookups_{};
+    mutable std::size_t nextLookup_ = 0;
+    static inline std::uint64_t layerChanges_ = 0;
 };
 
 template <class T>

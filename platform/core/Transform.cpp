@@ -9,6 +9,12 @@
 namespace ot {
 
 Transform::~Transform() {
+    for (int id = 0; id < kMaxWatchers && listed_ != 0; ++id) {
+        if ((listed_ & (1u << id)) == 0 || watchLists_[id] == nullptr) continue;
+        std::vector<Transform*>& list = *watchLists_[id];
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    listed_ = 0;
     // Objects are freed children first, so only the link to the parent (or the scene) is left.
     if (parent_ != nullptr) {
         auto& siblings = parent_->children_;
@@ -18,9 +24,47 @@ Transform::~Transform() {
     for (Transform* c : children_) c->parent_ = nullptr;
 }
 
+int Transform::AddWatcher(std::vector<Transform*>& moved) {
+    for (int id = 0; id < kMaxWatchers; ++id) {
+        if (watchLists_[id] != nullptr) continue;
+        watchLists_[id] = &moved;
+        moved.clear();
+        return id;
+    }
+    return -1;
+}
+
+void Transform::RemoveWatcher(int id) {
+    if (id < 0 || id >= kMaxWatchers || watchLists_[id] == nullptr) return;
+    ClearMoved(id);
+    watchLists_[id] = nullptr;
+}
+
+void Transform::ClearMoved(int id) {
+    if (id < 0 || id >= kMaxWatchers || watchLists_[id] == nullptr) return;
+    const auto bit = static_cast<std::uint8_t>(1u << id);
+    for (Transform* t : *watchLists_[id]) t->listed_ &= static_cast<std::uint8_t>(~bit);
+    watchLists_[id]->clear();
+}
+
+void Transform::Watch(int id) {
+    if (id < 0 || id >= kMaxWatchers) return;
+    watchers_ |= static_cast<std::uint8_t>(1u << id);
+}
+
+void Transform::NoteMoved() {
+    const auto fresh = static_cast<std::uint8_t>(watchers_ & ~listed_);
+    for (int id = 0; id < kMaxWatchers; ++id) {
+        if ((fresh & (1u << id)) == 0 || watchLists_[id] == nullptr) continue;
+        watchLists_[id]->push_back(this);
+        listed_ |= static_cast<std::uint8_t>(1u << id);
+    }
+}
+
 void Transform::MarkDirty() {
     ++worldVersion_;
     ++changeCount_;
+    if ((watchers_ & ~listed_) != 0) NoteMoved();
     if (dirty_) {
         // Descendants were marked when this one was; still bump their versions for watchers.
         for (Transform* c : children_) c->MarkDirty();

@@ -75,10 +75,22 @@ public:
     /// poses (physics) can skip their scan when nothing moved.
     static std::uint64_t changeCount() { return changeCount_; }
 
+    /// Systems that mirror world poses (physics) learn which transforms changed without walking
+    /// them all: AddWatcher registers a list and returns its id (-1 when all kMaxWatchers are in
+    /// use); a transform it Watches is appended to that list at its first change (own or an
+    /// ancestor's) after the last ClearMoved. A transform freed while listed leaves the list.
+    static constexpr int kMaxWatchers = 8;
+    static int AddWatcher(std::vector<Transform*>& moved);
+    static void RemoveWatcher(int id);
+    /// Empties the watcher's list and lets each transform in it be listed again.
+    static void ClearMoved(int id);
+    void Watch(int id);
+
 private:
     friend class GameObject;
     friend class Scene;
     void MarkDirty();
+    void NoteMoved();
     void UpdateWorld() const;
     void AttachTo(Transform* newParent, int index);
 
@@ -93,7 +105,10 @@ private:
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Vec3 worldScale_{1.0f};
     std::uint32_t worldVersion_ = 1;
+    std::uint8_t watchers_ = 0;  // bit per watcher id
+    std::uint8_t listed_ = 0;    // watchers whose list holds it now
     static inline std::uint64_t changeCount_ = 0;
+    static inline std::vector<Transform*>* watchLists_[kMaxWatchers] = {};
 };
 
 }  // namespace ot

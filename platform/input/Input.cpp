@@ -22,6 +22,7 @@ struct InputState {
     std::array<float, static_cast<std::size_t>(GamepadAxis::Count)> axes{};
     int padCount = 0;
     std::vector<GamepadEvent> padEvents;
+    InputObserver* observer = nullptr;
 };
 
 InputState& State() {
@@ -99,6 +100,7 @@ void Input::AddWheel(int steps) {
     InputState& s = State();
     // Clamped: a tampered replay's huge step counts must not overflow the sum.
     s.wheel = std::clamp(s.wheel + std::clamp(steps, -1000, 1000), -1000, 1000);
+    if (s.observer != nullptr) s.observer->OnWheel(std::clamp(steps, -1000, 1000));
 }
 
 void Input::SetGamepadButton(GamepadButton button, bool isDown) {
@@ -108,19 +110,23 @@ void Input::SetGamepadButton(GamepadButton button, bool isDown) {
     if (s.padHeld[i] == isDown) return;
     s.padHeld[i] = isDown;
     (isDown ? s.padDown : s.padUp)[i] = true;
+    if (s.observer != nullptr) s.observer->OnGamepadButton(button, isDown);
 }
 
 void Input::SetGamepadAxis(GamepadAxis axis, float value) {
     const auto i = static_cast<std::size_t>(axis);
     if (i >= State().axes.size() || !std::isfinite(value)) return;
     const bool trigger = axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;
-    State().axes[i] = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+    InputState& s = State();
+    s.axes[i] = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+    if (s.observer != nullptr) s.observer->OnGamepadAxis(axis, s.axes[i]);
 }
 
 void Input::PushGamepadEvent(const GamepadEvent& event, int count) {
     InputState& s = State();
     s.padEvents.push_back(event);
     s.padCount = std::max(count, 0);
+    if (s.observer != nullptr) s.observer->OnGamepadEvent(event, s.padCount);
     if (s.padCount > 0) return;
     for (std::size_t b = 0; b < s.padHeld.size(); ++b) SetGamepadButton(static_cast<GamepadButton>(b), false);
     s.axes.fill(0.0f);
@@ -132,20 +138,30 @@ void Input::SetKey(KeyCode key, bool isDown) {
     if (i == 0 || s.held[i] == isDown) return;
     s.held[i] = isDown;
     (isDown ? s.down : s.up)[i] = true;
+    if (s.observer != nullptr) s.observer->OnKey(key, isDown);
 }
 
 void Input::PushPointer(const PointerEvent& event) {
     InputState& s = State();
     s.pointers.push_back(event);
     if (event.id == 0) s.mouse = event.position;
+    if (s.observer != nullptr) s.observer->OnPointer(event);
 }
 
 void Input::SetMousePosition(const Vec2& position) {
-    State().mouse = position;
+    InputState& s = State();
+    s.mouse = position;
+    if (s.observer != nullptr) s.observer->OnMouseMoved(position);
 }
 
 void Input::SetFocus(bool focused) {
-    State().focus = focused;
+    InputState& s = State();
+    s.focus = focused;
+    if (s.observer != nullptr) s.observer->OnFocus(focused);
+}
+
+void Input::SetObserver(InputObserver* observer) {
+    State().observer = observer;
 }
 
 void Input::Reset() {

@@ -114,6 +114,23 @@ struct PointerEvent {
     mutable bool consumed = false;
 };
 
+/// Sees every input event as it is fed, whoever feeds it (a device backend, scripted input, a
+/// bot): the recorder of a run listens here.
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    /// A key changed state (a press of a key already held is not an event).
+    virtual void OnKey(KeyCode key, bool down) = 0;
+    virtual void OnPointer(const PointerEvent& event) = 0;
+    virtual void OnMouseMoved(const Vec2& position) = 0;
+    virtual void OnFocus(bool focused) = 0;
+    virtual void OnWheel(int steps) = 0;
+    /// A controller button changed state (a press of a button already held is not an event).
+    virtual void OnGamepadButton(GamepadButton button, bool down) = 0;
+    virtual void OnGamepadAxis(GamepadAxis axis, float value) = 0;
+    virtual void OnGamepadEvent(const GamepadEvent& event, int count) = 0;
+};
+
 /// Static view of this frame's input.
 class Input {
 public:
@@ -157,6 +174,8 @@ public:
     static void PushGamepadEvent(const GamepadEvent& event, int count);
     /// Releases every key and forgets every event (a new engine, a test).
     static void Reset();
+    /// The one observer told of every event fed from now on (null: none). The caller keeps it alive.
+    static void SetObserver(InputObserver* observer);
 };
 
 }  // namespace ot

@@ -25,9 +25,13 @@ PhysicsWorld::Impl::Impl() {
     // not drift away afterwards.
     info.m_splitImpulse = 1;
     info.m_splitImpulsePenetrationThreshold = 0.0f;
+    watchId = Transform::AddWatcher(moved);
+    staticWatchId = Transform::AddWatcher(staticMoved);
 }
 
 PhysicsWorld::Impl::~Impl() {
+    Transform::RemoveWatcher(watchId);
+    Transform::RemoveWatcher(staticWatchId);
     for (auto& c : colliders) {
         if (c->collider != nullptr) c->collider->proxy_ = nullptr;
         if (c->object != nullptr && c->built) world.removeCollisionObject(c->object.get());
@@ -72,6 +76,8 @@ void PhysicsWorld::Register(Collider& collider) {
     proxy->slot = impl_->colliders.size();
     collider.proxy_ = proxy.get();
     impl_->byId[proxy->id] = proxy.get();
+    collider.transform().Watch(impl_->watchId);
+    impl_->collidersByTransform.emplace(&collider.transform(), proxy.get());
     impl_->colliders.push_back(std::move(proxy));
     impl_->structureDirty = true;
 }
@@ -81,6 +87,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     if (c == nullptr) return;
     impl_->Detach(*c);
     impl_->byId.erase(c->id);
+    impl_->Forget(impl_->collidersByTransform, &collider.transform(), c);
     collider.proxy_ = nullptr;
     RemoveSlot(impl_->colliders, c->slot);
 }
@@ -97,6 +104,8 @@ void PhysicsWorld::Register(Rigidbody& body) {
     proxy->id = impl_->nextId++;
     proxy->slot = impl_->bodies.size();
     body.proxy_ = proxy.get();
+    body.transform().Watch(impl_->watchId);
+    impl_->bodiesByTransform.emplace(&body.transform(), proxy.get());
     impl_->bodies.push_back(std::move(proxy));
     impl_->structureDirty = true;
     // Colliders below it may now belong to it.
@@ -119,6 +128,7 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
             impl_->MarkCollider(*c);
         }
     }
+    impl_->Forget(impl_->bodiesByTransform, &body.transform(), b);
     body.proxy_ = nullptr;
     RemoveSlot(impl_->bodies, b->slot);
 }

@@ -102,6 +102,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderProxy& c) {
     }
     BuildStandalone(c, nullptr);
     c.staticSolid = !c.trigger;
+    if (c.staticSolid) c.collider->transform().Watch(staticWatchId);
     if (c.staticSolid) Journal(c.world.bounds(), c.layer);
     WakeBodiesNear(c.world.bounds());
 }
@@ -263,69 +264,113 @@ void PhysicsWorld::Impl::BuildPending() {
     structureDirty = false;
 }
 
-void PhysicsWorld::Impl::PullTransforms() {
-    for (auto& bp : bodies) {
-        BodyProxy& b = *bp;
-        if (!b.built) continue;
-        const Transform& t = b.body->transform();
-        if (t.worldVersion() == b.seenVersion) continue;
-        b.seenVersion = t.worldVersion();
-        const btTransform frame = BodyFrame(b);
-        if (SamePose(frame, b.rb->getWorldTransform())) continue;
-        b.rb->setWorldTransform(frame);
-        // A kinematic body keeps the pose of the last step as its start, so the step gives it
-        // the velocity of the move and it sweeps dynamic bodies along. A jump too far for one
-        // step, any move of a dynamic body, and the moves of a body a navigation agent drives
-        // are teleports: an agent nudges what it walks into instead of sending it sliding.
-        const bool sweeps = b.kinematic && !b.body->isDrivenByTransform() &&
-                            (frame.getOrigin() - b.stepOrigin).length() <= KinematicReach();
-        if (!sweeps) b.rb->setInterpolationWorldTransform(frame);
-        if (!b.kinematic) b.rb->activate(true);
-        world.updateSingleAabb(b.rb.get());
-        b.moved = true;
+void PhysicsWorld::Impl::PullBody(BodyProxy& b) {
+    if (!b.built) return;
+    const Transform& t = b.body->transform();
+    if (t.worldVersion() == b.seenVersion) return;
+    b.seenVersion = t.worldVersion();
+    const btTransform frame = BodyFrame(b);
+    if (SamePose(frame, b.rb->getWorldTransform())) return;
+    b.rb->setWorldTransform(frame);
+    // A kinematic body keeps the pose of the last step as its start, so the step gives it
+    // the velocity of the move and it sweeps dynamic bodies along. A jump too far for one
+    // step, any move of a dynamic body, and the moves of a body a navigation agent drives
+    // are teleports: an agent nudges what it walks into instead of sending it sliding.
+    const bool sweeps = b.kinematic && !b.body->isDrivenByTransform() &&
+                        (frame.getOrigin() - b.stepOrigin).length() <= KinematicReach();
+    if (!sweeps) b.rb->setInterpolationWorldTransform(frame);
+    if (!b.kinematic) b.rb->activate(true);
+    world.updateSingleAabb(b.rb.get());
+    b.moved = true;
+}
+
+void PhysicsWorld::Impl::PullCollider(ColliderProxy& c) {
+    if (c.dirty) return;
+    const Transform& t = c.collider->transform();
+    if (c.collider->gameObject().layer() != c.layer) {
+        MarkCollider(c);
+        return;
     }
-    for (auto& cp : colliders) {
-        ColliderProxy& c = *cp;
-        if (c.dirty) continue;
-        const Transform& t = c.collider->transform();
-        if (c.collider->gameObject().layer() != c.layer) {
-            MarkCollider(c);
-            continue;
+    if (t.worldVersion() == c.seenVersion) return;
+    if (t.parent() != c.seenParent || t.lossyScale() != c.seenScale || LiveBodyOf(*c.collider) != c.body) {
+        MarkCollider(c);
+        return;
+    }
+    const Bounds before = c.world.bounds();
+    c.world = c.collider->worldShape();
+    c.seenVersion = t.worldVersion();
+    if (c.object != nullptr && c.built) {
+        c.object->setWorldTransform(Pose(c.world.center, c.world.rotation));
+        world.updateSingleAabb(c.object.get());
+        if (c.staticSolid) {
+            Journal(before, c.layer);
+            Journal(c.world.bounds(), c.layer);
+            WakeBodiesNear(c.world.bounds());
         }
-        if (t.worldVersion() == c.seenVersion) continue;
-        if (t.parent() != c.seenParent || t.lossyScale() != c.seenScale || LiveBodyOf(*c.collider) != c.body) {
-            MarkCollider(c);
-            continue;
+    } else if (c.body != nullptr && c.body->built && c.body->compound != nullptr && &t != &c.body->body->transform()) {
+        // A child collider moved within its body.
+        const auto& kids = c.body->solids;
+        const auto it = std::find(kids.begin(), kids.end(), &c);
+        if (it != kids.end()) {
+            const btTransform local = BodyFrame(*c.body).inverse() * Pose(c.world.center, c.world.rotation);
+            c.body->compound->updateChildTransform(static_cast<int>(it - kids.begin()), local);
+            world.updateSingleAabb(c.body->rb.get());
         }
-        const Bounds before = c.world.bounds();
-        c.world = c.collider->worldShape();
-        c.seenVersion = t.worldVersion();
-        if (c.object != nullptr && c.built) {
-            c.object->setWorldTransform(Pose(c.world.center, c.world.rotation));
-            world.updateSingleAabb(c.object.get());
-            if (c.staticSolid) {
-                Journal(before, c.layer);
-                Journal(c.world.bounds(), c.layer);
-                WakeBodiesNear(c.world.bounds());
+    }
+}
+
+void PhysicsWorld::Impl::PullTransforms() {
+    for (auto& b : bodies) PullBody(*b);
+    for (auto& c : colliders) PullCollider(*c);
+    Transform::ClearMoved(watchId);
+    Transform::ClearMoved(staticWatchId);
+}
+
+void PhysicsWorld::Impl::PullMoved() {
+    movedBodies.clear();
+    movedColliders.clear();
+    for (const Transform* t : moved) {
+        for (auto [it, end] = bodiesByTransform.equal_range(t); it != end; ++it) {
+            if (!it->second->pulled) {
+                it->second->pulled = true;
+                movedBodies.push_back(it->second);
             }
-        } else if (c.body != nullptr && c.body->built && c.body->compound != nullptr &&
-                   &t != &c.body->body->transform()) {
-            // A child collider moved within its body.
-            const auto& kids = c.body->solids;
-            const auto it = std::find(kids.begin(), kids.end(), &c);
-            if (it != kids.end()) {
-                const btTransform local = BodyFrame(*c.body).inverse() * Pose(c.world.center, c.world.rotation);
-                c.body->compound->updateChildTransform(static_cast<int>(it - kids.begin()), local);
-                world.updateSingleAabb(c.body->rb.get());
+        }
+        for (auto [it, end] = collidersByTransform.equal_range(t); it != end; ++it) {
+            if (!it->second->pulled) {
+                it->second->pulled = true;
+                movedColliders.push_back(it->second);
             }
         }
+    }
+    Transform::ClearMoved(watchId);
+    Transform::ClearMoved(staticWatchId);
+    // In the order of the full walk, so Bullet sees the same updates in the same order.
+    std::sort(movedBodies.begin(), movedBodies.end(),
+              [](const BodyProxy* a, const BodyProxy* b) { return a->slot < b->slot; });
+    std::sort(movedColliders.begin(), movedColliders.end(),
+              [](const ColliderProxy* a, const ColliderProxy* b) { return a->slot < b->slot; });
+    for (BodyProxy* b : movedBodies) {
+        b->pulled = false;
+        PullBody(*b);
+    }
+    for (ColliderProxy* c : movedColliders) {
+        c->pulled = false;
+        PullCollider(*c);
     }
 }
 
 void PhysicsWorld::Impl::Sync() {
     if (structureDirty) BuildPending();
     if (Transform::changeCount() != seenChanges) {
-        PullTransforms();
+        // Only the watched transforms that changed, unless a layer was set somewhere (layers are
+        // no transform's business) or there was no watcher slot to be had.
+        if (watchId < 0 || GameObject::layerChanges() != seenLayerChanges) {
+            seenLayerChanges = GameObject::layerChanges();
+            PullTransforms();
+        } else {
+            PullMoved();
+        }
         if (structureDirty) BuildPending();
         seenChanges = Transform::changeCount();
     }

@@ -12,6 +12,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Bounds.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsConstants.h"
@@ -109,6 +110,18 @@ struct PhysicsWorld::Impl {
     std::uint32_t watchMask = 0;
     std::vector<Bounds> changes;
 
+    // The transforms of registered colliders and bodies that changed since the last pull.
+    std::vector<Transform*> moved;
+    int watchId = -1;
+    // The transforms of static solids that changed: the navigation bake's business.
+    std::vector<Transform*> staticMoved;
+    int staticWatchId = -1;
+    std::uint64_t seenLayerChanges = std::numeric_limits<std::uint64_t>::max();
+    std::unordered_multimap<const Transform*, BodyProxy*> bodiesByTransform;
+    std::unordered_multimap<const Transform*, ColliderProxy*> collidersByTransform;
+    std::vector<BodyProxy*> movedBodies;
+    std::vector<ColliderProxy*> movedColliders;
+
     Impl();
     ~Impl();
     static ProjectSettings& Settings() { return Engine::Get().settings(); }
@@ -135,7 +148,20 @@ struct PhysicsWorld::Impl {
     void BuildPending();
 
     // --- carrying transform moves in --------------------------------------------------------
+    template <class Proxy>
+    static void Forget(std::unordered_multimap<const Transform*, Proxy*>& map, const Transform* t, Proxy* p) {
+        for (auto [it, end] = map.equal_range(t); it != end; ++it) {
+            if (it->second == p) {
+                map.erase(it);
+                return;
+            }
+        }
+    }
+    void PullBody(BodyProxy& b);
+    void PullCollider(ColliderProxy& c);
+    /// Every body and collider (after a layer change); PullMoved only those whose transforms changed.
     void PullTransforms();
+    void PullMoved();
     void Sync();
 
     // --- the step ---------------------------------------------------------------------------

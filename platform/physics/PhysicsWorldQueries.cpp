@@ -146,7 +146,13 @@ void PhysicsWorld::WatchStaticGeometry(std::uint32_t layerMask) {
 }
 
 bool PhysicsWorld::TakeStaticChanges(std::vector<Bounds>& out) {
-    impl_->Sync();
+    // Static solids change only through the structure, a move of their own transforms or a layer;
+    // when none of those happened there is nothing to journal and no need to bring the rest in.
+    Impl& s = *impl_;
+    if (s.structureDirty || !s.staticMoved.empty() || s.staticWatchId < 0 ||
+        GameObject::layerChanges() != s.seenLayerChanges) {
+        s.Sync();
+    }
     if (impl_->changes.empty()) return false;
     out.insert(out.end(), impl_->changes.begin(), impl_->changes.end());
     impl_->changes.clear();

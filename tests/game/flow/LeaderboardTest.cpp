@@ -28,7 +28,8 @@ protected:
 };
 
 TEST_F(LeaderboardTest, the_panel_lists_the_best_ten_of_each_mode_by_time_then_kills) {
-    for (int i = 0; i < 12; ++i) Played("endless", 60 + i, 0, i + 1);
+    for (int i = 0; i < 11; ++i) Played("endless", 60 + i, 0, i + 1);
+    Played("endless", 7205, 900, 40);
     Played("story", 95, 3, 2);
     Played("story", 95, 8, 2);
     Played("story", 30, 50, 1);
@@ -38,7 +39,7 @@ TEST_F(LeaderboardTest, the_panel_lists_the_best_ten_of_each_mode_by_time_then_k
     ASSERT_TRUE(Part<UILeaderboard>("Canvas/Leaderboard").gameObject().activeSelf());
     EXPECT_EQ(Lines("Story"), "1.  01:35  击杀 8  第2关\n2.  01:35  击杀 3  第2关\n3.  00:30  击杀 50  第1关");
     const std::string endless = Lines("Endless");
-    EXPECT_EQ(endless.substr(0, endless.find('\n')), "1.  01:11  击杀 0  第12波");
+    EXPECT_EQ(endless.substr(0, endless.find('\n')), "1.  2:00:05  击杀 900  第40波") << "hours are kept";
     EXPECT_EQ(std::count(endless.begin(), endless.end(), '\n'), 9) << "ten lines";
     Tap("Canvas/Leaderboard/Panel/CloseBtn");
     EXPECT_FALSE(Part<UILeaderboard>("Canvas/Leaderboard").gameObject().activeSelf());

@@ -1,6 +1,8 @@
 // Local and world poses, the hierarchy and look-ups.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/EngineTest.h"
 
 namespace ot::test {
@@ -85,6 +87,35 @@ TEST_F(TransformTest, world_version_bumps_for_descendants_when_an_ancestor_moves
     p.SetPosition({1, 2, 3});
     EXPECT_GT(c.worldVersion(), v);
     ExpectNear(c.position(), {1, 2, 3});
+}
+
+TEST_F(TransformTest, a_watched_transform_joins_its_watchers_list_once_per_clear_and_leaves_it_when_freed) {
+    std::vector<Transform*> moved;
+    const int id = Transform::AddWatcher(moved);
+    ASSERT_GE(id, 0);
+    Transform& p = Make("p").transform();
+    Transform& c = Make("c", &p).transform();
+    Transform& quiet = Make("quiet").transform();
+    p.Watch(id);
+    c.Watch(id);
+    quiet.SetPosition({5, 0, 0});  // not watched
+    EXPECT_TRUE(moved.empty());
+
+    p.SetPosition({1, 0, 0});
+    p.SetRotation(glm::angleAxis(1.0f, math::kUp));
+    EXPECT_EQ(moved, (std::vector<Transform*>{&p, &c})) << "the child moved with its parent; each listed once";
+    Transform::ClearMoved(id);
+    EXPECT_TRUE(moved.empty());
+    ExpectNear(c.position(), {1, 0, 0});  // read: clean again
+    c.SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(moved, (std::vector<Transform*>{&c}));
+
+    Destroy(&c.gameObject());
+    Step();
+    EXPECT_TRUE(moved.empty()) << "a freed transform leaves the list";
+    Transform::RemoveWatcher(id);
+    p.SetPosition({2, 0, 0});
+    EXPECT_TRUE(moved.empty()) << "a removed watcher is told nothing";
 }
 
 TEST_F(TransformTest, find_by_name_and_tag_see_only_active_objects) {

@@ -122,6 +122,23 @@ TEST_F(QueryTest, queries_see_objects_where_their_transforms_are_now) {
     EXPECT_EQ(Overlap({20, 0, 2.8f}, 0.1f, Mask("Role")), (std::vector<std::string>{"mover"}));
 }
 
+TEST_F(QueryTest, a_layer_set_or_a_plain_parent_moved_between_queries_is_seen_by_the_next_one) {
+    GameObject& holder = Make("holder");
+    GameObject& box = Box("box", {0, 0, 0}, {1, 1, 1}, "Role");
+    box.transform().SetParent(&holder.transform());
+    GameObject& other = Box("other", {0, 0, 5}, {1, 1, 1}, "Role");
+    EXPECT_EQ(Overlap({0, 0, 0}, 1.0f, Mask("Role")), (std::vector<std::string>{"box"}));
+    box.SetLayer(LayerMask::NameToLayer("Ground"));
+    EXPECT_TRUE(Overlap({0, 0, 0}, 1.0f, Mask("Role")).empty()) << "its layer is no longer asked for";
+    EXPECT_EQ(Overlap({0, 0, 0}, 1.0f, Mask("Ground")), (std::vector<std::string>{"box"}));
+    holder.transform().SetPosition({0, 0, 5});  // the holder has no collider of its own
+    EXPECT_EQ(Overlap({0, 0, 5}, 1.0f, Physics::kAllLayers), (std::vector<std::string>{"box", "other"}));
+    Step();
+    other.transform().SetPosition({0, 0, 9});
+    EXPECT_EQ(Overlap({0, 0, 5}, 1.0f, Physics::kAllLayers), (std::vector<std::string>{"box"}));
+    EXPECT_EQ(Overlap({0, 0, 9}, 1.0f, Physics::kAllLayers), (std::vector<std::string>{"other"}));
+}
+
 TEST_F(QueryTest, disabled_inactive_and_destroyed_colliders_vanish_at_once) {
     GameObject& a = Box("a", {0, 0, 0}, {1, 1, 1});
     GameObject& b = Box("b", {0, 0, 0.5f}, {1, 1, 1});

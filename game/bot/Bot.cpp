@@ -1,0 +1,576 @@
+#include "game/bot/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "game/ai/EnemySpawner.h"
+#include "game/ai/SaveRoleTrigger.h"
+#include "game/ai/SubtitleManager.h"
+#include "game/bot/BotTuning.h"
+#include "game/data/GlobalConfig.h"
+#include "game/flow/GameLogic.h"
+#include "game/flow/LevelData.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/UIMainMenu.h"
+#include "game/props/BaseProp.h"
+#include "game/props/BasePropData.h"
+#include "game/props/PropManager.h"
+#include "game/props/RolePropComponent.h"
+#include "game/roles/BaseController.h"
+#include "game/roles/Player.h"
+#include "game/ui/MsgBoxManager.h"
+#include "game/ui/UIBag.h"
+#include "game/ui/UIBagItem.h"
+#include "game/ui/UIMain.h"
+#include "game/ui/UIOkMsgBox.h"
+#include "game/ui/UIStore.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+
+namespace ot {
+
+namespace bt = bot_tuning;
+
+namespace {
+
+constexpr std::int32_t kPlayerRow = 1;
+constexpr std::int32_t kBossType = 7;
+constexpr std::int32_t kGrenadeType = 8;
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+float FlatDistance(const Vec3& a, const Vec3& b) {
+    return glm::length(Vec2(a.x - b.x, a.z - b.z));
+}
+
+Vec3 Flat(const Vec3& v) {
+    const Vec2 d(v.x, v.z);
+    const float n = glm::length(d);
+    return n > 1e-5f ? Vec3(d.x / n, 0.0f, d.y / n) : Vec3(0.0f);
+}
+
+bool Shown(const Component* c) {
+    return c != nullptr && c->gameObject().activeInHierarchy();
+}
+
+Vec2 CentreOf(const Component& c) {
+    const RectTransform* r = c.gameObject().GetComponent<RectTransform>();
+    return r != nullptr ? r->worldRect().center() : Vec2(0.0f);
+}
+
+}  // namespace
+
+Bot::Bot(std::uint64_t seed) : rng_(seed ^ 0x9E3779B97F4A7C15ull) {
+    if (rng_ == 0) rng_ = 1;
+}
+
+float Bot::NextFloat() {
+    // xorshift64*: the bot's own sequence, so its choices never move the game's random source.
+    rng_ ^= rng_ >> 12;
+    rng_ ^= rng_ << 25;
+    rng_ ^= rng_ >> 27;
+    return static_cast<float>((rng_ * 2685821657736338717ull) >> 40) / static_cast<float>(1ull << 24);
+}
+
+void Bot::Pointer(int id, PointerEvent::Phase phase, const Vec2& at, int delay) {
+    ScriptedEvent e;
+    e.frame = Time::frameCount() + 1 + static_cast<std::uint64_t>(delay);
+    e.kind = ScriptedEvent::Kind::Pointer;
+    e.pointer.id = id;
+    e.pointer.phase = phase;
+    e.pointer.position = at;
+    InputSystem::Get().Queue(e);
+}
+
+void Bot::Tap(const Vec2& at) {
+    Pointer(bt::kTapFinger, PointerEvent::Phase::Down, at, 0);
+    Pointer(bt::kTapFinger, PointerEvent::Phase::Up, at, 1);
+    ++taps_;
+}
+
+void Bot::TapButton(const Button& button) {
+    Tap(CentreOf(button));
+}
+
+void Bot::OnRender() {
+    now_ = Time::timeAsDouble();
+    if (tapWait_ > 0) --tapWait_;
+    if (bagWait_ > 0) --bagWait_;
+    GameLogic* logic = GameLogic::Instance();
+    if (scene_.get() != logic) {
+        // A new scene: the fingers were lifted by the scene change; start afresh.
+        scene_ = logic;
+        joystickDown_ = false;
+        useHeld_ = false;
+        goal_ = Goal::None;
+        pathTime_ = -1.0;
+        stick_ = nullptr;
+        rescues_.clear();
+        rescuesSeenAt_ = -10.0;
+    }
+    if (HandleScreens()) return;
+    Player* player = logic != nullptr ? logic->GetPlayer() : nullptr;
+    if (player == nullptr) return;
+    if (player->IsDead() || Time::timeScale() <= 0.0f) {
+        Release();
+        ReleaseUse();
+        return;
+    }
+    Play(*player);
+}
+
+bool Bot::HandleScreens() {
+    if (LevelManager* levels = LevelManager::Instance()) {
+        SubtitleManager* subtitles = levels->subtitleMng.get();
+        if (Shown(subtitles)) {
+            Release();
+            ReleaseUse();
+            if (tapWait_ == 0 && subtitles->tapArea) {
+                TapButton(*subtitles->tapArea);
+                tapWait_ = bt::kTapEvery;
+            }
+            return true;
+        }
+    }
+    if (MsgBoxManager* boxes = MsgBoxManager::Instance()) {
+        auto* box = dynamic_cast<UIOkMsgBox*>(boxes->curMsgBox.get());
+        if (box != nullptr && Shown(box) && box->okBtn && GameLogic::Instance() != nullptr) {
+            Release();
+            ReleaseUse();
+            if (tapWait_ == 0) {
+                TapButton(*box->okBtn);
+                tapWait_ = bt::kTapEvery;
+            }
+            return true;
+        }
+    }
+    if (GameLogic::Instance() == nullptr) {
+        UIMainMenu* menu = FindObjectOfType<UIMainMenu>();
+        if (menu != nullptr && Shown(menu->startBtn.get()) && menu->startBtn->interactable() && tapWait_ == 0 &&
+            !Shown(menu->store.get())) {
+            TapButton(*menu->startBtn);
+            tapWait_ = bt::kTapEvery;
+        }
+        return true;
+    }
+    return false;
+}
+
+float Bot::Range(const PropCfg& cfg) {
+    if (cfg.PropType == kGrenadeType) return bt::kThrowMax;
+    return cfg.EffectDist + cfg.FlyDist > 0.0f ? cfg.EffectDist + cfg.FlyDist : bt::kProjectileRange;
+}
+
+float Bot::MinRange(const PropCfg& cfg) {
+    if (cfg.PropType == kGrenadeType) return bt::kThrowMin;
+    return cfg.EffectDist + cfg.FlyDist > 0.0f ? 0.0f : bt::kBlastMin;
+}
+
+float Bot::Score(const PropCfg& cfg) {
+    // Grenades land anywhere from 1 to 8 units and burst 3 units wide: the last thing to reach for.
+    if (cfg.PropType == kGrenadeType) return bt::kGrenadeScore;
+    if (cfg.CDTime <= 0.0f) return static_cast<float>(cfg.Damage) * bt::kHeldScoreShare;
+    return static_cast<float>(cfg.Damage) / std::max(cfg.CDTime, 0.3f);
+}
+
+const PropCfg* Bot::BestProp(Player& player, const Role* target, float distance, bool& handIsBest) const {
+    handIsBest = false;
+    const BaseProp* hand = player.PropComp->CurHandProp();
+    const PropCfg* handCfg = hand != nullptr ? hand->Cfg : nullptr;
+    const PropCfg* best = nullptr;
+    float bestScore = 0.0f;
+    float handScore = -1.0f;
+    // A rocket bursts on the first body it touches: a survivor at the old man's side makes it kill him.
+    bool friendNear = false;
+    const Vec3 here = player.transform().position();
+    for (const Role* r : FindObjectsOfType<Role>()) {
+        if (r != &player && r->Camp == ECampType::Member && !r->IsDead() &&
+            FlatDistance(here, r->transform().position()) < bt::kBlastMin) {
+            friendNear = true;
+        }
+    }
+    // Nor may a house stand in the way: the line is clear when the walk there is straight.
+    bool clearShot = false;
+    if (!friendNear) {
+        NavMeshPath straight;
+        clearShot = target != nullptr && NavMesh::CalculatePath(here, target->transform().position(), straight) &&
+                    straight.status == NavMeshPathStatus::PathComplete && straight.corners.size() <= 2;
+    }
+    for (const auto& [type, data] : player.PropComp->AllProps()) {
+        if (!data || data->Cfg == nullptr || data->Count <= 0) continue;
+        const PropCfg& cfg = *data->Cfg;
+        if (distance > Range(cfg) || distance < MinRange(cfg)) continue;
+        if (MinRange(cfg) > 0.0f && (friendNear || !clearShot)) continue;
+        const float s = Score(cfg);
+        if (handCfg != nullptr && cfg.PropType == handCfg->PropType) handScore = s;
+        if (best == nullptr || s > bestScore) {
+            best = &cfg;
+            bestScore = s;
+        }
+    }
+    if (handScore >= 0.0f && handScore >= bestScore * bt::kKeepHandShare) {
+        handIsBest = true;
+        return handCfg;
+    }
+    return best;
+}
+
+float Bot::PathLength(const Vec3& from, const Vec3& to) const {
+    NavMeshPath p;
+    if (!NavMesh::CalculatePath(from, to, p) || p.status != NavMeshPathStatus::PathComplete) return kInfinity;
+    float length = 0.0f;
+    for (std::size_t i = 1; i < p.corners.size(); ++i) length += glm::distance(p.corners[i - 1], p.corners[i]);
+    return length;
+}
+
+void Bot::Play(Player& player) {
+    const Vec3 here = player.transform().position();
+    std::vector<Role*> enemies;
+    Role* nearest = nullptr;
+    float nearestDist = kInfinity;
+    Role* boss = nullptr;
+    // Every enemy is made under the scene's role root (spawners, spawn points), so the bot looks there.
+    const GameLogic* logic = GameLogic::Instance();
+    const Transform* roleRoot = logic != nullptr ? logic->RoleRoot.get() : nullptr;
+    for (std::size_t i = 0; roleRoot != nullptr && i < roleRoot->childCount(); ++i) {
+        Role* r = roleRoot->GetChild(i)->gameObject().GetComponent<Role>();
+        if (r == nullptr || !r->gameObject().activeInHierarchy() || r->Camp != ECampType::Enemy || r->IsDead())
+            continue;
+        enemies.push_back(r);
+        const float d = FlatDistance(here, r->transform().position());
+        if (d < nearestDist) {
+            nearest = r;
+            nearestDist = d;
+        }
+        if (r->Property().RoleType == kBossType) boss = r;
+    }
+    const RoleCfg* row = GlobalConfig::Instance().GetRoleCfg(kPlayerRow);
+    const float health = row != nullptr && row->Blood > 0.0f ? player.Property().Blood / row->Blood : 1.0f;
+    const bool armed = player.PropComp && player.PropComp->PropCount() > 0;
+
+    if (boss != nullptr && health < bt::kLowHealth &&
+        FlatDistance(here, boss->transform().position()) < bt::kBossFleeDistance) {
+        ReleaseUse();
+        Vec3 to;
+        if (ChooseFlee(player, enemies, to)) WalkTo(player, to, Goal::Flee);
+        return;
+    }
+    if (nearest != nullptr && nearestDist < bt::kEngageDistance && armed) {
+        Fight(player, *nearest, nearestDist);
+        return;
+    }
+    ReleaseUse();
+    if (nearest != nullptr && nearestDist < bt::kTooClose) {
+        Vec3 to;
+        if (ChooseFlee(player, enemies, to)) WalkTo(player, to, Goal::Flee);
+        return;
+    }
+    // Goals are chosen again twice a second; in between the bot walks on.
+    if (goal_ == Goal::None || goal_ == Goal::Flee || now_ - pathTime_ >= bt::kRepathSeconds) {
+        Vec3 to;
+        if (FindPropGoal(player, to)) {
+            goal_ = Goal::Prop;
+        } else if (FindSurvivorGoal(player, to)) {
+            goal_ = Goal::Survivor;
+        } else if (nearest != nullptr && armed) {
+            to = nearest->transform().position();
+            goal_ = Goal::Enemy;
+        } else if (FindAreaGoal(player, to)) {
+            goal_ = Goal::Area;
+        } else {
+            if (now_ >= wanderUntil_ || FlatDistance(here, wanderPoint_) < 1.5f) {
+                const float angle = NextFloat() * 6.2831853f;
+                NavMeshHit hit;
+                const Vec3 probe = here + Vec3(std::cos(angle), 0.0f, std::sin(angle)) * (6.0f + 10.0f * NextFloat());
+                wanderPoint_ = NavMesh::SamplePosition(probe, hit, 4.0f) ? hit.position : here;
+                wanderUntil_ = now_ + 6.0;
+            }
+            to = wanderPoint_;
+            goal_ = Goal::Wander;
+        }
+        goalPoint_ = to;
+    }
+    WalkTo(player, goalPoint_, goal_);
+}
+
+void Bot::Fight(Player& player, Role& enemy, float distance) {
+    const Vec3 here = player.transform().position();
+    const Vec3 toEnemy = Flat(enemy.transform().position() - here);
+    bool handIsBest = false;
+    const PropCfg* best = BestProp(player, &enemy, distance, handIsBest);
+    BaseProp* hand = player.PropComp->CurHandProp();
+    const bool isBoss = enemy.Property().RoleType == kBossType;
+    const float tooClose = isBoss ? bt::kBossTooClose : bt::kTooClose;
+    std::vector<Role*> threat{&enemy};
+
+    if (best == nullptr) {
+        // Nothing reaches from here: close in when too far for everything, else back off.
+        ReleaseUse();
+        if (distance < tooClose) {
+            Vec3 to;
+            if (ChooseFlee(player, threat, to)) WalkTo(player, to, Goal::Flee);
+        } else {
+            WalkTo(player, enemy.transform().position(), Goal::Enemy);
+        }
+        return;
+    }
+    if (!handIsBest) {
+        if (bagWait_ == 0) {
+            ReleaseUse();
+            const GameLogic* logic = GameLogic::Instance();
+            UIBag* bag = logic != nullptr && logic->UIMain ? logic->UIMain->Bag.get() : nullptr;
+            if (bag != nullptr) {
+                for (const Ref<UIBagItem>& item : bag->items) {
+                    const UIBagItem* slot = item.get();
+                    if (!Shown(slot) || !slot->PropData() || slot->PropData()->Cfg == nullptr) continue;
+                    if (slot->PropData()->Cfg->PropType != best->PropType) continue;
+                    Tap(CentreOf(*slot));
+                    break;
+                }
+            }
+            bagWait_ = bt::kBagTapEvery;
+        }
+        if (hand == nullptr || hand->Cfg == nullptr) return;
+    }
+    if (hand == nullptr || hand->Cfg == nullptr) return;
+    const PropCfg& cfg = *hand->Cfg;
+    // Backing off goes on until well clear, so the bot does not turn to aim at every step.
+    const float clear = std::max(tooClose, MinRange(cfg));
+    if (distance < clear || (backingOff_ && distance < clear + bt::kBackOffMargin)) {
+        backingOff_ = true;
+        ReleaseUse();
+        Vec3 to;
+        if (ChooseFlee(player, threat, to)) WalkTo(player, to, Goal::Flee);
+        return;
+    }
+    backingOff_ = false;
+    if (distance > Range(cfg)) {
+        ReleaseUse();
+        WalkTo(player, enemy.transform().position(), Goal::Enemy);
+        return;
+    }
+    const float aim = glm::dot(Flat(player.transform().forward()), toEnemy);
+    if (cfg.CDTime <= 0.0f) {
+        // A held prop fires where the old man faces: aim, stand, hold.
+        if (aim < bt::kReaimCos) {
+            ReleaseUse();
+            Steer(toEnemy);
+        } else {
+            Release();
+            PressUse();
+        }
+        return;
+    }
+    const GameLogic* logic = GameLogic::Instance();
+    const Button* use = logic != nullptr && logic->UIMain ? logic->UIMain->useBtn.get() : nullptr;
+    const bool ready = hand->GetCooldownPrecent() == BaseProp::CDCompleted && use != nullptr && use->interactable();
+    if (ready) {
+        Steer(toEnemy);
+        if (aim >= bt::kReaimCos && aimHold_ == 0) {
+            Pointer(bt::kUseFinger, PointerEvent::Phase::Down, CentreOf(*use), 0);
+            Pointer(bt::kUseFinger, PointerEvent::Phase::Up, CentreOf(*use), 1);
+            aimHold_ = bt::kAimHoldFrames;
+            ++shots_;
+        } else if (aimHold_ > 0) {
+            --aimHold_;
+        }
+        return;
+    }
+    if (aimHold_ > 0) {
+        --aimHold_;
+        Steer(toEnemy);
+        return;
+    }
+    // Waiting for the cooldown: keep away from the enemy's reach, else stand facing it.
+    if (distance < Range(cfg) * 0.6f) {
+        Vec3 to;
+        if (ChooseFlee(player, threat, to)) WalkTo(player, to, Goal::Flee);
+    } else {
+        Release();
+    }
+}
+
+bool Bot::ChooseFlee(const Player& player, const std::vector<Role*>& enemies, Vec3& to) {
+    const Vec3 here = player.transform().position();
+    if (goal_ == Goal::Flee && now_ - pathTime_ < bt::kRepathSeconds * 0.5 && FlatDistance(here, goalPoint_) > 1.0f) {
+        to = goalPoint_;
+        return true;
+    }
+    float bestScore = -kInfinity;
+    const float offset = NextFloat() * 6.2831853f;
+    for (int i = 0; i < bt::kFleeDirections; ++i) {
+        const float angle = offset + 6.2831853f * static_cast<float>(i) / static_cast<float>(bt::kFleeDirections);
+        const Vec3 probe = here + Vec3(std::cos(angle), 0.0f, std::sin(angle)) * bt::kFleeStep;
+        NavMeshHit hit;
+        if (!NavMesh::SamplePosition(probe, hit, 1.5f)) continue;
+        if (FlatDistance(hit.position, here) < bt::kFleeStep * 0.5f) continue;
+        float score = kInfinity;
+        for (const Role* e : enemies) score = std::min(score, FlatDistance(hit.position, e->transform().position()));
+        if (score > bestScore) {
+            bestScore = score;
+            to = hit.position;
+        }
+    }
+    if (bestScore == -kInfinity) return false;
+    goal_ = Goal::Flee;
+    goalPoint_ = to;
+    pathTime_ = -1.0;
+    return true;
+}
+
+bool Bot::FindPropGoal(const Player& player, Vec3& to) {
+    const GameLogic* logic = GameLogic::Instance();
+    const PropManager* props = logic != nullptr ? logic->PropMng() : nullptr;
+    if (props == nullptr || !player.PropComp) return false;
+    const Vec3 here = player.transform().position();
+    float best = bt::kPropSearch;
+    bool found = false;
+    for (const auto& [id, ref] : props->floorProps()) {
+        const BaseProp* p = ref.get();
+        if (p == nullptr || p->Cfg == nullptr || !p->gameObject().activeInHierarchy()) continue;
+        if (player.PropComp->IsFull(p->Cfg->PropType)) continue;
+        const Vec3 at = p->transform().position();
+        if (FlatDistance(here, at) >= best) continue;
+        const float length = PathLength(here, at);
+        if (length < best) {
+            best = length;
+            to = at;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool Bot::FindSurvivorGoal(const Player& player, Vec3& to) {
+    const Vec3 here = player.transform().position();
+    float best = bt::kSurvivorSearch;
+    bool found = false;
+    if (now_ >= rescuesSeenAt_ + 2.0 || now_ < rescuesSeenAt_) {
+        rescues_.clear();
+        for (SaveRoleTrigger* t : FindObjectsOfType<SaveRoleTrigger>()) rescues_.emplace_back(t);
+        rescuesSeenAt_ = now_;
+    }
+    for (const Ref<SaveRoleTrigger>& ref : rescues_) {
+        const SaveRoleTrigger* t = ref.get();
+        if (t == nullptr || t->gameObject().isDestroying() || !t->gameObject().activeInHierarchy()) continue;
+        const Vec3 at = t->transform().position();
+        if (FlatDistance(here, at) >= best) continue;
+        const float length = PathLength(here, at);
+        if (length < best) {
+            best = length;
+            to = at;
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool Bot::FindAreaGoal(const Player& player, Vec3& to) {
+    const LevelManager* levels = LevelManager::Instance();
+    const LevelData* level = levels != nullptr ? levels->curLevelData.get() : nullptr;
+    if (level == nullptr) return false;
+    const Vec3 here = player.transform().position();
+    float best = kInfinity;
+    for (const auto& s : level->SpawnerList) {
+        const EnemySpawner* spawner = s.get();
+        if (spawner == nullptr) continue;
+        const Vec3 at = spawner->transform().position();
+        const float d = FlatDistance(here, at);
+        if (d < 3.0f || d >= best) continue;
+        if (PathLength(here, at) == kInfinity) continue;
+        best = d;
+        to = at;
+    }
+    return best < kInfinity;
+}
+
+void Bot::WalkTo(const Player& player, const Vec3& goal, Goal kind) {
+    const Vec3 here = player.transform().position();
+    if (now_ < sidestepUntil_) {
+        Steer(sidestep_);
+        return;
+    }
+    if (pathTime_ < 0.0 || now_ - pathTime_ >= bt::kRepathSeconds || kind != goal_ ||
+        FlatDistance(goal, goalPoint_) > 1.0f || path_.corners.empty()) {
+        if (!NavMesh::CalculatePath(here, goal, path_)) path_.corners.clear();
+        pathTime_ = now_;
+        goal_ = kind;
+        goalPoint_ = goal;
+    }
+    // The first corner is where the path starts on the mesh, which may lie behind the old man.
+    Vec3 next = goal;
+    for (std::size_t i = 1; i < path_.corners.size(); ++i) {
+        if (FlatDistance(path_.corners[i], here) > bt::kCornerReached) {
+            next = path_.corners[i];
+            break;
+        }
+    }
+    if (FlatDistance(next, here) <= bt::kCornerReached) {
+        Release();
+        return;
+    }
+    // Walking without getting anywhere (a wall, a crowd): step aside for a moment.
+    if (FlatDistance(stuckFrom_, here) > bt::kStuckDistance || !joystickDown_) {
+        stuckFrom_ = here;
+        stuckSince_ = now_;
+    } else if (now_ - stuckSince_ > bt::kStuckSeconds) {
+        const Vec3 d = Flat(next - here);
+        const float side = NextFloat() < 0.5f ? -1.0f : 1.0f;
+        sidestep_ = Flat(Vec3(-d.z * side, 0.0f, d.x * side) - d * 0.3f);
+        sidestepUntil_ = now_ + bt::kSidestepSeconds;
+        stuckSince_ = now_;
+        pathTime_ = -1.0;
+    }
+    Steer(next - here);
+}
+
+void Bot::Steer(const Vec3& worldDirection) {
+    const Vec3 flat = Flat(worldDirection);
+    if (flat == Vec3(0.0f)) {
+        Release();
+        return;
+    }
+    if (!stick_) stick_ = FindObjectOfType<BaseController>();
+    const BaseController* stick = stick_.get();
+    if (stick == nullptr) return;
+    const Vec2 dir(flat.x, flat.z);
+    const Vec2 at = stick->originCenternPoint + dir * bt::kJoystickReach;
+    if (!joystickDown_) {
+        Pointer(bt::kJoystickFinger, PointerEvent::Phase::Down, at);
+        joystickDown_ = true;
+    } else if (glm::dot(dir, joystickDir_) < bt::kSameDirection) {
+        Pointer(bt::kJoystickFinger, PointerEvent::Phase::Move, at);
+    }
+    joystickDir_ = dir;
+}
+
+void Bot::Release() {
+    if (!joystickDown_) return;
+    const BaseController* stick = stick_.get();
+    const Vec2 centre = stick != nullptr ? stick->originCenternPoint : Vec2(0.0f);
+    Pointer(bt::kJoystickFinger, PointerEvent::Phase::Up, centre + joystickDir_ * bt::kJoystickReach);
+    joystickDown_ = false;
+}
+
+void Bot::PressUse() {
+    if (useHeld_) return;
+    const GameLogic* logic = GameLogic::Instance();
+    const Button* use = logic != nullptr && logic->UIMain ? logic->UIMain->useBtn.get() : nullptr;
+    if (use == nullptr) return;
+    Pointer(bt::kUseFinger, PointerEvent::Phase::Down, CentreOf(*use));
+    useHeld_ = true;
+    ++shots_;
+}
+
+void Bot::ReleaseUse() {
+    if (!useHeld_) return;
+    const GameLogic* logic = GameLogic::Instance();
+    const Button* use = logic != nullptr && logic->UIMain ? logic->UIMain->useBtn.get() : nullptr;
+    Pointer(bt::kUseFinger, PointerEvent::Phase::Up, use != nullptr ? CentreOf(*use) : Vec2(0.0f));
+    useHeld_ = false;
+}
+
+}  // namespace ot

@@ -1,0 +1,102 @@
+#pragma once
+// A player made of code: it watches the game like a person does and plays it only through the
+// inputs a person has — the joystick, the use button (held for continuous props), bag taps, the
+// drop button, taps on the plot's subtitles, the game-over box and the menu's start button.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/input/Input.h"
+#include "platform/nav/NavMesh.h"
+
+namespace ot {
+
+class BaseController;
+class BaseProp;
+class SaveRoleTrigger;
+class Button;
+class Player;
+class Role;
+struct PropCfg;
+
+/// An engine system: after each frame it looks at the game and queues the next frame's input
+/// events on the InputSystem, exactly where a device's events arrive, so a recording of a bot's
+/// game replays without the bot. Its choices draw on its own generator seeded from the run's
+/// seed (never on the game's), so a bot game is a function of its seed and the game replays the
+/// same with or without it.
+class Bot final : public EngineSystem {
+public:
+    explicit Bot(std::uint64_t seed);
+
+    void OnRender() override;
+
+    /// What it has done, for tests and the curious.
+    int taps() const { return taps_; }
+    int shots() const { return shots_; }
+
+private:
+    enum class Goal : std::uint8_t { None, Prop, Survivor, Enemy, Area, Flee, Wander };
+
+    // --- reading the screen ---
+    bool HandleScreens();
+    void Play(Player& player);
+
+    // --- choosing ---
+    /// The prop to use on `target` at `distance`; handIsBest when the hand prop will do.
+    const PropCfg* BestProp(Player& player, const Role* target, float distance, bool& handIsBest) const;
+    static float Range(const PropCfg& cfg);
+    static float MinRange(const PropCfg& cfg);
+    static float Score(const PropCfg& cfg);
+    bool ChooseFlee(const Player& player, const std::vector<Role*>& enemies, Vec3& to);
+    bool FindPropGoal(const Player& player, Vec3& to);
+    bool FindSurvivorGoal(const Player& player, Vec3& to);
+    bool FindAreaGoal(const Player& player, Vec3& to);
+
+    // --- acting ---
+    void Fight(Player& player, Role& enemy, float distance);
+    void WalkTo(const Player& player, const Vec3& goal, Goal kind);
+    void Steer(const Vec3& worldDirection);
+    void Release();
+    void PressUse();
+    void ReleaseUse();
+    void Tap(const Vec2& at);
+    void TapButton(const Button& button);
+    void Pointer(int id, PointerEvent::Phase phase, const Vec2& at, int delay = 0);
+    float PathLength(const Vec3& from, const Vec3& to) const;
+
+    float NextFloat();
+
+    std::uint64_t rng_;
+    double now_ = 0.0;
+    // the fingers
+    bool joystickDown_ = false;
+    Vec2 joystickDir_{0.0f};
+    bool useHeld_ = false;
+    int tapWait_ = 0;
+    int bagWait_ = 0;
+    bool backingOff_ = false;
+    int aimHold_ = 0;  // frames the aim is kept after a tap of the use button
+    // walking
+    Goal goal_ = Goal::None;
+    Vec3 goalPoint_{0.0f};
+    NavMeshPath path_;
+    double pathTime_ = -1.0;
+    Vec3 stuckFrom_{0.0f};
+    double stuckSince_ = 0.0;
+    double sidestepUntil_ = -1.0;
+    Vec3 sidestep_{0.0f};
+    double wanderUntil_ = -1.0;
+    Vec3 wanderPoint_{0.0f};
+    Ref<Behaviour> scene_;
+    Ref<BaseController> stick_;
+    std::vector<Ref<SaveRoleTrigger>> rescues_;
+    double rescuesSeenAt_ = -10.0;
+    int taps_ = 0;
+    int shots_ = 0;
+};
+
+}  // namespace ot

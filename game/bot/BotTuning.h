@@ -1,0 +1,61 @@
+#pragma once
+// The bot's tuning, each with its reason.
+
+namespace ot::bot_tuning {
+
+// Pointer ids of the bot's fingers, above the ids of a person's mouse and fingers.
+constexpr int kJoystickFinger = 11;
+constexpr int kUseFinger = 12;
+constexpr int kTapFinger = 13;
+// How far from the joystick's centre the finger drags (inside the 110-pixel pad).
+constexpr float kJoystickReach = 60.0f;
+// A new drag is sent only when the direction turned by more than this (cosine of ~3 degrees).
+constexpr float kSameDirection = 0.9986f;
+// Frames between two taps of the same thing (a subtitle, the game-over box, the menu's start).
+constexpr int kTapEvery = 12;
+// Frames after a bag tap before another (the hand changes on the tap's frame).
+constexpr int kBagTapEvery = 10;
+// Seconds between two path questions while walking to the same goal.
+constexpr float kRepathSeconds = 0.5f;
+// A path corner closer than this counts as reached.
+constexpr float kCornerReached = 0.6f;
+// Enemies nearer than this are fought rather than walked past.
+constexpr float kEngageDistance = 13.0f;
+// Closer than this a zombie's bite (reach 1) is near: step back before shooting.
+constexpr float kTooClose = 2.6f;
+// Closer than this to a boss, even when healthy, step back (its grenades reach 3).
+constexpr float kBossTooClose = 5.0f;
+// Health share below which the bot runs from the boss, and how near the boss must be.
+constexpr float kLowHealth = 0.4f;
+constexpr float kBossFleeDistance = 14.0f;
+// How far to look for props on the street and survivors to rescue (path length).
+constexpr float kPropSearch = 30.0f;
+constexpr float kSurvivorSearch = 60.0f;
+// Flee: candidate points this far away, in this many directions.
+constexpr float kFleeStep = 6.0f;
+constexpr int kFleeDirections = 12;
+// Stuck: no progress of this much in this long while walking starts a sidestep.
+constexpr float kStuckDistance = 0.4f;
+constexpr float kStuckSeconds = 1.0f;
+constexpr float kSidestepSeconds = 0.6f;
+// Range the bot gives props whose row has no reach (rockets, fireballs, earth spells fly until they hit).
+constexpr float kProjectileRange = 9.0f;
+// Grenades are thrown 1 to 8 units; the bot throws from this band.
+constexpr float kThrowMin = 2.5f;
+constexpr float kThrowMax = 6.5f;
+// Explosives are not fired nearer than this (a rocket's blast reaches back and hurts the old man).
+constexpr float kBlastMin = 6.0f;
+// Backing off from an enemy goes on until this much farther than the distance that started it.
+constexpr float kBackOffMargin = 1.5f;
+// Score (damage a second) of a grenade: below every gun, so one is thrown only when nothing else reaches.
+constexpr float kGrenadeScore = 1.0f;
+// Held props score their damage times this: in play the bot saw the gatling's stream hit little.
+constexpr float kHeldScoreShare = 0.5f;
+// Degrees of aim error above which a held gun stops to aim again.
+constexpr float kReaimCos = 0.97f;
+// Frames the aim is held after a shot, so the shot leaves along it.
+constexpr int kAimHoldFrames = 3;
+// The hand prop is kept when it is at least this share as good as the best (switching costs frames).
+constexpr float kKeepHandShare = 0.7f;
+
+}  // namespace ot::bot_tuning

@@ -1,0 +1,161 @@
+// Recording and replaying whole runs of the executable: a bot game replays to the same checksums
+// and summary, one changed input stops the replay at the second it first shows, and files from
+// elsewhere or damaged are refused.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/replay/ReplayFile.h"
+#include "support/EngineTest.h"
+
+namespace ot::test {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class ReplayAppTest : public ::testing::Test {
+protected:
+    Outcome Game(const std::string& args) const {
+        const std::string errFile = (dir_.path() / "stderr.txt").string();
+        const std::string cmd = std::string(OT_APP_BINARY) + " " + args + " 2>'" + errFile + "'";
+        Outcome r;
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (p == nullptr) return r;
+        std::array<char, 4096> buf{};
+        std::size_t n = 0;
+        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+        const int st = ::pclose(p);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        std::ifstream in(errFile);
+        std::ostringstream s;
+        s << in.rdbuf();
+        r.err = s.str();
+        return r;
+    }
+    std::string File(const char* name) const { return "'" + (dir_.path() / name).string() + "'"; }
+    std::filesystem::path Path(const char* name) const { return dir_.path() / name; }
+    // Records a bot game of `seconds` once per test.
+    ReplayData Record(int seconds) {
+        const Outcome r = Game("--headless --autoplay --fresh-record --summary --seed 7 --seconds " +
+                               std::to_string(seconds) + " --record " + File("game.otr"));
+        EXPECT_EQ(r.status, 0) << r.err;
+        recordedSummary_ = r.out;
+        ReplayReadResult read = ReplayFile::Load(Path("game.otr"));
+        EXPECT_TRUE(read.ok) << read.error;
+        return read.data;
+    }
+    void Write(const char* name, const ReplayData& d) const {
+        std::string error;
+        ASSERT_TRUE(ReplayFile::Save(Path(name), d, error)) << error;
+    }
+    // The summary without its wall time, which no two runs share.
+    static std::string WithoutWallTime(std::string s) {
+        const std::size_t at = s.find(",\"wall_seconds\"");
+        return at == std::string::npos ? s : s.substr(0, at);
+    }
+
+    TempDir dir_;
+    std::string recordedSummary_;
+};
+
+TEST_F(ReplayAppTest, a_recorded_minute_of_a_bot_game_replays_to_the_same_checksums_and_summary) {
+    const ReplayData d = Record(60);
+    ASSERT_GT(d.frames.size(), 600u);
+    EXPECT_LE(d.frames.size(), 3600u) << "a minute, or less when the old man died first";
+    EXPECT_GE(d.checkpoints.size(), d.frames.size() / 60 - 2) << "about one checksum per second of game time";
+    std::size_t events = 0;
+    for (const ReplayFrame& f : d.frames) events += f.events.size();
+    EXPECT_GT(events, 20u) << "the bot played through input events";
+
+    const Outcome replay = Game("--replay " + File("game.otr") + " --summary");
+    EXPECT_EQ(replay.status, 0) << replay.err;
+    EXPECT_NE(replay.err.find("replay matched the recording: " + std::to_string(d.checkpoints.size()) + " seconds"),
+              std::string::npos)
+        << replay.err;
+    EXPECT_EQ(WithoutWallTime(replay.out), WithoutWallTime(recordedSummary_));
+}
+
+TEST_F(ReplayAppTest, one_changed_joystick_input_stops_the_replay_at_the_first_second_it_changes) {
+    ReplayData d = Record(30);
+    // A joystick drag (the bot's finger 11) from the middle of the run, turned the other way.
+    std::size_t changed = 0;
+    for (std::size_t f = d.frames.size() / 2; f < d.frames.size() && changed == 0; ++f) {
+        for (ReplayEvent& e : d.frames[f].events) {
+            if (e.kind != ReplayEvent::Kind::Pointer || e.pointerId != 11 || e.phase == PointerEvent::Phase::Up)
+                continue;
+            e.position = Vec2(340.0f) - e.position;  // mirrored through the joystick's centre (170, 170)
+            changed = f;
+            break;
+        }
+    }
+    ASSERT_GT(changed, 0u) << "the bot walked in the second half";
+    std::uint32_t expected = 0;
+    for (const ReplayCheckpoint& c : d.checkpoints) {
+        if (c.frame >= changed) {
+            expected = c.second;
+            break;
+        }
+    }
+    ASSERT_GT(expected, 0u);
+    Write("changed.otr", d);
+    const Outcome r = Game("--replay " + File("changed.otr"));
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find("replay differs at second " + std::to_string(expected) + ": roles"), std::string::npos)
+        << r.err;
+}
+
+TEST_F(ReplayAppTest, recordings_of_another_version_other_content_or_damaged_are_refused) {
+    const ReplayData d = Record(2);
+    ReplayData version = d;
+    version.gameVersion = "0.0.1-elsewhere";
+    Write("version.otr", version);
+    ReplayData content = d;
+    content.contentDigest ^= 1;
+    Write("content.otr", content);
+    std::vector<std::uint8_t> bytes = ReplayFile::Write(d);
+    std::vector<std::uint8_t> damaged = bytes;
+    damaged[damaged.size() / 2] ^= 0xFF;
+    std::vector<std::uint8_t> truncated(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 3));
+    for (auto& [name, b] : {std::pair{"damaged.otr", damaged}, std::pair{"truncated.otr", truncated}}) {
+        std::ofstream(Path(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    }
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {{"version.otr", "made by version 0.0.1-elsewhere"},
+                 {"content.otr", "other content files"},
+                 {"damaged.otr", "damaged"},
+                 {"truncated.otr", "truncated"},
+                 {"missing.otr", "No such file"}};
+    for (const auto& c : cases) {
+        const Outcome r = Game(std::string("--replay ") + File(c.file) + " --summary");
+        EXPECT_EQ(r.status, 2) << c.file << ": " << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.file;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.file << ": " << r.err;
+    }
+}
+
+TEST_F(ReplayAppTest, a_headless_run_prints_one_summary_line_of_json) {
+    const Outcome r = Game("--headless --fresh-record --scene game --seconds 3 --seed 4 --summary");
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_FALSE(r.out.empty());
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line";
+    for (const char* key : {"\"seed\":4", "\"seconds\":", "\"end\":\"time\"", "\"kills\":{",
+                            "\"gold_start\":", "\"gold_end\":", "\"levels_passed\":0", "\"survivors_rescued\":0",
+                            "\"props_used\":{", "\"frames\":180", "\"wall_seconds\":"}) {
+        EXPECT_NE(r.out.find(key), std::string::npos) << key << " in " << r.out;
+    }
+}
+
+}  // namespace
+}  // namespace ot::test
