@@ -325,6 +325,82 @@ void ParticleDot(IconCanvas& c) {
     c.Fill(Circle({32, 32}, 31), Radial({32, 32}, 31, Hex(0xffffff), Hex(0xffffff, 0.0f)));
 }
 
+// --- town surfaces ----------------------------------------------------------------------------
+// Near-white detail maps that tile seamlessly; the renderer multiplies them by each surface's
+// colour and lays them over the world, so one map serves every street or pavement.
+
+/// A hash of a lattice point, wrapped to `period` cells so the noise tiles.
+float Lattice(int x, int y, int period, unsigned seed) {
+    x = ((x % period) + period) % period;
+    y = ((y % period) + period) % period;
+    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xFFFFu) / 65535.0f;
+}
+
+/// Smooth value noise in [0, 1] over a canvas of side `size`, with `period` cells across it.
+float ValueNoise(P2 p, float size, int period, unsigned seed) {
+    const float fx = p.x / size * static_cast<float>(period);
+    const float fy = p.y / size * static_cast<float>(period);
+    const int x0 = static_cast<int>(std::floor(fx));
+    const int y0 = static_cast<int>(std::floor(fy));
+    const float tx = fx - static_cast<float>(x0);
+    const float ty = fy - static_cast<float>(y0);
+    const float sx = tx * tx * (3.0f - 2.0f * tx);
+    const float sy = ty * ty * (3.0f - 2.0f * ty);
+    const float a =
+        Lattice(x0, y0, period, seed) + (Lattice(x0 + 1, y0, period, seed) - Lattice(x0, y0, period, seed)) * sx;
+    const float b = Lattice(x0, y0 + 1, period, seed) +
+                    (Lattice(x0 + 1, y0 + 1, period, seed) - Lattice(x0, y0 + 1, period, seed)) * sx;
+    return a + (b - a) * sy;
+}
+
+Rgba Grey(float v) {
+    v = std::clamp(v, 0.0f, 1.0f);
+    return Rgba{v, v, v, 1.0f};
+}
+
+void Asphalt(IconCanvas& c) {
+    // Fine grain, soft patches of wear and a few thin cracks.
+    const float s = static_cast<float>(c.width());
+    c.Fill(Box({s / 2, s / 2}, s / 2, s / 2), [s](P2 p) {
+        const float grain = Lattice(static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(s), 3u) - 0.5f;
+        const float wear = ValueNoise(p, s, 4, 5u) - 0.5f;
+        // Cracks run along a noise's mid line, only where a second, coarser noise lets them.
+        const float line = std::abs(ValueNoise(p, s, 6, 11u) - 0.5f);
+        const bool cracked = line < 0.008f && ValueNoise(p, s, 2, 13u) > 0.55f;
+        const float crack = cracked ? 0.12f : 0.0f;
+        return Grey(0.9f + 0.09f * grain + 0.1f * wear - crack);
+    });
+}
+
+void Paving(IconCanvas& c) {
+    // Four by four stones with dark joints, each stone a little lighter or darker.
+    const float s = static_cast<float>(c.width());
+    const float stone = s / 4.0f;
+    c.Fill(Box({s / 2, s / 2}, s / 2, s / 2), [s, stone](P2 p) {
+        const int sx = static_cast<int>(p.x / stone);
+        const int sy = static_cast<int>(p.y / stone);
+        const float jx = std::fmod(p.x, stone);
+        const float jy = std::fmod(p.y, stone);
+        const bool joint = jx < 1.5f || jy < 1.5f;
+        const float tone = 0.86f + 0.12f * Lattice(sx, sy, 4, 17u);
+        const float grain =
+            0.05f * (Lattice(static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(s), 19u) - 0.5f);
+        return Grey(joint ? 0.66f : tone + grain);
+    });
+}
+
+void Grass(IconCanvas& c) {
+    // Two octaves of patches and a speckle of blades.
+    const float s = static_cast<float>(c.width());
+    c.Fill(Box({s / 2, s / 2}, s / 2, s / 2), [s](P2 p) {
+        const float patches = 0.6f * ValueNoise(p, s, 3, 23u) + 0.4f * ValueNoise(p, s, 8, 29u);
+        const float blade = Lattice(static_cast<int>(p.x), static_cast<int>(p.y), static_cast<int>(s), 31u);
+        return Grey(0.78f + 0.2f * patches + (blade > 0.85f ? 0.08f : 0.0f) - (blade < 0.1f ? 0.08f : 0.0f));
+    });
+}
+
 // --- the game's own icon: the old man's head ---------------------------------------------------
 
 // Drawn on a 128-unit design square and scaled to the canvas, so every size is the same picture.
@@ -400,6 +476,9 @@ int main(int argc, char** argv) {
         {"UI/coin", kIcon, kIcon, Coin, 0.0f},
         {"Effects/beam", 64, 16, Beam, 0.0f},
         {"Effects/particle", 64, 64, ParticleDot, 0.0f},
+        {"Town/asphalt", 128, 128, Asphalt, 0.0f},
+        {"Town/paving", 128, 128, Paving, 0.0f},
+        {"Town/grass", 128, 128, Grass, 0.0f},
         {"Icons/oldtown_64", 64, 64, OldManHead, 0.5f},
         {"Icons/oldtown_128", 128, 128, OldManHead, 0.5f},
         {"Icons/oldtown_256", 256, 256, OldManHead, 0.5f},

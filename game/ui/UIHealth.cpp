@@ -10,7 +10,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "platform/i18n/Tr.h"
 #include "platform/render/Camera.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/Image.h"
@@ -49,7 +48,7 @@ void UIHealth::Awake() {
     }
     if (GameObject* b = bossBar.get()) b->SetActive(false);
     if (GameObject* t = memberBarTemplate.get()) t->SetActive(false);
-    if (Text* name = bossName.get()) name->SetText(Tr("僵尸Boss"));
+    if (Text* name = bossName.get()) name->SetText("僵尸Boss");  // the text looks itself up
 }
 
 void UIHealth::LateUpdate() {

@@ -20,15 +20,17 @@ namespace {
 
 constexpr int kVolumeStep = 10;
 
+// The Chinese originals: the rows' texts look them up themselves, so a change of language
+// shows in them at once.
 std::string Label(std::string_view key) {
-    if (key == Settings::kMusicVolume) return Tr("音乐音量");
-    if (key == Settings::kEffectsVolume) return Tr("音效音量");
-    if (key == Settings::kFullscreen) return Tr("全屏");
-    if (key == Settings::kVsync) return Tr("垂直同步");
-    if (key == Settings::kFrameCap) return Tr("帧率上限");
-    if (key == Settings::kControlScheme) return Tr("操作方式");
-    if (key == Settings::kScreenShake) return Tr("屏幕震动");
-    if (key == Settings::kLanguage) return Tr("语言");
+    if (key == Settings::kMusicVolume) return "音乐音量";
+    if (key == Settings::kEffectsVolume) return "音效音量";
+    if (key == Settings::kFullscreen) return "全屏";
+    if (key == Settings::kVsync) return "垂直同步";
+    if (key == Settings::kFrameCap) return "帧率上限";
+    if (key == Settings::kControlScheme) return "操作方式";
+    if (key == Settings::kScreenShake) return "屏幕震动";
+    if (key == Settings::kLanguage) return "语言";
     return std::string(key);
 }
 
@@ -50,12 +52,12 @@ std::vector<std::string> Choices(std::string_view key) {
 }
 
 std::string Shown(std::string_view key, const std::string& value) {
-    if (value == "true") return Tr("开");
-    if (value == "false") return Tr("关");
-    if (value == "none") return Tr("不限");
-    if (value == "classic") return Tr("经典");
-    if (value == "mouse_aim") return Tr("鼠标瞄准");
-    if (key == Settings::kLanguage && value.empty()) return Tr("跟随系统");
+    if (value == "true") return "开";
+    if (value == "false") return "关";
+    if (value == "none") return "不限";
+    if (value == "classic") return "经典";
+    if (value == "mouse_aim") return "鼠标瞄准";
+    if (key == Settings::kLanguage && value.empty()) return "跟随系统";
     return value;
 }
 
@@ -160,12 +162,12 @@ void UISettings::Change(std::size_t index, int step) {
 
 std::string UISettings::ValueText(std::size_t index) const {
     if (index >= keys_.size()) return {};
-    return Shown(keys_[index], GameSettings::Current().Get(keys_[index]));
+    return Tr(Shown(keys_[index], GameSettings::Current().Get(keys_[index])));
 }
 
 void UISettings::Refresh() {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (Text* v = rows_[i].value.get()) v->SetText(ValueText(i));
+        if (Text* v = rows_[i].value.get()) v->SetText(Shown(keys_[i], GameSettings::Current().Get(keys_[i])));
         if (GameObject* o = rows_[i].object.get()) o->transform().SetLocalScale(Vec3(i == focus_ ? 1.04f : 1.0f));
     }
 }

@@ -70,11 +70,13 @@ void main() {
     vBase = vec4(iColor.rgb * ambient * base, dot(world.xyz - uCameraPosition, uCameraForward));
     vDirect *= base;
 #ifdef TEXTURED
-    vUv = aUv;
+    float tile = abs(iFlags.x) - 1.0;
+    vec2 worldUv = abs(n.y) > 0.5 ? world.xz : vec2(world.x + world.z, world.y);
+    vUv = tile > 0.0 ? worldUv / tile : aUv;
 #endif
 #ifdef SHADOWED
     // A receiver that takes no shadows looks it up outside the map, where the border reads as lit.
-    vShadow = iFlags.x > 0.5 ? (uShadowMatrix * world).xyz : vec3(-1.0, -1.0, 0.0);
+    vShadow = iFlags.x > 0.0 ? (uShadowMatrix * world).xyz : vec3(-1.0, -1.0, 0.0);
 #endif
     gl_Position = uViewProjection * world;
 }
@@ -205,7 +207,8 @@ InstanceData MakeInstance(const MeshDraw& d) {
     }
     return {{rows[0], rows[1], rows[2]},
             Vec4(d.color.r, d.color.g, d.color.b, d.color.a),
-            Vec4(d.receiveShadows ? 1.0f : 0.0f, inv2)};
+            // x: the sign says whether it receives shadows, the size the texture's world scale.
+            Vec4((d.receiveShadows ? 1.0f : -1.0f) * (1.0f + std::max(d.textureScale, 0.0f)), inv2)};
 }
 
 /// One lit program variant and its uniforms.

@@ -10,6 +10,7 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
     t.Field("mesh", &MeshRenderer::mesh)
         .Field("color", &MeshRenderer::color)
         .Field("texture", &MeshRenderer::texture)
+        .Field("textureScale", &MeshRenderer::textureScale)
         .Field("castShadows", &MeshRenderer::castShadows)
         .Field("receiveShadows", &MeshRenderer::receiveShadows);
 }

@@ -19,6 +19,9 @@ public:
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     Color color = Color::White();
     std::shared_ptr<Sprite> texture;  // "Textures/x", optional; multiplied by the colour
+    /// World units per repeat of the texture laid over the world, so long streets and walls tile
+    /// it evenly; 0: stretched once over each face.
+    float textureScale = 0.0f;
     bool castShadows = true;
     bool receiveShadows = true;
     /// A colour laid over `color` (a hit flash): rgb is the colour, a how much of it shows (0: none).

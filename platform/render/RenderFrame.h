@@ -50,6 +50,9 @@ struct MeshDraw {
     /// Pose, mesh and shadow flag have held for a while: a backend may keep its shadow in a cache
     /// for as long as RenderFrame::settledVersion stays the same.
     bool settled = false;
+    /// World units per repeat of the texture, laid over the world (top faces by x and z, upright
+    /// faces by x + z and y); 0: each face's own 0..1 coordinates.
+    float textureScale = 0.0f;
 };
 
 /// A vertex of the unlit, alpha-blended effect pass (particles and lines), in world space.

@@ -144,7 +144,7 @@ const RenderFrame& RenderSystem::BuildFrame() {
     for (MeshRenderer* m : meshes_) {
         changed |= Track(*m, now, admit, admitted);
         frame_.meshes.push_back({m->transform().localToWorldMatrix(), m->DrawnColor(), m->texture.get(), m->mesh,
-                                 m->castShadows, m->receiveShadows, m->settled_});
+                                 m->castShadows, m->receiveShadows, m->settled_, std::max(m->textureScale, 0.0f)});
     }
     if (admitted) lastAdmission_ = now;
     if (changed) settledVersion_ = NextSettledVersion();

@@ -3,6 +3,7 @@
 // hidden panels are opened and the changing texts filled with their longest likely values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "game/data/GlobalConfig.h"
 #include "game/data/PassCondition.h"
 #include "game/flow/EndlessMode.h"
+#include "game/flow/GamePause.h"
 #include "game/flow/ScoreBook.h"
 #include "game/flow/UILeaderboard.h"
 #include "game/settings/GameSettings.h"
@@ -18,6 +20,7 @@
 #include "game/support/GameTest.h"
 #include "game/ui/MsgBoxManager.h"
 #include "game/ui/UIMissionPanel.h"
+#include "game/ui/UISettings.h"
 #include "game/ui/UIStore.h"
 #include "platform/core/GameObject.h"
 #include "platform/i18n/Localization.h"
@@ -148,6 +151,30 @@ TEST_F(LanguageTest, every_shipped_scene_fits_its_texts_in_each_language_and_eng
                     Step();
                 }
             }
+            if (GamePause* pause = FindObjectOfType<GamePause>(true)) {
+                pause->Pause();
+                Step();
+                ExpectEveryTextFits(Where("pause"));
+                pause->Resume();
+                Step();
+            }
+            if (UISettings* settings = FindObjectOfType<UISettings>(true)) {
+                GameSettings::InstallInMemory();
+                settings->Open();
+                Step();
+                ExpectEveryTextFits(Where("settings"));
+                // Every value of every row but the language (the sweep keeps its language).
+                for (std::size_t row = 0; row < settings->shownKeys().size(); ++row) {
+                    if (settings->shownKeys()[row] == Settings::kLanguage) continue;
+                    for (int step = 0; step < 12; ++step) {
+                        settings->Change(row, 1);
+                        Step();
+                        ExpectEveryTextFits(Where("settings " + settings->shownKeys()[row]));
+                    }
+                }
+                settings->Close();
+                Step();
+            }
             if (GameObject* canvas = GameObject::Find("Canvas")) {
                 if (Transform* ad = canvas->transform().Find("Menu/AdBtn")) {
                     RunFor(1.2f);  // the local video service is ready a second after it starts
@@ -169,6 +196,37 @@ TEST_F(LanguageTest, every_shipped_scene_fits_its_texts_in_each_language_and_eng
                 << *Localization::Get().misses().begin() << "\"";
         }
     }
+}
+
+TEST_F(LanguageTest, the_settings_panel_switches_language_and_its_own_rows_follow_at_once) {
+    GameSettings::InstallInMemory();
+    LanguageSetting::FollowSettings();
+    ASSERT_TRUE(GameSettings::Change(Settings::kLanguage, "en"));
+    ASSERT_TRUE(engine().LoadSceneNow("main"));
+    Step(2);
+    UISettings* settings = FindObjectOfType<UISettings>(true);
+    ASSERT_NE(settings, nullptr);
+    settings->Open();
+    Step();
+    const auto& keys = settings->shownKeys();
+    const auto row = static_cast<std::size_t>(std::find(keys.begin(), keys.end(), Settings::kLanguage) - keys.begin());
+    ASSERT_LT(row, keys.size()) << "the language row is shown when two languages are shipped";
+    const auto panelTexts = [&] {
+        std::string all;
+        std::vector<Text*> texts;
+        settings->gameObject().GetComponentsInChildren(texts, false);
+        for (Text* t : texts) all += t->shownText() + "|";
+        return all;
+    };
+    EXPECT_FALSE(Localization::ContainsChinese(panelTexts())) << panelTexts();
+    for (int i = 0; i < 4 && Localization::Get().language() != "zh"; ++i) {
+        settings->Change(row, 1);
+        Step();
+    }
+    ASSERT_EQ(Localization::Get().language(), "zh");
+    const std::string chinese = panelTexts();
+    EXPECT_NE(chinese.find("音乐音量"), std::string::npos) << chinese;
+    EXPECT_EQ(chinese.find("Music volume"), std::string::npos) << "no row keeps its English: " << chinese;
 }
 
 TEST_F(LanguageTest, changing_the_language_setting_redraws_the_scene_in_it_at_once) {

@@ -109,26 +109,40 @@ def ground():
             "components": [{"type": "BoxCollider", "size": [130, 1, 130], "center": [0, -0.5, 0]}],
             "children": [
                 {"name": "grass", "position": [0, 0, 0], "scale": [13, 1, 13],
-                 "components": [{"type": "MeshRenderer", "mesh": "plane", "color": "#7FB069", "castShadows": False}]}]}
+                 "components": [{"type": "MeshRenderer", "mesh": "plane", "color": "#7FB069", "castShadows": False,
+                                 "texture": GRASS[0], "textureScale": GRASS[1]}]}]}
 
 
-def flat(name, color, x, z, w, d, y=0.01):
-    return mesh(name, "box", color, (x, y, z), (w, 0.02, d), shadows=False)
+# Detail maps laid over the world (world units per repeat), multiplied by each surface's colour.
+ASPHALT = ("Textures/Town/asphalt", 5.0)
+PAVING = ("Textures/Town/paving", 2.4)
+GRASS = ("Textures/Town/grass", 6.0)
+
+
+def textured(o, surface):
+    o["components"][0]["texture"] = surface[0]
+    o["components"][0]["textureScale"] = surface[1]
+    return o
+
+
+def flat(name, color, x, z, w, d, y=0.01, surface=None):
+    o = mesh(name, "box", color, (x, y, z), (w, 0.02, d), shadows=False)
+    return textured(o, surface) if surface else o
 
 
 def streets():
-    parts = [flat("main_street", "#55585C", 0, 0, 8, 120)]
-    parts += [flat("sidewalk", "#8F8B84", s * 5.0, 0, 2, 120, 0.02) for s in (-1, 1)]
+    parts = [flat("main_street", "#5C5F63", 0, 0, 8, 120, surface=ASPHALT)]
+    parts += [flat("sidewalk", "#9A968E", s * 5.0, 0, 2, 120, 0.02, surface=PAVING) for s in (-1, 1)]
     for z in (-40, 40):
-        parts.append(flat("cross_street", "#55585C", 0, z, 120, 7))
-        parts += [flat("sidewalk", "#8F8B84", 0, z + s * 4.5, 120, 2, 0.02) for s in (-1, 1)]
+        parts.append(flat("cross_street", "#5C5F63", 0, z, 120, 7, surface=ASPHALT))
+        parts += [flat("sidewalk", "#9A968E", 0, z + s * 4.5, 120, 2, 0.02, surface=PAVING) for s in (-1, 1)]
     # Each layer of paving a little above the one it covers, so no two overlapping faces share a
     # height (they would flicker): road 0.02, sidewalks 0.03, the square 0.035 over the sidewalks it
     # crosses, lane marks 0.04 (none on the square), the square's tiles 0.045.
     for i in range(-7, 8):
         if abs(i * 8) > 13 + 1.5:
             parts.append(flat("lane_mark", "#F4F1DE", 0, i * 8, 0.25, 3, 0.03))
-    parts.append(flat("square", "#A8997C", 0, 0, 26, 26, 0.025))
+    parts.append(flat("square", "#B0A183", 0, 0, 26, 26, 0.025, surface=PAVING))
     for x in range(-12, 13, 4):
         parts.append(flat("square_tile", "#968869", x, 0, 0.2, 26, 0.035))
     return {"name": "Streets", "children": parts}
