@@ -70,12 +70,42 @@ std::unique_ptr<Backends> Backends::Install(Engine& engine, const CommandLine& c
     });
     engine.AddSystem(std::move(audio));
 
-    int fps = cl.maxFps;
-    if (b->realTime_ && fps == 0 && !b->gl_->vsyncEnabled()) fps = kFallbackFps;
-    if (fps > 0)
-        b->minFrame_ =
-            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    b->SetFrameCap(cl.maxFps);
     return b;
+}
+
+void Backends::SetFrameCap(int fps) {
+    frameCap_ = fps;
+    if (realTime_ && fps == 0 && !(gl_ && gl_->vsyncEnabled())) fps = kFallbackFps;
+    minFrame_ =
+        fps > 0
+            ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps))
+            : std::chrono::steady_clock::duration{0};
+}
+
+void Backends::SetFullscreen(bool on) {
+    if (realTime_ && gl_) gl_->SetFullscreen(on);
+}
+
+void Backends::SetVsync(bool on) {
+    if (!realTime_ || !gl_) return;
+    gl_->SetVsync(on);
+    SetFrameCap(frameCap_);  // without vsync an uncapped run is paced at 60
+}
+
+void Backends::RequestScreenshot(const std::filesystem::path& file) {
+    if (!gl_) return;
+    pendingShot_ = file;
+    gl_->SetKeepLastFrame(true);
+}
+
+std::filesystem::path Backends::TakePendingScreenshot() {
+    if (pendingShot_.empty() || !gl_) return {};
+    std::filesystem::path file = std::move(pendingShot_);
+    pendingShot_.clear();
+    const bool saved = gl_->SaveScreenshot(file);
+    gl_->SetKeepLastFrame(!cl_->screenshot.empty());
+    return saved ? file : std::filesystem::path();
 }
 
 Backends::~Backends() {

@@ -4,6 +4,7 @@
 // a screenshot is asked for).
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
 #include "app/CommandLine.h"
@@ -33,6 +34,16 @@ public:
     bool Finish();
     bool realTime() const { return realTime_; }
 
+    // Changes of the player's settings while the game runs (window runs only).
+    void SetFullscreen(bool on);
+    void SetVsync(bool on);
+    /// At most `fps` frames a second; 0 leaves it to vsync (60 when vsync is off).
+    void SetFrameCap(int fps);
+    /// Keeps the next finished frame, for TakePendingScreenshot after it.
+    void RequestScreenshot(const std::filesystem::path& file);
+    /// Writes the frame asked for; the file written, or empty (nothing asked, or it failed).
+    std::filesystem::path TakePendingScreenshot();
+
 private:
     Backends() = default;
 
@@ -44,6 +55,8 @@ private:
     std::chrono::steady_clock::time_point last_;
     std::chrono::steady_clock::duration minFrame_{0};
     bool first_ = true;
+    int frameCap_ = 0;  // as asked: 0 for none
+    std::filesystem::path pendingShot_;
 };
 
 }  // namespace ot

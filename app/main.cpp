@@ -18,6 +18,7 @@
 #include "app/ScoresCommand.h"
 #include "app/SettingsCommand.h"
 #include "app/ValidateCommand.h"
+#include "app/WindowControls.h"
 #include "game/data/GlobalConfig.h"
 #include "game/settings/LanguageSetting.h"
 #include "platform/core/Application.h"
@@ -74,6 +75,7 @@ int RunGame(ot::CommandLine& cl) {
 
     auto backends = ot::Backends::Install(engine, cl);
     if (!backends) return 1;
+    ot::WindowControls windowControls(*backends, backends->realTime());
 
     const std::string scene = session.SceneOr(cl.scene.empty() ? engine.settings().startScene() : cl.scene);
     session.Install(engine, scene, ot::Screen::width(), ot::Screen::height());
@@ -99,6 +101,7 @@ int RunGame(ot::CommandLine& cl) {
             break;
         }
         engine.Frame(session.FrameDelta(backends->NextFrameDelta()));
+        windowControls.AfterFrame();
         if (!cl.debugCrash.empty()) ot::CrashOnPurpose(cl.debugCrash);
     }
     const bool shot = backends->Finish();

@@ -62,6 +62,7 @@
 #include "game/ui/UIBag.h"
 #include "game/ui/UIBagItem.h"
 #include "game/ui/UIHealth.h"
+#include "game/ui/UIKeyHints.h"
 #include "game/ui/UIMain.h"
 #include "game/ui/UIMissionPanel.h"
 #include "game/ui/UIOkMsgBox.h"
@@ -145,6 +146,7 @@ void RegisterGameTypes() {
     r.Register<MsgBoxManager>("MsgBoxManager");
     r.Register<UIMain>("UIMain");
     r.Register<UIHealth>("UIHealth");
+    r.Register<UIKeyHints>("UIKeyHints");
     r.Register<UISettings>("UISettings");
     r.Register<GamePause>("GamePause");
     r.Register<UIBag>("UIBag");

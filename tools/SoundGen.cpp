@@ -120,6 +120,46 @@ SoundBuffer Bgm() {
     return b;
 }
 
+SoundBuffer BgmGame() {
+    // The town's loop, unlike the menu's: four bars at 100 beats a minute (9.6 s) in a minor key,
+    // a low pulsing bass, a sparse plucked line and a dark pad, with a steady heartbeat drum.
+    SoundBuffer b(9.6f, true);
+    const float beat = 0.6f;
+    const int bass[] = {38, 38, 38, 38, 41, 41, 41, 41, 36, 36, 36, 36, 37, 37, 40, 40};
+    for (int i = 0; i < 16; ++i) {
+        const float f = Midi(bass[i]);
+        Tone(b, static_cast<float>(i) * beat, 0.5f, f, f, 0.3f, 0.01f, 0.3f, Wave::Sine);
+        Tone(b, static_cast<float>(i) * beat + beat * 0.5f, 0.2f, f * 2.0f, f * 2.0f, 0.08f, 0.005f, 0.15f,
+             Wave::Triangle);
+    }
+    const int line[] = {62, 0, 65, 64, 62, 0, 60, 0, 62, 0, 65, 67, 69, 0, 68, 0};
+    for (int i = 0; i < 16; ++i) {
+        if (line[i] == 0) continue;
+        const float f = Midi(line[i]);
+        Tone(b, static_cast<float>(i) * beat, 0.5f, f, f, 0.16f, 0.004f, 0.25f, Wave::Triangle);
+    }
+    const int pad[][3] = {{50, 53, 57}, {53, 57, 60}, {48, 52, 55}, {49, 52, 56}};
+    for (int bar = 0; bar < 4; ++bar) {
+        for (int note : pad[bar]) {
+            float phase = 0.0f;
+            const float f = Midi(note);
+            const std::size_t s0 = SoundBuffer::At(static_cast<float>(bar) * 4.0f * beat);
+            for (std::size_t i = 0; i < SoundBuffer::At(4.0f * beat); ++i) {
+                phase += f / kSr;
+                const float t = static_cast<float>(i) / kSr;
+                b.Add(s0 + i, 0.03f * Swell(t, 4.0f * beat) * Osc(Wave::Saw, phase));
+            }
+        }
+    }
+    for (int i = 0; i < 16; ++i) {
+        const float t = static_cast<float>(i) * beat;
+        Tone(b, t, 0.2f, 90.0f, 40.0f, 0.35f, 0.002f, 0.12f);         // heartbeat: a thump
+        Tone(b, t + 0.18f, 0.15f, 80.0f, 40.0f, 0.2f, 0.002f, 0.1f);  // and its echo
+    }
+    b.Normalize(0.7f);
+    return b;
+}
+
 SoundBuffer Button() {
     SoundBuffer b(0.15f);
     Tone(b, 0.0f, 0.15f, 1100.0f, 700.0f, 0.6f, 0.002f, 0.035f);
@@ -397,6 +437,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(root, ec);
     const Item items[] = {
         {"bgm", Bgm},
+        {"bgm_game", BgmGame},
         {"button", Button},
         {"click", Click},
         {"get_gold", GetGold},

@@ -47,6 +47,8 @@ void UIMainMenu::Start() {
     if (Button* b = rankBtn.get()) b->AddClickListener([this] { OnClickLeaderboard(); });
     if (Button* b = settingsBtn.get()) b->AddClickListener([this] { OnClickSettings(); });
     ActionSystem::Install();
+    // The menu's music, played at start, comes back after a rest each time rather than looping.
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayBgm();
     // The menu's boxes close without their action through their close button (the discard box's
     // "keep it" answer).
     if (MsgBoxManager* boxes = MsgBoxManager::Instance()) {

@@ -28,10 +28,6 @@ inline constexpr float kShakeOnExplosion = 0.7f;
 /// Explosions farther than this from the camera's target do not shake it.
 inline constexpr float kShakeExplosionReach = 18.0f;
 
-}  // namespace ot::fx_tuning
-
-namespace ot::fx_tuning {
-
 /// The ring under a prop on the street: a circle of this many segments, a little wider than the
 /// prop, just above the ground, pulsing about once a second.
 inline constexpr int kRingPoints = 20;
@@ -39,10 +35,6 @@ inline constexpr float kRingRadius = 0.6f;
 inline constexpr float kRingWidth = 0.07f;
 inline constexpr float kRingHeight = 0.05f;
 inline constexpr float kRingPulsePerSecond = 5.0f;
-
-}  // namespace ot::fx_tuning
-
-namespace ot::fx_tuning {
 
 /// Footsteps: the old man's every stride while he walks; a zombie's shuffle now and then, heard
 /// only near the listener and at most a few at once.

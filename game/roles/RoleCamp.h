@@ -22,6 +22,7 @@ public:
     }
     RoleCamp& operator=(const RoleCamp& other) { return *this = other.value_; }
     operator ECampType() const { return value_; }  // NOLINT
+    explicit operator std::int32_t() const { return static_cast<std::int32_t>(value_); }
     ECampType value() const { return value_; }
 
     /// Writes to any role's side since the program started.

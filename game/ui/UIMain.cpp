@@ -99,6 +99,11 @@ void UIMain::InitUI() {
     }
     if (Button* drop = dropBtn.get()) drop->AddClickListener([this] { OnClickDrop(); });
     if (Button* exit = exitBtn.get()) exit->AddClickListener([this] { OnClickExitGame(); });
+    // The pick button does what E does: takes a prop lying within reach.
+    if (Button* pick = pickBtn.get())
+        pick->AddClickListener([this] {
+            if (Player* p = player.get()) p->PickNearest();
+        });
 }
 
 void UIMain::RefreshGold() {

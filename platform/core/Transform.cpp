@@ -90,17 +90,23 @@ void Transform::UpdateWorld() const {
     dirty_ = false;
 }
 
+// Writing the value a transform already holds changes no pose: it is not a change (animators and
+// agents write every frame, and a mark walks every descendant).
 void Transform::SetLocalPosition(const Vec3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
-    localRotation_ = glm::normalize(q);
+    const Quat n = glm::normalize(q);
+    if (n == localRotation_) return;
+    localRotation_ = n;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     MarkDirty();
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -121,6 +122,16 @@ bool GlRenderBackend::Impl::Init(const WindowSettings& s, std::string& error) {
     if (s.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video cannot start: ") + SDL_GetError();
+        return false;
+    }
+    // With no display SDL falls back to a driver that draws nowhere: a window nobody can see is
+    // an error, unless that driver was asked for (SDL_VIDEODRIVER, offscreen screenshots).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool invisible =
+        driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (invisible && !s.offscreen && !s.hidden && (asked == nullptr || std::strcmp(asked, driver) != 0)) {
+        error = "there is no display to open a window on (no X11 or Wayland session); run with --headless";
         return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -389,8 +400,8 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(const WindowSettings& s
     std::string error;
     if (!impl->Init(settings, error)) {
         impl->Destroy();
+        // The caller reports it (lastError), in its own words.
         g_lastError = error;
-        Log::Warning("renderer: ", error);
         return nullptr;
     }
     g_lastError.clear();
@@ -474,6 +485,17 @@ void GlRenderBackend::SetWindowIcon(const Sprite& icon) {
 
 bool GlRenderBackend::vsyncEnabled() const {
     return impl_->vsync;
+}
+
+bool GlRenderBackend::SetFullscreen(bool on) {
+    if (impl_->window == nullptr) return false;
+    return SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool GlRenderBackend::SetVsync(bool on) {
+    impl_->vsync = on && SDL_GL_SetSwapInterval(1) == 0;
+    if (!on) SDL_GL_SetSwapInterval(0);
+    return impl_->vsync == on;
 }
 
 void GlRenderBackend::SetKeepLastFrame(bool keep) {

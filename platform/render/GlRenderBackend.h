@@ -74,6 +74,10 @@ public:
     /// The picture the desktop shows for the window (taskbar, switcher).
     void SetWindowIcon(const Sprite& icon);
     bool vsyncEnabled() const;
+    /// Fills the desktop (a borderless fullscreen window) or goes back to the window.
+    bool SetFullscreen(bool on);
+    /// Waits for the display between frames or not; false when the driver refused.
+    bool SetVsync(bool on);
     /// Renders through an offscreen target that keeps the finished frame, so ReadFrame and
     /// SaveScreenshot can read it after it was presented.
     void SetKeepLastFrame(bool keep);

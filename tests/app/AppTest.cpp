@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -120,6 +121,25 @@ TEST_F(AppTest, settings_set_dump_and_reset_change_the_document_and_refuse_bad_i
     EXPECT_NE(RunGame("settings dump").out.find("\"music_volume\": 100,"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(dir_.path() / "config" / "oldtown" / "settings.json"));
     ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST_F(AppTest, a_window_run_without_a_display_says_so_in_one_line_and_exits_one) {
+    // A runtime folder of its own, so the display libraries have nothing of their own to say.
+    const std::string dir = dir_.path().string();
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_CONFIG_HOME='" + dir +
+                            "' XDG_RUNTIME_DIR='" + dir + "' " + OT_APP_BINARY + " --seconds 1 " + DataDir() +
+                            " 2>&1 >/dev/null";
+    std::string err;
+    FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::array<char, 4096> buf{};
+    std::size_t n = 0;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) err.append(buf.data(), n);
+    const int st = ::pclose(p);
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 1);
+    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 TEST_F(AppTest, sigterm_quits_cleanly) {

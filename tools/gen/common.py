@@ -105,10 +105,10 @@ def button(name, path, label, r, size=26, color="#3E4A59E6", children=None, inte
 
 # --- scenes --------------------------------------------------------------------------------------
 
-def sound_manager(volume, loop=False, play_on_awake=False):
+def sound_manager(volume, loop=False, play_on_awake=False, clip="Sounds/bgm"):
     """The scene's sound manager: the music source (its volume and start differ per scene) and the
     same sound table and templates in every scene."""
-    music = {"type": "AudioSource", "clip": "Sounds/bgm", "spatialBlend": 0, "volume": volume}
+    music = {"type": "AudioSource", "clip": clip, "spatialBlend": 0, "volume": volume}
     if loop:
         music["loop"] = True
     music["playOnAwake"] = play_on_awake

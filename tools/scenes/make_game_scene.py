@@ -70,7 +70,8 @@ def scene():
                                                  {"prefab": "Prefabs/Thrown/ninja_dart"}]}]},
         {"name": "Feedback", "components": [{"type": "CombatFeedback"}]},
         {"name": "EdgeMarkerHud", "components": [{"type": "UIEdgeMarkers"}]},
-        sound_manager(0.45),
+        # The town's own music loop, under the player's music volume.
+        sound_manager(0.45, loop=True, play_on_awake=True, clip="Sounds/bgm_game"),
         # A warm late-afternoon sun, sky light from above and warm bounce from the street.
         {"name": "Sun", "rotation": [44, -38, 0], "components": [
             {"type": "Light", "color": "#FFE2B8", "intensity": 1.08, "shadows": True, "shadowStrength": 0.62},

@@ -262,7 +262,8 @@ def street():
 
 def scene():
     objects = street() + [
-        sound_manager(0.4, loop=True, play_on_awake=True),
+        # Played once at start, then again after a rest each time (the menu asks the sound manager).
+        sound_manager(0.4, play_on_awake=True),
         {"name": "UserData", "components": [{"type": "UserData", "TmpPlayerPrefab": {"prefab": "Prefabs/Role/old_man"}}]},
         canvas([menu(), store(), leaderboard(), msg_boxes(), common.settings_panel("Canvas/Settings")]),
     ]

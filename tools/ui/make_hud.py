@@ -12,6 +12,16 @@ from gen.common import button, image, node, rect, settings_panel, stretch, text,
 SLOTS = 5
 
 
+def key_hint(label):
+    """A key's name in small print at a button's upper-right corner (UIKeyHints shows it after
+    keyboard use)."""
+    return node("Key", [rect((1, 1), pivot=(1, 1), pos=(-4, -2), size=(70, 22)),
+                        text(label, 16, "#FFE082", "upperRight")], active=False)
+
+
+KEY_HINTS = ["HUD/UseBtn/Key", "HUD/DropBtn/Key", "HUD/PickBtn/Key"] + ["HUD/Bag/Slot%d/Key" % i for i in range(SLOTS)]
+
+
 def bag_slot(i):
     base = "HUD/Bag/Slot%d" % i
     return node("Slot%d" % i, [
@@ -26,6 +36,7 @@ def bag_slot(i):
         node("Lock", [stretch(), image("#000000AA", raycastTarget=False)], active=False),
         node("Frame", [stretch((-5, -5), (5, 5)), image("#FFD54F", "Textures/UI/slot_frame", imageType="sliced",
                                                          border=[10, 10, 10, 10], raycastTarget=False)], active=False),
+        key_hint(str(i + 1)),
     ])
 
 
@@ -140,6 +151,7 @@ def hud():
          "dropBtn": "HUD/DropBtn", "pickBtn": "HUD/PickBtn", "exitBtn": "HUD/ExitBtn",
          "uiCoin": "HUD/GoldBar/Coin", "uiLiveTime": "HUD/Clock/Time", "CDComp": "HUD/UseBtn/CD",
          "curPropIcon": "HUD/UseBtn/Icon"},
+        {"type": "UIKeyHints", "hints": KEY_HINTS},
     ], [
         node("GoldBar", [rect((0, 1), pivot=(0, 1), pos=(110, -16), size=(220, 56)),
                          image("#1E252DB3", "Textures/UI/button", imageType="sliced", border=[12, 12, 12, 12],
@@ -171,9 +183,11 @@ def hud():
         node("UseBtn", [rect((1, 0), pivot=(0.5, 0.5), pos=(-130, 130), size=(150, 150)),
                         image("#E0E0E0", "Textures/UI/joystick_base"), {"type": "Button", "targetGraphic": "HUD/UseBtn"}],
              use_children + [node("Label", [rect((0.5, 0), pivot=(0.5, 1), pos=(0, -2), size=(150, 30)),
-                                            text("使用", 24, "#FFFFFF")])]),
-        button("DropBtn", "HUD/DropBtn", "丢弃", rect((1, 0), pos=(-270, 70), size=(96, 60)), 24),
-        button("PickBtn", "HUD/PickBtn", "拾取", rect((1, 0), pos=(-270, 150), size=(96, 60)), 24),
+                                            text("使用", 24, "#FFFFFF")]), key_hint("Space")]),
+        button("DropBtn", "HUD/DropBtn", "丢弃", rect((1, 0), pos=(-270, 70), size=(96, 60)), 24,
+               children=[key_hint("Q")]),
+        button("PickBtn", "HUD/PickBtn", "拾取", rect((1, 0), pos=(-270, 150), size=(96, 60)), 24,
+               children=[key_hint("E")]),
         node("Joystick", [rect((0, 0), pos=(170, 170), size=(220, 220)),
                           image("#FFFFFF99", "Textures/UI/joystick_base"),
                           {"type": "BaseController", "followerTran": "HUD/Joystick/Knob", "moveMaxRadius": 128}], [

@@ -7,6 +7,7 @@
 #include "game/props/PropManager.h"
 #include "game/roles/CDComponent.h"
 #include "game/roles/Player.h"
+#include "game/settings/GameSettings.h"
 #include "game/sound/SoundAssets.h"
 #include "game/sound/SoundManager.h"
 #include "game/support/GameTest.h"
@@ -18,6 +19,8 @@
 #include "game/ui/UIMissionPanel.h"
 #include "game/ui/UIOkMsgBox.h"
 #include "game/ui/UIRedText.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ProjectSettings.h"
@@ -134,6 +137,23 @@ TEST_F(ShippedGameSceneTest, a_death_ends_with_the_game_over_box_whose_ok_leaves
         Application::ClearQuit();
     }
     ExpectNoComplaints();
+}
+
+TEST_F(GameSceneTest, the_town_plays_its_own_music_loop_under_the_music_volume) {
+    SoundManager* sound = SoundManager::Instance();
+    ASSERT_NE(sound, nullptr);
+    AudioSource* music = sound->bgAudioSource.get();
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(music->clip(), nullptr);
+    EXPECT_NE(music->clip()->path().find("bgm_game"), std::string::npos) << music->clip()->path();
+    EXPECT_TRUE(music->loop());
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(music->group(), AudioGroup::Music);
+    const float full = music->effectiveGain();
+    ASSERT_TRUE(GameSettings::Change("music_volume", "50"));
+    Step();
+    EXPECT_NEAR(music->effectiveGain(), full * 0.5f, 1e-4f);
+    GameSettings::InstallInMemory();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/settings/GameSettings.h"
 #include "game/ui/UIBag.h"
 #include "game/ui/UIBagItem.h"
+#include "game/ui/UIKeyHints.h"
 #include "game/ui/UIMain.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
@@ -249,6 +250,26 @@ TEST_F(ActionInputTest, a_scripted_controller_steers_with_a_dead_zone_fires_drop
     const Vec3 stopped = Where();
     Step(5);
     ExpectNear(Where(), stopped, "nothing held after the disconnect");
+}
+
+TEST_F(ActionInputTest, the_buttons_show_their_keys_after_keyboard_use_and_hide_them_after_a_touch) {
+    LoadWithBag();
+    UIKeyHints& hints = *FindObjectOfType<UIKeyHints>();
+    ASSERT_FALSE(hints.hints.empty());
+    auto anyShown = [&] {
+        bool shown = false;
+        for (const Ref<GameObject>& h : hints.hints) shown = shown || (h && h->activeSelf());
+        return shown;
+    };
+    EXPECT_FALSE(anyShown()) << "hidden until a key is used";
+    ScriptedInput::PressKey(KeyCode::Alpha2);
+    Step(2);
+    EXPECT_TRUE(hints.shown());
+    EXPECT_TRUE(anyShown());
+    ScriptedInput::Pointer(PointerEvent::Phase::Down, {640, 400}, 1);
+    ScriptedInput::Pointer(PointerEvent::Phase::Up, {640, 400}, 1, 1);
+    Step(3);
+    EXPECT_FALSE(anyShown()) << "a touch hides them";
 }
 
 TEST_F(ActionInputTest, an_outside_source_drives_the_same_actions_as_the_devices) {

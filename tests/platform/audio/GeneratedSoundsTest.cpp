@@ -25,23 +25,12 @@ TEST_F(GeneratedSoundsTest, every_sound_of_the_game_is_there_and_audible) {
         bool loops;
     };
     const Case cases[] = {
-        {"bgm", 6, 20, true},
-        {"button", 0.05f, 0.5f, false},
-        {"click", 0.02f, 0.3f, false},
-        {"get_gold", 0.2f, 1.5f, false},
-        {"zombie_groan", 0.6f, 3, false},
-        {"hit", 0.1f, 0.6f, false},
-        {"shotgun", 0.3f, 1.5f, false},
-        {"pistol", 0.15f, 1, false},
-        {"rpg_launch", 0.5f, 2, false},
-        {"gatling_loop", 0.2f, 2, true},
-        {"plasma_hum", 0.5f, 3, true},
-        {"explosion", 1, 4, false},
-        {"grenade_bounce", 0.1f, 1, false},
-        {"dart_throw", 0.2f, 1, false},
-        {"thunder", 1, 4, false},
-        {"bite", 0.2f, 1, false},
-        {"earth_wall", 0.8f, 3, false},
+        {"bgm", 6, 20, true},           {"bgm_game", 6, 20, true},          {"button", 0.05f, 0.5f, false},
+        {"click", 0.02f, 0.3f, false},  {"get_gold", 0.2f, 1.5f, false},    {"zombie_groan", 0.6f, 3, false},
+        {"hit", 0.1f, 0.6f, false},     {"shotgun", 0.3f, 1.5f, false},     {"pistol", 0.15f, 1, false},
+        {"rpg_launch", 0.5f, 2, false}, {"gatling_loop", 0.2f, 2, true},    {"plasma_hum", 0.5f, 3, true},
+        {"explosion", 1, 4, false},     {"grenade_bounce", 0.1f, 1, false}, {"dart_throw", 0.2f, 1, false},
+        {"thunder", 1, 4, false},       {"bite", 0.2f, 1, false},           {"earth_wall", 0.8f, 3, false},
     };
     for (const Case& c : cases) {
         auto clip = Resources::LoadAsset<AudioClip>(std::string("Sounds/") + c.name);

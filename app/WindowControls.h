@@ -1,0 +1,38 @@
+#pragma once
+// The window's own controls in a window run: the player's window settings applied as they change,
+// F11 for fullscreen (saved like the panel's switch), F12 for a screenshot, and the pause when
+// the window loses the focus.
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+namespace ot {
+
+class Backends;
+
+/// Lives as long as the run's frame loop; AfterFrame runs after each frame.
+class WindowControls {
+public:
+    WindowControls(Backends& backends, bool window);
+    ~WindowControls();
+    WindowControls(const WindowControls&) = delete;
+    WindowControls& operator=(const WindowControls&) = delete;
+
+    void AfterFrame();
+
+    /// Where screenshots go: $XDG_PICTURES_DIR, else ~/Pictures.
+    static std::filesystem::path PicturesFolder();
+    /// "oldtown-2026-12-24-13-05-09.png" for that local time.
+    static std::string ScreenshotName(std::time_t when);
+
+private:
+    Backends& backends_;
+    bool window_ = false;
+    std::size_t listener_ = 0;
+    bool shotPending_ = false;
+};
+
+}  // namespace ot
