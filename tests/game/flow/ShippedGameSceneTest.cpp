@@ -139,7 +139,7 @@ TEST_F(ShippedGameSceneTest, a_death_ends_with_the_game_over_box_whose_ok_leaves
     ExpectNoComplaints();
 }
 
-TEST_F(GameSceneTest, the_town_plays_its_own_music_loop_under_the_music_volume) {
+TEST_F(ShippedGameSceneTest, the_town_plays_its_own_music_loop_under_the_music_volume) {
     SoundManager* sound = SoundManager::Instance();
     ASSERT_NE(sound, nullptr);
     AudioSource* music = sound->bgAudioSource.get();
