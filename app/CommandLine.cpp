@@ -99,8 +99,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             command = Command::PrefsReset;
         } else if (sub == "set") {
             command = Command::PrefsSet;
-            if (i >= args.size() || args[i].rfind("--", 0) == 0) {
-                error = "prefs set needs a KEY";
+            if (i >= args.size() || args[i].empty() || args[i].rfind("--", 0) == 0) {
+                error = "prefs set needs a KEY (not empty)";
                 return false;
             }
             prefsKey = args[i++];
@@ -153,6 +153,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             headless = true;
         } else if (a == "--scene") {
             if (!value(a, scene)) return false;
+            if (scene.empty()) {
+                error = "--scene needs a scene name";
+                return false;
+            }
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(a, v)) return false;

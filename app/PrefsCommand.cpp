@@ -2,18 +2,14 @@
 
 #include <cstdio>
 
-#include "platform/prefs/SqlitePreferenceStore.h"
+#include "app/SavedData.h"
 #include "platform/serialize/DataWriter.h"
 
 namespace ot {
 
 int RunPrefsCommand(const CommandLine& cl) {
-    const auto file = SqlitePreferenceStore::FileIn(Prefs::DataDirectory(cl.dataDir));
-    auto store = SqlitePreferenceStore::Open(file);
-    if (!store) {
-        std::fprintf(stderr, "oldtown: cannot open the preference store %s\n", file.c_str());
-        return 1;
-    }
+    auto store = SavedData::OpenForCommand(cl);
+    if (!store) return 1;
     switch (cl.command) {
         case CommandLine::Command::PrefsDump: {
             DataWriter out;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "app/SavedData.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 
 namespace ot {
@@ -43,11 +44,8 @@ int RunScoresCommand(const CommandLine& cl) {
         for (const std::string& mode : modes) std::printf("%s", FormatScores(mode, {}).c_str());
         return 0;
     }
-    auto store = SqlitePreferenceStore::Open(file);
-    if (!store) {
-        std::fprintf(stderr, "oldtown: cannot open the preference store %s\n", file.c_str());
-        return 1;
-    }
+    auto store = SavedData::OpenForCommand(cl);  // waits for another program, then says it is in use
+    if (!store) return 1;
     for (const std::string& mode : modes) std::printf("%s", FormatScores(mode, store->Scores(mode, -1)).c_str());
     return 0;
 }

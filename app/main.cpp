@@ -15,6 +15,7 @@
 #include "app/ReportCommand.h"
 #include "app/RunDiagnostics.h"
 #include "app/RunSession.h"
+#include "app/SavedData.h"
 #include "app/ScoresCommand.h"
 #include "app/SettingsCommand.h"
 #include "app/ValidateCommand.h"
@@ -48,15 +49,13 @@ int RunGame(ot::CommandLine& cl) {
     if (!session.Open()) return session.exitCode();
     ot::Random::InitState(session.seed());
 
+    // One game per data folder (the lock is held until the process ends); a replay or a fresh
+    // record plays on a memory store and leaves the folder alone.
+    std::unique_ptr<ot::DataFolderLock> dataLock;
     if (auto memory = session.TakeStore()) {
         ot::Prefs::Install(std::move(memory));
-    } else if (auto store = ot::SqlitePreferenceStore::Open(
-                   ot::SqlitePreferenceStore::FileIn(ot::Prefs::DataDirectory(cl.dataDir)))) {
-        ot::Prefs::Install(std::move(store));
-    } else {
-        ot::Log::Error("saved data cannot be kept this time (",
-                       ot::SqlitePreferenceStore::FileIn(ot::Prefs::DataDirectory(cl.dataDir)).string(),
-                       " is unusable); playing without saving");
+    } else if (const auto exitCode = ot::SavedData::OpenForGame(cl, dataLock)) {
+        return *exitCode;
     }
     session.NoteStartingPreferences();
 

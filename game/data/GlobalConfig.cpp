@@ -39,16 +39,19 @@ void GlobalConfig::LoadSavedRecord() {
         PlayerData = LocalStorage::LoadPlayerData();
         return;
     } catch (const PlayerDataError& ex) {
-        // The record cannot be read: keep its text aside, untouched, and start from a new one.
-        const std::string text = Prefs::GetString(LocalStorage::kPlayerDataKey);
+        // The record cannot be read: keep its value aside, untouched (as text whatever its kind),
+        // and start from a new one.
+        const std::optional<PrefRawValue> raw = Prefs::Current().GetRaw(LocalStorage::kPlayerDataKey);
+        const bool wrongKind = raw && raw->kind != PrefRawValue::Kind::Text;
         std::string backup;
-        if (!text.empty()) {
+        if (raw && (wrongKind || !raw->text.empty())) {
             backup = kUnreadableKey;
             for (int n = 2; Prefs::HasKey(backup); ++n) backup = std::string(kUnreadableKey) + "." + std::to_string(n);
-            Prefs::SetString(backup, text);
+            Prefs::SetString(backup, raw->text);
         }
-        Log::Error("saved player data is unreadable (", ex.what(), ")",
-                   backup.empty() ? std::string("; it was empty") : "; its text was kept under \"" + backup + "\"",
+        const std::string what = wrongKind ? std::string("it was stored as ") + raw->KindName() : ex.what();
+        Log::Error("saved player data is unreadable (", what, ")",
+                   backup.empty() ? std::string("; it was empty") : "; its value was kept under \"" + backup + "\"",
                    "; starting from a new record");
     }
     PlayerData = ot::PlayerData();

@@ -1,5 +1,6 @@
 #include "game/data/LocalStorage.h"
 
+#include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 
 namespace ot {
@@ -7,6 +8,11 @@ namespace ot {
 void LocalStorage::InitPlayerData() {
     if (Prefs::GetInt(kInitKey, 0) != 0) return;
     Prefs::SetInt(kInitKey, 1);
+    // Init is lost (a reset, a hand-edited store) but a record is there: it is the player's, keep it.
+    if (Prefs::HasKey(kPlayerDataKey)) {
+        Log::Warning("saved data: \"", kInitKey, "\" was missing or not 1 beside a saved record; it was repaired");
+        return;
+    }
     SavePlayerData(PlayerData());
 }
 

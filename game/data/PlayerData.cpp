@@ -1,5 +1,6 @@
 #include "game/data/PlayerData.h"
 
+#include <cmath>
 #include <limits>
 
 #include "game/data/LocalStorage.h"

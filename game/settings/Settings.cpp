@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/core/PrivateFiles.h"
 #include "platform/serialize/DataNode.h"
 #include "platform/serialize/DataWriter.h"
 
@@ -167,17 +168,6 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
     return aside;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 const std::vector<SettingKey>& Settings::Keys() {
@@ -273,28 +263,12 @@ std::string Settings::Text() const {
 }
 
 bool Settings::Save(const std::filesystem::path& file) const {
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    std::filesystem::path temp = file;
-    temp += ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        Log::Error("settings: cannot write ", temp.string(), ": ", std::strerror(errno));
+    // Atomic, 0600, never through a link; folders it makes are 0700.
+    std::string error;
+    if ((file.has_parent_path() && !PrivateFiles::MakeFolder(file.parent_path(), error)) ||
+        !PrivateFiles::WriteAtomically(file, Text(), error)) {
+        Log::Error("settings: ", error);
         return false;
-    }
-    const bool written = WriteAll(fd, Text()) && ::fchmod(fd, 0600) == 0 && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    ::close(fd);
-    if (!written || std::rename(temp.c_str(), file.c_str()) != 0) {
-        Log::Error("settings: cannot write ", file.string(), ": ", std::strerror(written ? errno : savedErrno));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk with its folder.
-    const std::string dir = file.has_parent_path() ? file.parent_path().string() : std::string(".");
-    if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
     }
     return true;
 }

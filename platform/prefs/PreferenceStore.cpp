@@ -65,6 +65,28 @@ std::vector<PrefEntry> MemoryPreferenceStore::All() {
     return entries_;
 }
 
+std::optional<PrefRawValue> MemoryPreferenceStore::GetRaw(std::string_view key) {
+    const PrefEntry* e = Find(key);
+    if (e == nullptr) return std::nullopt;
+    if (const auto* i = std::get_if<std::int64_t>(&e->value))
+        return PrefRawValue{PrefRawValue::Kind::Integer, std::to_string(*i)};
+    return PrefRawValue{PrefRawValue::Kind::Text, std::get<std::string>(e->value)};
+}
+
+const char* PrefRawValue::KindName() const {
+    switch (kind) {
+        case Kind::Integer:
+            return "an integer";
+        case Kind::Real:
+            return "a real number";
+        case Kind::Blob:
+            return "a blob";
+        case Kind::Text:
+            break;
+    }
+    return "text";
+}
+
 bool MemoryPreferenceStore::Transaction(const std::function<bool()>& work) {
     std::vector<PrefEntry> entries = entries_;
     std::vector<ScoreRecord> scores = scores_;

@@ -22,6 +22,16 @@ struct PrefEntry {
     std::variant<std::int64_t, std::string> value;
 };
 
+/// A stored value whatever its kind, as text (a blob as its bytes): what is kept aside when a value
+/// of the wrong kind cannot be used.
+struct PrefRawValue {
+    enum class Kind { Integer, Real, Text, Blob };
+    Kind kind = Kind::Text;
+    std::string text;
+    /// "an integer", "a real number", "text", "a blob", for messages.
+    const char* KindName() const;
+};
+
 /// A preference backend. Reading a key of the other kind gives the default.
 class PreferenceStore {
 public:
@@ -36,6 +46,8 @@ public:
     virtual bool DeleteAll() = 0;
     /// Every entry, ordered by key.
     virtual std::vector<PrefEntry> All() = 0;
+    /// The value under `key` whatever its kind; nothing when the key is absent.
+    virtual std::optional<PrefRawValue> GetRaw(std::string_view key) = 0;
 
     /// Runs `work` as one transaction: its writes are kept together when it returns true and no
     /// write in it failed, else all undone. True when they were kept. Not nested.
@@ -60,6 +72,7 @@ public:
     bool DeleteKey(std::string_view key) override;
     bool DeleteAll() override;
     std::vector<PrefEntry> All() override;
+    std::optional<PrefRawValue> GetRaw(std::string_view key) override;
     bool Transaction(const std::function<bool()>& work) override;
     bool KeepsScores() override { return true; }
     std::int64_t AddScore(const ScoreRecord& record) override;

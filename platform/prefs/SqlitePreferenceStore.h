@@ -11,14 +11,28 @@ struct sqlite3;
 
 namespace ot {
 
-/// One table of key → integer or text. The file is readable by its user only. A file that is not
-/// a readable database is renamed aside (never deleted), reported, and replaced by a new store.
-/// Opening brings an older store's layout up to date (StoreSchema); a store written by a newer
-/// version is opened read-only with a warning, and every write to it fails.
+/// One table of key → integer or text. The file is readable by its user only and never opened
+/// through a symbolic link. A file that is not a readable database, or whose table is not laid out
+/// as ours, is renamed aside (never deleted or written into), reported, and replaced by a new
+/// store; a damaged one (PRAGMA quick_check fails) too, after its readable values are copied into
+/// the new store. A file another program holds locked is left alone. Opening brings an older
+/// store's layout up to date (StoreSchema); a store written by a newer version is opened read-only
+/// with a warning, and every write to it fails.
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
-    /// Opens (or creates) the store file, making its folder when needed; null when impossible.
-    static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& file);
+    /// Why Open gave no store.
+    enum class OpenFailure {
+        None,
+        InUse,     // another program held the file for the whole wait; nothing was changed
+        Refused,   // the store's path is a symbolic link
+        Unusable,  // it cannot be made, or cannot be moved aside
+    };
+    /// How long opening waits for another program's lock before the store counts as in use.
+    static constexpr int kInUseWaitMs = 3000;
+    /// Opens (or creates) the store file, making its folder (0700) when needed; null when
+    /// impossible, with the reason in `failure`.
+    static std::unique_ptr<SqlitePreferenceStore> Open(const std::filesystem::path& file,
+                                                       OpenFailure* failure = nullptr, int inUseWaitMs = kInUseWaitMs);
     /// The store file inside a data folder: "<dir>/prefs.sqlite3".
     static std::filesystem::path FileIn(const std::filesystem::path& dataDirectory);
     ~SqlitePreferenceStore() override;
@@ -31,6 +45,7 @@ public:
     bool DeleteKey(std::string_view key) override;
     bool DeleteAll() override;
     std::vector<PrefEntry> All() override;
+    std::optional<PrefRawValue> GetRaw(std::string_view key) override;
     bool Transaction(const std::function<bool()>& work) override;
     bool KeepsScores() override { return scores_ != nullptr; }
     std::int64_t AddScore(const ScoreRecord& record) override;

@@ -46,7 +46,8 @@ int StoreSchema::VersionOfFile(const std::filesystem::path& file) {
     if (!std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) == 0) return 0;
     sqlite3* db = nullptr;
     int version = -1;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) version = Version(db);
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK)
+        version = Version(db);
     sqlite3_close(db);
     return version;
 }

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "platform/core/Log.h"
+#include "platform/core/PrivateFiles.h"
 #include "platform/render/GlMeshPass.h"
 #include "platform/render/GlShader.h"
 #include "platform/render/RenderConfig.h"
@@ -591,8 +592,18 @@ bool GlRenderBackend::SaveScreenshot(const std::filesystem::path& file) const {
         Log::Error("screenshot ", file.string(), ": no frame has been drawn");
         return false;
     }
-    if (stbi_write_png(file.c_str(), w, h, 4, rgba.data(), w * 4) == 0) {
-        Log::Error("screenshot ", file.string(), ": the file cannot be written");
+    // Encoded in memory, then written like every file of ours: never through a link, whole or not at all.
+    std::string png;
+    auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4) == 0) {
+        Log::Error("screenshot ", file.string(), ": the image cannot be encoded");
+        return false;
+    }
+    std::string error;
+    if (!PrivateFiles::WriteAtomically(file, png, error)) {
+        Log::Error("screenshot: ", error);
         return false;
     }
     return true;

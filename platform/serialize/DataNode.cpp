@@ -126,6 +126,12 @@ std::unique_ptr<DataDocument> DataDocument::ParseFile(const std::filesystem::pat
         error = file.string() + ": cannot be opened";
         return nullptr;
     }
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(file, ec); !ec && size > kMaxFileBytes) {
+        error = file.string() + ": the file is " + std::to_string(size) +
+                " bytes, more than the 64 MiB a data file may hold";
+        return nullptr;
+    }
     std::ostringstream buf;
     buf << in.rdbuf();
     return ParseText(buf.str(), file.string(), error);
@@ -181,14 +187,19 @@ std::int64_t DataNode::AsInt64() const {
                    : static_cast<std::int64_t>(u);
     }
     if (j.is_number_integer()) return j.get<std::int64_t>();
-    return static_cast<std::int64_t>(j.get<double>());
+    // A double beyond 64 bits has no integer to convert to: give the nearest one, never overflow.
+    const double d = j.get<double>();
+    if (std::isnan(d)) return 0;
+    if (d >= 9223372036854775808.0) return std::numeric_limits<std::int64_t>::max();
+    if (d <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(d);
 }
 
 bool DataNode::FitsInt32() const {
     if (!isInteger()) return false;
     const Json& j = J(json_);
     if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= 2147483647ull;
-    const std::int64_t v = j.is_number_integer() ? j.get<std::int64_t>() : static_cast<std::int64_t>(j.get<double>());
+    const std::int64_t v = j.is_number_integer() ? j.get<std::int64_t>() : AsInt64();
     return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
 }
 

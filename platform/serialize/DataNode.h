@@ -21,6 +21,9 @@ public:
     /// Arrays and objects nest at most this deep: the loaders walk them recursively, and a tampered
     /// file nested thousands deep would run them out of stack. Real content stays within a few dozen.
     static constexpr int kMaxNesting = 256;
+    /// A data file larger than this is refused before it is read: real content is far smaller, and
+    /// a huge file would be held in memory several times over while it is parsed.
+    static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
     ~DataDocument();
 
     DataNode root() const;
@@ -53,7 +56,7 @@ public:
     bool AsBool() const;
     double AsDouble() const;
     float AsFloat() const { return static_cast<float>(AsDouble()); }
-    /// The integer value; call only when isInteger() and the value fits.
+    /// The integer value (a fraction cut off; beyond 64 bits, the nearest 64-bit integer).
     std::int64_t AsInt64() const;
     /// True when the value is an integer within the 32-bit signed range.
     bool FitsInt32() const;

@@ -57,7 +57,9 @@ GameObject* ObjectCloner::Clone(const GameObject& original, Scene& into, Transfo
     Copier copier{staging, {}, {}};
     GameObject& root = copier.CopyTree(original, nullptr);
     const TypeRegistry& registry = TypeRegistry::Instance();
-    for (const auto& [src, dst] : copier.pairs) {
+    for (const auto& pair : copier.pairs) {
+        const auto& src = pair.first;  // named, not a structured binding: clang 14 cannot capture those
+        const auto& dst = pair.second;
         const TypeInfo* info = registry.Find(typeid(*src));
         info->ForEachField([&](const FieldInfo& f) { f.copy(*src, *dst, copier.map); });
     }

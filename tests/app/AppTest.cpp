@@ -13,6 +13,7 @@
 
 #include "app/GameProcess.h"
 #include "support/EngineTest.h"
+#include "support/RawSqlite.h"
 
 namespace ot::test {
 namespace {
@@ -22,10 +23,31 @@ struct Result {
     std::string out;
 };
 
-// Runs the game with arguments (shell-quoted by the caller), capturing stdout.
-Result RunGame(const std::string& args) {
-    const GameResult g = RunGameProcess(args);
-    return {g.status, g.out};
+enum class Stderr { Dropped, Kept };
+
+// Runs the game with arguments (shell-quoted by the caller), capturing stdout, and stderr after it
+// when asked. `env` goes before the command ("NAME=value").
+Result RunGame(const std::string& args, Stderr err = Stderr::Dropped, const std::string& env = "") {
+    const GameResult g = RunGameProcess(args, env);
+    return {g.status, err == Stderr::Kept ? g.out + g.err : g.out};
+}
+
+// Starts a headless game that runs until it is signalled; its process id.
+pid_t StartGame(const std::filesystem::path& dataDir) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const std::string dir = dataDir.string();
+        ::execl(OT_APP_BINARY, OT_APP_BINARY, "--headless", "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return child;
+}
+
+int StopGame(pid_t child) {
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 class AppTest : public ::testing::Test {
@@ -156,6 +178,58 @@ TEST_F(AppTest, sigterm_quits_cleanly) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(AppTest, a_second_game_on_the_same_data_folder_is_refused_but_commands_run_beside_it) {
+    const pid_t first = StartGame(dir_.path());
+    ASSERT_GT(first, 0);
+    // The first game has its lock once its store exists (the lock is taken before the store is opened).
+    for (int i = 0; i < 200 && !std::filesystem::exists(dir_.path() / "prefs.sqlite3"); ++i) ::usleep(50 * 1000);
+    const Result second = RunGame("--headless --frames 1 " + DataDir(), Stderr::Kept);
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.out.find("already running with the data folder " + dir_.path().string()), std::string::npos)
+        << second.out;
+    EXPECT_EQ(RunGame("prefs set rewardTimes --int 1 " + DataDir()).status, 0);
+    EXPECT_EQ(RunGame("prefs dump " + DataDir()).status, 0);
+    EXPECT_EQ(StopGame(first), 0);
+    EXPECT_EQ(RunGame("--headless --frames 1 " + DataDir()).status, 0) << "the lock goes with its game";
+}
+
+TEST_F(AppTest, a_store_another_program_holds_stops_the_game_and_commands_with_exit_one) {
+    EXPECT_EQ(RunGame("prefs set Coin --int 7 " + DataDir()).status, 0);
+    {
+        RawSqliteLock other(dir_.path() / "prefs.sqlite3");
+        ASSERT_TRUE(other.held());
+        const Result game = RunGame("--headless --frames 1 " + DataDir(), Stderr::Kept);
+        EXPECT_EQ(game.status, 1);
+        EXPECT_NE(game.out.find("is in use by another program"), std::string::npos) << game.out;
+        for (const char* command : {"prefs dump ", "scores "}) {
+            const Result r = RunGame(command + DataDir(), Stderr::Kept);
+            EXPECT_EQ(r.status, 1) << command;
+            EXPECT_NE(r.out.find("is in use by another program"), std::string::npos) << r.out;
+        }
+    }
+    EXPECT_EQ(RunGame("prefs dump " + DataDir()).out, "{\"Coin\":7}\n") << "nothing was set aside or changed";
+}
+
+TEST_F(AppTest, our_own_folder_is_made_private_but_a_named_data_folder_is_left_as_it_is) {
+    std::filesystem::create_directories(dir_.path() / "xdg" / "oldtown");
+    std::filesystem::create_directories(dir_.path() / "named");
+    std::filesystem::permissions(dir_.path() / "xdg" / "oldtown", std::filesystem::perms(0755));
+    std::filesystem::permissions(dir_.path() / "named", std::filesystem::perms(0755));
+    EXPECT_EQ(RunGame("prefs dump", Stderr::Dropped, "XDG_DATA_HOME='" + (dir_.path() / "xdg").string() + "'").status,
+              0);
+    EXPECT_EQ(RunGame("prefs dump --data-dir '" + (dir_.path() / "named").string() + "'").status, 0);
+    auto mode = [](const std::filesystem::path& p) {
+        return static_cast<unsigned>(std::filesystem::status(p).permissions() & std::filesystem::perms::all);
+    };
+    EXPECT_EQ(mode(dir_.path() / "xdg" / "oldtown"), 0700u);
+    EXPECT_EQ(mode(dir_.path() / "named"), 0755u);
+}
+
+TEST_F(AppTest, an_empty_key_or_scene_name_is_refused_with_exit_two) {
+    EXPECT_EQ(RunGame("prefs set '' --int 1 " + DataDir()).status, 2);
+    EXPECT_EQ(RunGame("--headless --frames 1 --scene '' " + DataDir()).status, 2);
 }
 
 }  // namespace

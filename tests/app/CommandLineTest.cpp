@@ -79,6 +79,8 @@ TEST(CommandLineTest, malformed_command_lines_are_refused) {
              {"prefs", "set", "K", "--int", "99999999999"},
              {"prefs", "reset"},
              {"prefs", "dump", "--headless"},
+             {"prefs", "set", "", "--int", "1"},
+             {"--scene", ""},
              {"--lang"},
              {"--lang", "../en"},
              {"--lang", ""},

@@ -6,6 +6,7 @@
 #include "game/data/LocalStorage.h"
 #include "game/props/BasePropData.h"
 #include "game/support/GameTest.h"
+#include "support/RawSqlite.h"
 
 namespace ot::test {
 namespace {
@@ -78,7 +79,8 @@ TEST_F(PlayerDataTest, documents_the_reader_rejects) {
     for (const char* doc :
          {"", "not json", "[]", R"({"Coin":"abc"})", R"({"Coin":2147483648})", R"({"Coin":-2147483649})",
           R"({"Coin":1.5})", R"({"BagProps":{"x":{}}})", R"({"BagProps":{"4":{"Count":99999999999}}})",
-          R"({"BagCount":null})", R"({"UnlockProps":[1,"2"]})", R"({"Coin":1e400})"}) {
+          R"({"BagCount":null})", R"({"UnlockProps":[1,"2"]})", R"({"Coin":1e400})", R"({"Coin":1e300})",
+          R"({"Coin":-1e300})", R"({"UnlockProps":[1e19]})"}) {
         PlayerData d;
         std::string error;
         EXPECT_FALSE(PlayerData::FromJson(doc, d, error)) << doc;
@@ -162,10 +164,58 @@ TEST_F(PlayerDataTest, a_removed_document_with_init_still_set_fails_to_load) {
     }
 }
 
-TEST_F(PlayerDataTest, init_missing_while_a_document_exists_replaces_it_with_the_default) {
-    Prefs::SetString("PlayerData", R"({"Coin":300})");
+TEST_F(PlayerDataTest, a_readable_document_is_kept_and_init_repaired_whatever_init_holds) {
+    // After `prefs reset` and `prefs set PlayerData ...`, or a hand-edited store: Init is gone,
+    // 0, text or beyond 32 bits, but the record itself reads fine and holds the player's gold.
+    const char* inits[] = {nullptr, "0", "'yes'", "4294967296", "-4294967296"};
+    for (const char* init : inits) {
+        SCOPED_TRACE(init != nullptr ? init : "missing");
+        Prefs::DeleteAll();
+        GlobalConfig::Reset();
+        ASSERT_EQ(
+            RawSql(storeFile(), std::string("INSERT INTO prefs VALUES('PlayerData', '{\"Coin\":300}');") +
+                                    (init != nullptr ? std::string("INSERT INTO prefs VALUES('Init', ") + init + ");"
+                                                     : std::string())),
+            "");
+        EXPECT_EQ(GlobalConfig::Instance().PlayerData.Coin, 300);
+        EXPECT_EQ(Stored(), R"({"Coin":300})");
+        EXPECT_EQ(Prefs::GetInt("Init"), 1);
+    }
+}
+
+TEST_F(PlayerDataTest, only_a_store_without_a_document_starts_from_the_first_document) {
+    Prefs::SetInt("Init", 0);
     EXPECT_EQ(LocalStorage::LoadPlayerData().Coin, 5);
     EXPECT_EQ(Stored(), kFresh);
+    EXPECT_EQ(Prefs::GetInt("Init"), 1);
+}
+
+TEST_F(PlayerDataTest, a_document_stored_as_another_kind_is_kept_aside_with_its_kind_named) {
+    struct Case {
+        const char* sql;
+        const char* kept;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"300", "300", "an integer"},
+        {"2.5", "2.5", "a real number"},
+        {"X'7B22436F696E223A3330307D'", R"({"Coin":300})", "a blob"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        Prefs::DeleteAll();
+        GlobalConfig::Reset();
+        Log::Reset();
+        ASSERT_EQ(RawSql(storeFile(), std::string("INSERT INTO prefs VALUES('Init', 1);"
+                                                  "INSERT INTO prefs VALUES('PlayerData', ") +
+                                          c.sql + ");"),
+                  "");
+        EXPECT_EQ(GlobalConfig::Instance().PlayerData.Coin, 5);
+        EXPECT_EQ(Prefs::GetString("PlayerData.unreadable"), c.kept);
+        EXPECT_TRUE(Log::Contains(c.kind, LogLevel::Error));
+        EXPECT_FALSE(Log::Contains("was empty", LogLevel::Error));
+        EXPECT_EQ(Stored(), kFresh);
+    }
 }
 
 TEST_F(PlayerDataTest, an_unreadable_document_is_kept_aside_and_the_game_starts_fresh) {

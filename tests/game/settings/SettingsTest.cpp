@@ -1,6 +1,7 @@
 // The settings document: its load rules, its atomic private write and its checked values.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -64,6 +65,27 @@ TEST_F(SettingsTest, saved_values_read_back_and_the_file_is_private) {
     EXPECT_EQ(back.controlScheme(), ControlScheme::MouseAim);
     EXPECT_FALSE(back.screenShake());
     EXPECT_EQ(Log::Count(LogLevel::Warning), 0u);
+}
+
+TEST_F(SettingsTest, a_link_at_the_document_or_its_temporary_name_is_never_written_through) {
+    std::filesystem::create_directories(File().parent_path());
+    const auto target = dir_.path() / "elsewhere";
+    std::ofstream(target) << "someone else's";
+    std::filesystem::create_symlink(target, File());
+    Settings s;
+    ASSERT_TRUE(s.Set("music_volume", "35"));
+    EXPECT_FALSE(s.Save(File()));
+    EXPECT_TRUE(Log::Contains(File().string() + " is a symbolic link", LogLevel::Error));
+    EXPECT_TRUE(std::filesystem::is_symlink(File()));
+    EXPECT_EQ(Read(target), "someone else's");
+
+    std::filesystem::remove(File());
+    std::filesystem::path temp = File();
+    temp += ".tmp-" + std::to_string(::getpid());
+    std::filesystem::create_symlink(target, temp);
+    EXPECT_TRUE(s.Save(File()));
+    EXPECT_EQ(Read(target), "someone else's") << "a planted temporary link is not followed";
+    EXPECT_FALSE(std::filesystem::is_symlink(File()));
 }
 
 TEST_F(SettingsTest, an_unreadable_document_is_set_aside_with_a_warning_naming_it) {

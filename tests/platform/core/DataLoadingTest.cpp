@@ -1,6 +1,10 @@
 // Scenes, templates, nested templates, Instantiate, and every way a data file can be wrong.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <limits>
+
+#include "platform/serialize/DataNode.h"
 #include "platform/serialize/SceneLoader.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "support/EngineTest.h"
@@ -141,6 +145,33 @@ TEST_F(DataLoadingTest, every_malformed_file_is_rejected_with_its_place_and_prob
     EXPECT_FALSE(Load(deep));
     EXPECT_TRUE(Log::Contains("inline.json:1:", LogLevel::Error));
     EXPECT_TRUE(Log::Contains("nest deeper than 256 levels", LogLevel::Error));
+}
+
+TEST_F(DataLoadingTest, numbers_beyond_64_bits_read_as_the_nearest_whole_number_without_overflow) {
+    std::string error;
+    auto doc = DataDocument::ParseText("[1e300, -1e300, 1e19, 2.0, -3.7, 18446744073709551615]", "n.json", error);
+    ASSERT_TRUE(doc) << error;
+    const DataNode a = doc->root();
+    EXPECT_EQ(a[0].AsInt64(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(a[1].AsInt64(), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(a[2].AsInt64(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(a[3].AsInt64(), 2);
+    EXPECT_EQ(a[4].AsInt64(), -3);
+    EXPECT_EQ(a[5].AsInt64(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_FALSE(a[0].FitsInt32());
+}
+
+TEST_F(DataLoadingTest, a_data_file_over_64_mib_is_refused_with_its_path_before_it_is_read) {
+    TempDir dir;
+    const std::filesystem::path file = dir.path() / "huge.json";
+    std::ofstream(file) << "{}";
+    std::filesystem::resize_file(file, DataDocument::kMaxFileBytes + 1);  // sparse: costs no disk
+    std::string error;
+    EXPECT_FALSE(DataDocument::ParseFile(file, error));
+    EXPECT_NE(error.find(file.string() + ": "), std::string::npos) << error;
+    EXPECT_NE(error.find("64 MiB"), std::string::npos) << error;
+    std::filesystem::resize_file(file, 2);
+    EXPECT_TRUE(DataDocument::ParseFile(file, error)) << error;
 }
 
 TEST_F(DataLoadingTest, a_template_that_contains_itself_is_refused) {
