@@ -1,9 +1,9 @@
 #include "app/PrefsCommand.h"
 
 #include <cstdio>
-#include <nlohmann/json.hpp>
 
 #include "app/SavedData.h"
+#include "platform/serialize/DataWriter.h"
 
 namespace ot {
 
@@ -12,16 +12,16 @@ int RunPrefsCommand(const CommandLine& cl) {
     if (!store) return 1;
     switch (cl.command) {
         case CommandLine::Command::PrefsDump: {
-            nlohmann::ordered_json out = nlohmann::ordered_json::object();
+            DataWriter out;
             for (const PrefEntry& e : store->All()) {
                 if (const auto* i = std::get_if<std::int64_t>(&e.value)) {
-                    out[e.key] = *i;
+                    out.Set(e.key, *i);
                 } else {
-                    out[e.key] = std::get<std::string>(e.value);
+                    out.Set(e.key, std::string_view(std::get<std::string>(e.value)));
                 }
             }
             // Invalid UTF-8 in a stored string is replaced rather than failing the whole dump.
-            std::printf("%s\n", out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
+            std::printf("%s", out.Text(-1).c_str());
             return 0;
         }
         case CommandLine::Command::PrefsSet: {

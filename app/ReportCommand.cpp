@@ -11,12 +11,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/serialize/DataNode.h"
+#include "platform/serialize/DataWriter.h"
 
 extern char** environ;
 
@@ -24,7 +26,11 @@ namespace ot {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+// A number member of a game's summary, or `fallback` when it has none.
+double Number(const DataNode& game, std::string_view key, double fallback) {
+    const DataNode v = game[key];
+    return v.isNumber() ? v.AsDouble() : fallback;
+}
 
 struct Child {
     pid_t pid = -1;
@@ -113,9 +119,10 @@ bool WriteText(const std::filesystem::path& file, const std::string& text) {
 }
 
 // Survival time of every game, shortest first, one bar each, coloured by the level it reached.
-std::string Chart(const std::vector<Json>& games, double limit) {
+std::string Chart(const std::vector<DataNode>& games, double limit) {
     std::vector<std::pair<double, int>> bars;
-    for (const Json& g : games) bars.emplace_back(g.value("seconds", 0.0), g.value("level", 1));
+    for (const DataNode& g : games)
+        bars.emplace_back(Number(g, "seconds", 0.0), static_cast<int>(Number(g, "level", 1)));
     std::sort(bars.begin(), bars.end());
     const double w = 760.0;
     const double h = 240.0;
@@ -151,7 +158,8 @@ int RunReportCommand(const CommandLine& cl, const char* argv0) {
         cl.reportJobs > 0 ? cl.reportJobs : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     const std::uint64_t firstSeed = cl.seed ? *cl.seed : 1;
     const auto start = std::chrono::steady_clock::now();
-    std::vector<Json> games;
+    std::vector<std::unique_ptr<DataDocument>> parsed;
+    std::vector<DataNode> games;
     std::vector<std::uint64_t> failed;
     std::map<pid_t, Child> running;
     int next = 0;
@@ -181,11 +189,14 @@ int RunReportCommand(const CommandLine& cl, const char* argv0) {
         ++done;
         // The summary is one short line, written as the child ends: it fits the pipe's buffer.
         const std::string out = ReadAll(c.out);
-        Json j = Json::parse(out, nullptr, false);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || j.is_discarded() || !j.is_object()) {
+        std::string error;
+        std::unique_ptr<DataDocument> doc =
+            DataDocument::ParseText(out, "summary of seed " + std::to_string(c.seed), error);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || doc == nullptr || !doc->root().isObject()) {
             failed.push_back(c.seed);
         } else {
-            games.push_back(std::move(j));
+            games.push_back(doc->root());
+            parsed.push_back(std::move(doc));
         }
         const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double left = spent / done * (cl.reportGames - done);
@@ -206,63 +217,68 @@ int RunReportCommand(const CommandLine& cl, const char* argv0) {
     double minutes = 0.0;
     double gold = 0.0;
     double gameSeconds = 0.0;
-    for (const Json& g : games) {
-        const double s = g.value("seconds", 0.0);
+    for (const DataNode& g : games) {
+        const double s = Number(g, "seconds", 0.0);
         survival.push_back(s);
-        const int level = g.value("level", 1);
+        const int level = static_cast<int>(std::clamp(Number(g, "level", 1), 0.0, 1000.0));
         for (int l = 1; l <= level; ++l) ++reached[l];
-        if (g.value("end", "") == "death") {
-            const Json& k = g["killer"];
-            ++killers[k.is_string() ? k.get<std::string>() : "unknown"];
+        if (g["end"].AsString() == "death") {
+            const DataNode k = g["killer"];
+            ++killers[k.isString() ? std::string(k.AsString()) : "unknown"];
         } else {
             ++killers["(alive at the end)"];
         }
-        if (g["kills"].is_object()) {
-            for (const auto& [name, n] : g["kills"].items()) kills += n.is_number() ? n.get<double>() : 0.0;
+        if (const DataNode k = g["kills"]; k.isObject()) {
+            k.ForEachMember([&](std::string_view, const DataNode& n) { kills += n.isNumber() ? n.AsDouble() : 0.0; });
         }
         minutes += std::max(1.0, s) / 60.0;
-        gold += g.value("gold_end", 0.0) - g.value("gold_start", 0.0);
-        gameSeconds += g.value("frames", 0.0) / 60.0;
+        gold += Number(g, "gold_end", 0.0) - Number(g, "gold_start", 0.0);
+        gameSeconds += Number(g, "frames", 0.0) / 60.0;
     }
     const double n = std::max<double>(1.0, static_cast<double>(games.size()));
-    Json report;
-    report["games"] = games.size();
-    report["failed_seeds"] = failed;
-    report["seconds_per_game"] = cl.reportSeconds;
-    report["jobs"] = jobs;
-    report["wall_seconds"] = std::round(wall * 10.0) / 10.0;
-    report["speed_up"] = wall > 0.0 ? std::round(gameSeconds / wall / jobs) : 0.0;
-    report["survival_seconds"] = {{"min", Quantile(survival, 0.0)},
-                                  {"q1", Quantile(survival, 0.25)},
-                                  {"median", Quantile(survival, 0.5)},
-                                  {"q3", Quantile(survival, 0.75)},
-                                  {"max", Quantile(survival, 1.0)}};
-    Json share = Json::object();
-    for (int l = 1; l <= 3; ++l) share["level " + std::to_string(l)] = reached[l] / n;
-    report["share_reaching_level"] = share;
-    report["kills_per_minute"] = minutes > 0.0 ? kills / minutes : 0.0;
-    report["gold_per_game"] = gold / n;
-    report["deaths_by_killer"] = killers;
-    report["summaries"] = games;
+    const double speedUp = wall > 0.0 ? std::round(gameSeconds / wall / jobs) : 0.0;
+    const double killsPerMinute = minutes > 0.0 ? kills / minutes : 0.0;
+    DataWriter report;
+    report.Set("games", static_cast<std::uint64_t>(games.size()));
+    report.SetArray("failed_seeds", failed);
+    report.Set("seconds_per_game", cl.reportSeconds);
+    report.Set("jobs", jobs);
+    report.Set("wall_seconds", std::round(wall * 10.0) / 10.0);
+    report.Set("speed_up", speedUp);
+    DataWriter quartiles;
+    quartiles.Set("min", Quantile(survival, 0.0));
+    quartiles.Set("q1", Quantile(survival, 0.25));
+    quartiles.Set("median", Quantile(survival, 0.5));
+    quartiles.Set("q3", Quantile(survival, 0.75));
+    quartiles.Set("max", Quantile(survival, 1.0));
+    report.SetObject("survival_seconds", std::move(quartiles));
+    DataWriter share;
+    for (int l = 1; l <= 3; ++l) share.Set("level " + std::to_string(l), reached[l] / n);
+    report.SetObject("share_reaching_level", std::move(share));
+    report.Set("kills_per_minute", killsPerMinute);
+    report.Set("gold_per_game", gold / n);
+    DataWriter deaths;
+    for (const auto& [name, count] : killers) deaths.Set(name, count);
+    report.SetObject("deaths_by_killer", std::move(deaths));
+    report.SetArray("summaries", games);
 
     std::printf("%zu bot games of %s (%d at a time) in %s; each ran about %gx real time\n", games.size(),
-                Clock(cl.reportSeconds).c_str(), jobs, Clock(wall).c_str(), report["speed_up"].get<double>());
+                Clock(cl.reportSeconds).c_str(), jobs, Clock(wall).c_str(), speedUp);
     if (!failed.empty()) std::printf("%zu games failed (their seeds are in report.json)\n", failed.size());
     std::printf("survival time   min %s  q1 %s  median %s  q3 %s  max %s\n", Clock(Quantile(survival, 0)).c_str(),
                 Clock(Quantile(survival, 0.25)).c_str(), Clock(Quantile(survival, 0.5)).c_str(),
                 Clock(Quantile(survival, 0.75)).c_str(), Clock(Quantile(survival, 1)).c_str());
     std::printf("reaching level  1: %.0f%%  2: %.0f%%  3: %.0f%%\n", 100.0 * reached[1] / n, 100.0 * reached[2] / n,
                 100.0 * reached[3] / n);
-    std::printf("kills per minute %.2f\ngold per game    %.1f\ndeaths by killer",
-                report["kills_per_minute"].get<double>(), gold / n);
+    std::printf("kills per minute %.2f\ngold per game    %.1f\ndeaths by killer", killsPerMinute, gold / n);
     for (const auto& [name, count] : killers) std::printf("  %s %d", name.c_str(), count);
     std::printf("\n");
 
     std::error_code ec;
     const std::filesystem::path out(cl.reportOut);
     std::filesystem::create_directories(out, ec);
-    const bool wrote = WriteText(out / "report.json", report.dump(2) + "\n") &&
-                       WriteText(out / "report.svg", Chart(games, cl.reportSeconds));
+    const bool wrote =
+        WriteText(out / "report.json", report.Text(2)) && WriteText(out / "report.svg", Chart(games, cl.reportSeconds));
     if (!wrote) {
         std::fprintf(stderr, "oldtown: the report could not be written to %s\n", out.string().c_str());
         return 1;

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include <nlohmann/json.hpp>
-
 #include "game/bot/Bot.h"
 #include "game/data/GlobalConfig.h"
 #include "game/data/RunStats.h"
@@ -18,6 +16,7 @@
 #include "platform/replay/AssetDigest.h"
 #include "platform/replay/ReplayPlayer.h"
 #include "platform/replay/ReplayRecorder.h"
+#include "platform/serialize/DataWriter.h"
 
 namespace ot {
 
@@ -194,32 +193,37 @@ int RunSession::Finish(Engine& engine, bool timeRanOut, std::int64_t frames, boo
 }
 
 std::string RunSession::SummaryLine(End end, std::int64_t frames) const {
-    nlohmann::ordered_json j;
-    j["seed"] = seed_;
+    DataWriter j;
+    j.Set("seed", seed_);
     const std::int32_t clock = stats_ != nullptr && stats_->dead() ? stats_->secondsAtDeath() : lastClock_;
-    j["seconds"] = clock;
-    j["end"] = EndName(end);
-    nlohmann::ordered_json kills = nlohmann::ordered_json::object();
-    nlohmann::ordered_json props = nlohmann::ordered_json::object();
+    j.Set("seconds", clock);
+    j.Set("end", EndName(end));
+    DataWriter kills;
+    DataWriter props;
     if (stats_ != nullptr) {
-        for (const auto& [type, n] : stats_->kills()) kills[RoleName(type)] = n;
-        for (const auto& [type, n] : stats_->propsUsed()) props[PropName(type)] = n;
+        for (const auto& [type, n] : stats_->kills()) kills.Set(RoleName(type), n);
+        for (const auto& [type, n] : stats_->propsUsed()) props.Set(PropName(type), n);
     }
-    j["kills"] = kills;
-    j["killer"] = stats_ != nullptr && stats_->dead()
-                      ? nlohmann::ordered_json(stats_->killerType() != 0 ? RoleName(stats_->killerType()) : "unknown")
-                      : nlohmann::ordered_json(nullptr);
-    j["gold_start"] = goldAtStart_;
-    j["gold_end"] = GlobalConfig::Instance().PlayerData.Coin;
-    j["levels_passed"] = stats_ != nullptr ? stats_->levelsPassed() : 0;
-    j["level"] = stats_ != nullptr ? stats_->highestLevel() : 1;
-    j["survivors_rescued"] = stats_ != nullptr ? stats_->survivorsRescued() : 0;
-    j["props_used"] = props;
-    j["frames"] = frames;
-    j["wall_seconds"] =
-        std::round(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count() * 1000.0) /
-        1000.0;
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    j.SetObject("kills", std::move(kills));
+    if (stats_ != nullptr && stats_->dead()) {
+        const std::string killer = stats_->killerType() != 0 ? RoleName(stats_->killerType()) : "unknown";
+        j.Set("killer", killer);
+    } else {
+        j.SetNull("killer");
+    }
+    j.Set("gold_start", goldAtStart_);
+    j.Set("gold_end", GlobalConfig::Instance().PlayerData.Coin);
+    j.Set("levels_passed", stats_ != nullptr ? stats_->levelsPassed() : 0);
+    j.Set("level", stats_ != nullptr ? stats_->highestLevel() : 1);
+    j.Set("survivors_rescued", stats_ != nullptr ? stats_->survivorsRescued() : 0);
+    j.SetObject("props_used", std::move(props));
+    j.Set("frames", frames);
+    j.Set("wall_seconds",
+          std::round(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count() * 1000.0) /
+              1000.0);
+    std::string line = j.Text(-1);
+    line.pop_back();  // one line, without its newline
+    return line;
 }
 
 }  // namespace ot

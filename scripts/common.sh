@@ -8,7 +8,7 @@ JOBS="${JOBS:-$(nproc)}"
 # Debian packages of every dependency (ARCHITECTURE.md), plus the toolchain and Mesa's software
 # GL so the offscreen renderer works on a machine without a GPU.
 PACKAGES=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config clang-format python3
     libbullet-dev librecast-dev nlohmann-json3-dev libsdl2-dev libepoxy-dev libglm-dev
     libopenal-dev libfreetype-dev fonts-wqy-microhei libstb-dev libsqlite3-dev
     googletest libgmock-dev libbenchmark-dev

@@ -2,15 +2,14 @@
 
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
 
 #include "game/data/LocalStorage.h"
 #include "game/data/PropCfg.h"
 #include "platform/core/Log.h"
+#include "platform/serialize/DataNode.h"
+#include "platform/serialize/DataWriter.h"
 
 namespace ot {
-
-using Json = nlohmann::ordered_json;
 
 std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
     const std::int64_t sum = static_cast<std::int64_t>(a) + b;
@@ -80,61 +79,43 @@ void PlayerData::Save() const {
 }
 
 std::string PlayerData::ToJson() const {
-    Json doc = Json::object();
+    DataWriter doc;
     if (UnlockProps) {
-        doc["UnlockProps"] = *UnlockProps;
+        doc.SetArray("UnlockProps", std::vector<std::int64_t>(UnlockProps->begin(), UnlockProps->end()));
     } else {
-        doc["UnlockProps"] = nullptr;
+        doc.SetNull("UnlockProps");
     }
     if (BagProps) {
-        Json bag = Json::object();
+        DataWriter bag;
         for (const auto& [type, item] : *BagProps) {
-            Json entry = Json::object();
-            entry["PropType"] = item ? item->PropType : type;
-            entry["Count"] = item ? item->Count : 0;
-            bag[std::to_string(type)] = std::move(entry);
+            DataWriter entry;
+            entry.Set("PropType", item ? item->PropType : type);
+            entry.Set("Count", item ? item->Count : 0);
+            bag.SetObject(std::to_string(type), std::move(entry));
         }
-        doc["BagProps"] = std::move(bag);
+        doc.SetObject("BagProps", std::move(bag));
     } else {
-        doc["BagProps"] = nullptr;
+        doc.SetNull("BagProps");
     }
-    doc["BagCount"] = BagCount;
-    doc["Coin"] = Coin;
-    return doc.dump();
+    doc.Set("BagCount", BagCount);
+    doc.Set("Coin", Coin);
+    std::string text = doc.Text(-1);
+    text.pop_back();  // the saved record has no closing newline
+    return text;
 }
 
 namespace {
 
-bool ReadInt32(const Json& v, const char* what, std::int32_t& out, std::string& error) {
-    if (v.is_number_integer()) {
-        if (v.is_number_unsigned()) {
-            if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-                error = std::string(what) + " is outside the 32-bit range";
-                return false;
-            }
-            out = static_cast<std::int32_t>(v.get<std::uint64_t>());
-            return true;
-        }
-        const std::int64_t x = v.get<std::int64_t>();
-        if (x < std::numeric_limits<std::int32_t>::min() || x > std::numeric_limits<std::int32_t>::max()) {
-            error = std::string(what) + " is outside the 32-bit range";
-            return false;
-        }
-        out = static_cast<std::int32_t>(x);
-        return true;
-    }
-    if (v.is_number_float()) {
-        // The range is checked before the conversion: converting 1e300 to an integer is undefined.
-        const double d = v.get<double>();
-        if (d >= std::numeric_limits<std::int32_t>::min() && d <= std::numeric_limits<std::int32_t>::max() &&
-            d == std::trunc(d)) {
-            out = static_cast<std::int32_t>(d);
-            return true;
-        }
-        error = std::string(what) + " is not a 32-bit whole number";
+bool ReadInt32(const DataNode& v, const char* what, std::int32_t& out, std::string& error) {
+    if (!v.isNumber()) {
+        error = std::string(what) + " is not a number";
         return false;
     }
-    error = std::string(what) + " is not a number";
+    if (v.FitsInt32()) {
+        out = static_cast<std::int32_t>(v.AsInt64());
+        return true;
+    }
+    error = std::string(what) + (v.isInteger() ? " is outside the 32-bit range" : " is not a 32-bit whole number");
     return false;
 }
 
@@ -158,63 +139,66 @@ bool ReadKey(const std::string& key, std::int32_t& out) {
 }  // namespace
 
 bool PlayerData::FromJson(std::string_view text, PlayerData& out, std::string& error) {
-    Json doc;
-    try {
-        doc = Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& ex) {  // a syntax error, or a number beyond a double ("1e400")
-        error = ex.what();
-        return false;
-    }
-    if (!doc.is_object()) {
+    // A syntax error, a number beyond a double ("1e400") or too deep a nesting is refused here.
+    std::unique_ptr<DataDocument> parsed = DataDocument::ParseText(text, "PlayerData", error);
+    if (!parsed) return false;
+    const DataNode doc = parsed->root();
+    if (!doc.isObject()) {
         error = "the document is not a JSON object";
         return false;
     }
     PlayerData data;
-    if (auto it = doc.find("UnlockProps"); it != doc.end() && !it->is_null()) {
-        if (!it->is_array()) {
+    if (const DataNode list = doc["UnlockProps"]; list.exists() && !list.isNull()) {
+        if (!list.isArray()) {
             error = "UnlockProps is not an array";
             return false;
         }
-        std::vector<std::int32_t> list;
-        for (const Json& e : *it) {
+        std::vector<std::int32_t> values;
+        for (std::size_t i = 0; i < list.size(); ++i) {
             std::int32_t v = 0;
-            if (!ReadInt32(e, "an UnlockProps entry", v, error)) return false;
-            list.push_back(v);
+            if (!ReadInt32(list[i], "an UnlockProps entry", v, error)) return false;
+            values.push_back(v);
         }
-        data.UnlockProps = std::move(list);
+        data.UnlockProps = std::move(values);
     }
-    if (auto it = doc.find("BagProps"); it != doc.end() && !it->is_null()) {
-        if (!it->is_object()) {
+    if (const DataNode bagNode = doc["BagProps"]; bagNode.exists() && !bagNode.isNull()) {
+        if (!bagNode.isObject()) {
             error = "BagProps is not an object";
             return false;
         }
         BagMap bag;
-        for (auto e = it->begin(); e != it->end(); ++e) {
+        bool ok = true;
+        bagNode.ForEachMember([&](std::string_view keyText, const DataNode& value) {
+            if (!ok) return;
+            const std::string name(keyText);
             std::int32_t key = 0;
-            if (!ReadKey(e.key(), key)) {
-                error = "BagProps key '" + e.key() + "' is not a 32-bit whole number";
-                return false;
+            if (!ReadKey(name, key)) {
+                error = "BagProps key '" + name + "' is not a 32-bit whole number";
+                ok = false;
+                return;
             }
-            if (e.value().is_null()) continue;  // an empty slot carries nothing
-            if (!e.value().is_object()) {
-                error = "BagProps entry '" + e.key() + "' is not an object";
-                return false;
+            if (value.isNull()) return;  // an empty slot carries nothing
+            if (!value.isObject()) {
+                error = "BagProps entry '" + name + "' is not an object";
+                ok = false;
+                return;
             }
             auto item = std::make_shared<PropItemData>(0, 0);
-            if (auto p = e.value().find("PropType");
-                p != e.value().end() && !ReadInt32(*p, "PropType", item->PropType, error)) {
-                return false;
+            if (const DataNode p = value["PropType"]; p.exists() && !ReadInt32(p, "PropType", item->PropType, error)) {
+                ok = false;
+                return;
             }
-            if (auto c = e.value().find("Count"); c != e.value().end() && !ReadInt32(*c, "Count", item->Count, error)) {
-                return false;
+            if (const DataNode c = value["Count"]; c.exists() && !ReadInt32(c, "Count", item->Count, error)) {
+                ok = false;
+                return;
             }
             bag.set(key, std::move(item));
-        }
+        });
+        if (!ok) return false;
         data.BagProps = std::move(bag);
     }
-    if (auto it = doc.find("BagCount"); it != doc.end() && !ReadInt32(*it, "BagCount", data.BagCount, error))
-        return false;
-    if (auto it = doc.find("Coin"); it != doc.end() && !ReadInt32(*it, "Coin", data.Coin, error)) return false;
+    if (const DataNode n = doc["BagCount"]; n.exists() && !ReadInt32(n, "BagCount", data.BagCount, error)) return false;
+    if (const DataNode n = doc["Coin"]; n.exists() && !ReadInt32(n, "Coin", data.Coin, error)) return false;
     out = std::move(data);
     return true;
 }

@@ -82,7 +82,7 @@ bool GamePause::CanPause() const {
     const Player* player = logic != nullptr ? logic->GetPlayer() : nullptr;
     if (player != nullptr && player->IsDead()) return false;
     const MsgBoxManager* boxes = MsgBoxManager::Instance();
-    return boxes == nullptr || !boxes->IsShowing();
+    return boxes == nullptr || !(boxes->IsShowing() || boxes->AnsweredThisFrame());
 }
 
 void GamePause::Pause() {

@@ -76,7 +76,9 @@ void UIMainMenu::Update() {
     if (st != nullptr && st->gameObject().activeInHierarchy()) return;
     const UILeaderboard* board = leaderboard.get();
     if (board != nullptr && board->gameObject().activeInHierarchy()) return;
-    if (const MsgBoxManager* boxes = MsgBoxManager::Instance(); boxes != nullptr && boxes->IsShowing()) return;
+    if (const MsgBoxManager* boxes = MsgBoxManager::Instance();
+        boxes != nullptr && (boxes->IsShowing() || boxes->AnsweredThisFrame()))
+        return;
     std::vector<Button*> buttons;
     for (const Ref<Button>& b : {startBtn, endlessBtn, storeBtn, rankBtn, adBtn, settingsBtn}) {
         if (Button* button = b.get(); button != nullptr && button->interactable()) buttons.push_back(button);

@@ -1,9 +1,14 @@
 #include "game/ui/MsgBoxManager.h"
 
+#include "game/input/Actions.h"
+#include "game/ui/UIOkMsgBox.h"
+#include "platform/ui/Button.h"
+
 #include "game/ui/BaseMsgBox.h"
 #include "game/ui/RedMessageComp.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace ot {
@@ -60,6 +65,27 @@ bool MsgBoxManager::IsShowing() const {
     const BaseMsgBox* box = curMsgBox.get();
     const GameObject* m = mask.get();
     return (box != nullptr && box->gameObject().activeInHierarchy()) || (m != nullptr && m->activeSelf());
+}
+
+void MsgBoxManager::Update() {
+    BaseMsgBox* box = curMsgBox.get();
+    if (box == nullptr || !box->gameObject().activeInHierarchy()) return;
+    if (Actions::Pressed(GameAction::Confirm)) {
+        auto* ok = dynamic_cast<UIOkMsgBox*>(box);
+        if (ok != nullptr && ok->okBtn) {
+            answeredFrame_ = Time::frameCount();
+            ok->okBtn->Click();
+        }
+        return;
+    }
+    if (Actions::Pressed(GameAction::Back) && box->closeBtn) {
+        answeredFrame_ = Time::frameCount();
+        box->closeBtn->Click();
+    }
+}
+
+bool MsgBoxManager::AnsweredThisFrame() const {
+    return answeredFrame_ == Time::frameCount();
 }
 
 }  // namespace ot

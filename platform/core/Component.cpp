@@ -2,16 +2,14 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/serialize/TypeRegistry.h"
+#include "platform/core/SceneFormat.h"
 
 namespace ot {
 
 Component::~Component() = default;
 
 std::string_view Component::typeName() const {
-    if (Engine* e = Engine::TryGet()) {
-        if (const TypeInfo* info = e->types().Find(typeid(*this))) return info->name;
-    }
+    if (const SceneFormat* format = SceneFormat::Installed()) return format->TypeName(typeid(*this));
     return "?";
 }
 

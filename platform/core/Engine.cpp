@@ -8,8 +8,7 @@
 #include "platform/core/CrashHandler.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/serialize/SceneLoader.h"
-#include "platform/serialize/TypeRegistry.h"
+#include "platform/core/SceneFormat.h"
 
 namespace ot {
 
@@ -77,10 +76,6 @@ Engine& Engine::Get() {
 
 Engine* Engine::TryGet() {
     return instance_;
-}
-
-TypeRegistry& Engine::types() {
-    return TypeRegistry::Instance();
 }
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
@@ -376,7 +371,9 @@ bool Engine::LoadSceneNow(const std::string& name) {
         return false;
     }
     Scene staging("staging", Scene::Kind::Storage);
-    if (!SceneLoader::LoadScene(file, staging)) {
+    SceneFormat* format = SceneFormat::Installed();
+    if (format == nullptr) Log::Error(file.string(), ": no data-file format is linked in (platform/serialize)");
+    if (format == nullptr || !format->LoadScene(file, staging)) {
         Log::Error("scene '", name, "' was not loaded; the current scene stays");
         return false;
     }

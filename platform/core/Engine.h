@@ -20,7 +20,6 @@
 
 namespace ot {
 
-class TypeRegistry;
 class GameObject;
 class Component;
 class Behaviour;
@@ -66,8 +65,6 @@ public:
     Scene& templates() { return *templates_; }
     Clock& clock() { return clock_; }
     TimerQueue& timers() { return timers_; }
-    /// The process-wide type registry.
-    TypeRegistry& types();
     Resources& resources() { return *resources_; }
     const ProjectSettings& settings() const { return settings_; }
     ProjectSettings& settings() { return settings_; }

@@ -2,8 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/serialize/ObjectCloner.h"
-#include "platform/serialize/TypeRegistry.h"
+#include "platform/core/SceneFormat.h"
 
 namespace ot {
 
@@ -102,13 +101,13 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
 }
 
 Component* GameObject::AddComponent(std::string_view typeName) {
-    Engine* e = Engine::TryGet();
-    const TypeInfo* info = e != nullptr ? e->types().Find(typeName) : nullptr;
-    if (info == nullptr || !info->create) {
+    const SceneFormat* format = SceneFormat::Installed();
+    std::unique_ptr<Component> component = format != nullptr ? format->CreateComponent(typeName) : nullptr;
+    if (component == nullptr) {
         Log::Error("AddComponent: unknown component type '", typeName, "' (object '", name_, "')");
         return nullptr;
     }
-    return &AddComponent(info->create());
+    return &AddComponent(std::move(component));
 }
 
 void GameObject::SendTriggerEnter(Collider& other) {
@@ -197,16 +196,26 @@ void DontDestroyOnLoad(GameObject& object) {
     root.gameObject().dontDestroyOnLoad_ = true;
 }
 
+namespace {
+
+GameObject* CloneObject(const GameObject& original, Scene& into, Transform* parent) {
+    if (SceneFormat* format = SceneFormat::Installed()) return format->Clone(original, into, parent);
+    Log::Error("Instantiate '", original.name(), "': no data-file format is linked in (platform/serialize)");
+    return nullptr;
+}
+
+}  // namespace
+
 GameObject* Instantiate(const GameObject& original, Transform* parent) {
     Engine& e = Engine::Get();
-    GameObject* copy = ObjectCloner::Clone(original, e.scene(), parent);
+    GameObject* copy = CloneObject(original, e.scene(), parent);
     if (copy != nullptr) e.WakeTree(*copy);
     return copy;
 }
 
 GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation, Transform* parent) {
     Engine& e = Engine::Get();
-    GameObject* copy = ObjectCloner::Clone(original, e.scene(), parent);
+    GameObject* copy = CloneObject(original, e.scene(), parent);
     if (copy == nullptr) return nullptr;
     copy->transform().SetPositionAndRotation(position, rotation);
     e.WakeTree(*copy);

@@ -10,8 +10,6 @@
 
 namespace ot {
 
-class DataDocument;
-
 /// Agent dimensions and which layers the navigation mesh is baked from.
 struct NavigationSettings {
     float agentRadius = 0.4f;
@@ -56,7 +54,7 @@ public:
     float gravity() const { return gravity_; }
 
 private:
-    bool Apply(const DataDocument& doc);
+    friend class ProjectSettingsReader;  // platform/serialize fills it from the settings file
 
     std::array<std::string, 32> layers_;
     std::vector<std::string> tags_;

@@ -6,7 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/serialize/SceneLoader.h"
+#include "platform/core/SceneFormat.h"
 
 namespace ot {
 
@@ -92,7 +92,9 @@ GameObject* Resources::Load(std::string_view path) {
         Log::Error(file.string(), ": template '", path, "' contains itself");
         return nullptr;
     }
-    GameObject* root = SceneLoader::LoadTemplate(file, e->templates());
+    SceneFormat* format = SceneFormat::Installed();
+    if (format == nullptr) Log::Error(file.string(), ": no data-file format is linked in (platform/serialize)");
+    GameObject* root = format != nullptr ? format->LoadTemplate(file, e->templates()) : nullptr;
     Loading().erase(key);
     if (root == nullptr) {
         self.failedTemplates_[key] = true;

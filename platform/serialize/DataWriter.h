@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ot {
 
@@ -21,6 +22,7 @@ public:
 
     void Set(std::string_view key, bool value);
     void Set(std::string_view key, std::int64_t value);
+    void Set(std::string_view key, std::uint64_t value);
     void Set(std::string_view key, int value) { Set(key, static_cast<std::int64_t>(value)); }
     void Set(std::string_view key, double value);
     void Set(std::string_view key, std::string_view value);
@@ -29,6 +31,12 @@ public:
     /// A copy of a value read from a parsed document (a member kept as it was found); a missing
     /// node writes nothing.
     void SetNode(std::string_view key, const DataNode& value);
+    /// A nested object (the child is emptied) and an array of whole numbers.
+    void SetObject(std::string_view key, DataWriter&& object);
+    void SetArray(std::string_view key, const std::vector<std::int64_t>& values);
+    void SetArray(std::string_view key, const std::vector<std::uint64_t>& values);
+    /// An array of copies of values read from parsed documents.
+    void SetArray(std::string_view key, const std::vector<DataNode>& values);
 
     /// The document as JSON text, pretty-printed with `indent` spaces (negative: one line), ending
     /// in a newline. Invalid UTF-8 in strings is replaced rather than failing.

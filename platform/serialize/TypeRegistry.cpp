@@ -1,5 +1,7 @@
 #include "platform/serialize/TypeRegistry.h"
 
+#include "platform/serialize/DataFileFormat.h"
+
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
 
@@ -23,6 +25,8 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
 
 TypeRegistry& TypeRegistry::Instance() {
     static TypeRegistry registry;
+    static const bool formatInstalled = (DataFileFormat::Install(), true);  // links the format in
+    (void)formatInstalled;
     return registry;
 }
 

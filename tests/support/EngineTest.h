@@ -39,6 +39,15 @@ protected:
     Engine& engine() { return *engine_; }
     void Step(int frames = 1, float dt = 1.0f / 60.0f) { engine_->Step(frames, dt); }
     void RunFor(float seconds, float dt = 1.0f / 60.0f) { engine_->RunFor(seconds, dt); }
+    /// Runs frames until `done` holds or `seconds` pass; true when it held.
+    template <class F>
+    bool RunUntil(float seconds, F&& done) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+            Step();
+            if (done()) return true;
+        }
+        return false;
+    }
     GameObject& Make(const std::string& name, Transform* parent = nullptr) { return GameObject::Create(name, parent); }
 
     std::unique_ptr<Engine> engine_;

@@ -11,12 +11,15 @@ import json
 import os
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# Where write() puts its files: the repository, or the folder tools/generate_all was given.
+OUT_ROOT = os.environ.get("OT_GENERATE_ROOT") or ROOT
 
 
 def write(path, data, compact=False):
-    """Writes `data` to `path` (relative to the repository root) as UTF-8 JSON ending in a newline;
-    indented one space, or with no spaces at all when `compact` (large files such as the town)."""
-    full = os.path.join(ROOT, path)
+    """Writes `data` to `path` (relative to the repository root, or to OT_GENERATE_ROOT when set) as
+    UTF-8 JSON ending in a newline; indented one space, or with no spaces at all when `compact`
+    (large files such as the town)."""
+    full = os.path.join(OUT_ROOT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w", encoding="utf-8") as f:
         if compact:

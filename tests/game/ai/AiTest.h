@@ -57,15 +57,6 @@ protected:
     /// The answer of the last tick of a one-task tree.
     static TaskStatus Answer(Role& r) { return RunnerOf(r).lastResult(); }
 
-    /// Runs frames until `done` holds or `seconds` pass; true when it held.
-    template <class F>
-    bool RunUntil(float seconds, F&& done) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
-            Step();
-            if (done()) return true;
-        }
-        return false;
-    }
     static float Flat(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
     GameLogic* logic_ = nullptr;

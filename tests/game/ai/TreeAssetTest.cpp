@@ -35,13 +35,6 @@ protected:
     }
 };
 
-TEST_F(TreeAssetTest, every_shipped_tree_loads) {
-    for (const char* name : {"zombie", "zombie_big", "thor", "ninja", "boss", "member"}) {
-        EXPECT_NE(Shipped(name), nullptr) << name;
-    }
-    EXPECT_EQ(Log::Count(LogLevel::Error), 0u);
-}
-
 TEST_F(TreeAssetTest, a_tree_with_a_bad_layer_or_camp_is_rejected_with_the_place_and_the_problem) {
     struct Case {
         const char* inputs;

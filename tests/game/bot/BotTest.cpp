@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "game/bot/Bot.h"
+#include "game/data/RunStats.h"
 #include "game/flow/GameLogic.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelManager.h"
-#include "game/data/RunStats.h"
 #include "game/props/RolePropComponent.h"
 #include "game/roles/Player.h"
 #include "game/support/GameTest.h"

@@ -140,7 +140,7 @@ TEST_F(PauseTest, a_controller_pulled_out_pauses_the_game_and_both_events_show_a
     EXPECT_TRUE(RedMessageShown("手柄已断开"));
 }
 
-TEST_F(PauseTest, the_pause_never_opens_over_the_game_over_box) {
+TEST_F(PauseTest, the_pause_never_opens_over_the_game_over_box_and_return_answers_it) {
     Player& player = *GameLogic::Instance()->GetPlayer();
     PropCfg blow;
     blow.Damage = 100000;
@@ -150,6 +150,10 @@ TEST_F(PauseTest, the_pause_never_opens_over_the_game_over_box) {
     Step(3);
     EXPECT_FALSE(Pause().paused());
     EXPECT_FALSE(PanelShown());
+    // The box itself answers Return (a controller's A) as its OK button.
+    Tap(KeyCode::Return);
+    Step(4);
+    EXPECT_EQ(Scene::Current().name(), "main");
 }
 
 TEST_F(PauseTest, back_to_the_menu_asks_first_and_then_ends_the_game_as_the_exit_button) {

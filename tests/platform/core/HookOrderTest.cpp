@@ -36,8 +36,27 @@ protected:
     void OnDestroy() override { g_events.push_back(label + ".OnDestroy"); }
 };
 
-/// A behaviour that overrides nothing per frame.
-class Quiet : public Behaviour {};
+/// A behaviour whose per-frame hooks are the base ones (which mark themselves unused), counted.
+class Quiet : public Behaviour {
+public:
+    int updates = 0;
+    int fixedUpdates = 0;
+    int lateUpdates = 0;
+
+protected:
+    void Update() override {
+        ++updates;
+        Behaviour::Update();
+    }
+    void FixedUpdate() override {
+        ++fixedUpdates;
+        Behaviour::FixedUpdate();
+    }
+    void LateUpdate() override {
+        ++lateUpdates;
+        Behaviour::LateUpdate();
+    }
+};
 
 class HookOrderTest : public EngineTest {
 protected:
@@ -169,9 +188,17 @@ TEST_F(HookOrderTest, destroying_a_component_keeps_its_object) {
 
 TEST_F(HookOrderTest, unused_update_hooks_are_dropped_after_one_call) {
     GameObject& go = Make("q");
-    go.AddComponent<Quiet>();
-    Step(3);  // nothing to observe but that it does not crash or loop; the benchmark measures cost
-    SUCCEED();
+    Quiet& quiet = go.AddComponent<Quiet>();
+    RunFor(0.2f);  // ten fixed steps, twelve frames
+    EXPECT_EQ(quiet.updates, 1);
+    EXPECT_EQ(quiet.fixedUpdates, 1);
+    EXPECT_EQ(quiet.lateUpdates, 1);
+    quiet.SetEnabled(false);
+    quiet.SetEnabled(true);
+    RunFor(0.2f);
+    EXPECT_EQ(quiet.updates, 1) << "enabling again does not bring a dropped hook back";
+    EXPECT_EQ(quiet.fixedUpdates, 1);
+    EXPECT_EQ(quiet.lateUpdates, 1);
 }
 
 TEST_F(HookOrderTest, a_throwing_hook_is_logged_and_the_frame_goes_on) {

@@ -43,15 +43,6 @@ protected:
         return a;
     }
     static float FlatDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
-    /// Runs frames until `done` holds or `seconds` pass; true when it held.
-    template <class F>
-    bool RunUntil(float seconds, F&& done) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
-            Step();
-            if (done()) return true;
-        }
-        return false;
-    }
     NavigationSystem& nav() { return NavigationSystem::Get(); }
 };
 

@@ -20,6 +20,7 @@
 #include "platform/render/ScreenOverlay.h"
 #include "platform/render/Sprite.h"
 #include "support/EngineTest.h"
+#include "support/OffscreenGl.h"
 
 namespace ot::test {
 namespace {
@@ -46,16 +47,9 @@ public:
 class GlRenderSmokeTest : public EngineTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         EngineTest::SetUp();
-        WindowSettings ws;
-        ws.width = 320;
-        ws.height = 240;
-        ws.hidden = true;
-        ws.vsync = false;
-        gl_ = GlRenderBackend::Create(ws);
+        gl_ = StartOffscreenGl(320, 240);
         if (!gl_) GTEST_SKIP() << "OpenGL 3.3 cannot start here: " << GlRenderBackend::lastError();
-        gl_->SetKeepLastFrame(true);
         Graphics::SetBackend(gl_.get());
         engine().GetOrAddSystem<RenderSystem>();
     }

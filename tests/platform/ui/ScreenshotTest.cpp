@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 
 #include "platform/render/GlRenderBackend.h"
+#include "support/OffscreenGl.h"
 
 namespace ot::test {
 namespace {
@@ -160,21 +161,8 @@ TEST_F(ScreenshotTest, the_software_picture_of_a_panel_shows_real_glyphs) {
     CheckPicture(Rasterise(list, backend_, 1280, 720));
 }
 
-// An offscreen target of the given size that keeps its finished frames.
-std::unique_ptr<GlRenderBackend> MakeOffscreen(int w, int h) {
-    WindowSettings ws;
-    ws.width = w;
-    ws.height = h;
-    ws.hidden = true;
-    ws.vsync = false;
-    std::unique_ptr<GlRenderBackend> gl = GlRenderBackend::Create(ws);
-    if (gl) gl->SetKeepLastFrame(true);
-    return gl;
-}
-
 TEST_F(ScreenshotTest, the_offscreen_gl_frame_of_a_panel_shows_real_glyphs) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    std::unique_ptr<GlRenderBackend> gl = MakeOffscreen(1280, 720);
+    std::unique_ptr<GlRenderBackend> gl = StartOffscreenGl(1280, 720);
     if (gl == nullptr) GTEST_SKIP() << "no offscreen GL context on this machine: " << GlRenderBackend::lastError();
     Graphics::SetBackend(gl.get());
     BuildPanel();

@@ -4,9 +4,9 @@
 
 #include "game/flow/UIMainMenu.h"
 #include "game/flow/UserData.h"
-#include "game/menu/MenuTest.h"
 #include "game/sound/SoundAssets.h"
 #include "game/sound/SoundManager.h"
+#include "game/support/MenuTest.h"
 #include "game/ui/MsgBoxManager.h"
 #include "game/ui/UIBagItem.h"
 #include "game/ui/UIOkMsgBox.h"

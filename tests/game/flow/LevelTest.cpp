@@ -1,4 +1,4 @@
-#include "game/levels/LevelTest.h"
+#include "game/flow/LevelTest.h"
 
 #include <stdexcept>
 

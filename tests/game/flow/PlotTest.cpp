@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ai/SubtitleManager.h"
-#include "game/levels/LevelTest.h"
+#include "game/flow/LevelTest.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/serialize/SceneLoader.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/data/GlobalConfig.h"
-#include "game/menu/MenuTest.h"
+#include "game/support/MenuTest.h"
 #include "game/ui/UIRewardVideo.h"
 #include "platform/ads/AdService.h"
 #include "platform/ads/AdsTuning.h"

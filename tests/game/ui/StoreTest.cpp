@@ -4,7 +4,7 @@
 
 #include "game/data/GlobalConfig.h"
 #include "game/data/LocalStorage.h"
-#include "game/menu/MenuTest.h"
+#include "game/support/MenuTest.h"
 #include "game/ui/UIBagItem.h"
 #include "game/ui/UIOkMsgBox.h"
 #include "game/ui/UIStore.h"

@@ -3,7 +3,7 @@
 
 #include "game/flow/ScoreBook.h"
 #include "game/flow/UILeaderboard.h"
-#include "game/menu/MenuTest.h"
+#include "game/support/MenuTest.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Button.h"

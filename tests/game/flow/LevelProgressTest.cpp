@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ai/Member.h"
-#include "game/levels/LevelTest.h"
+#include "game/flow/LevelTest.h"
 #include "platform/serialize/SceneLoader.h"
 
 namespace ot::test {

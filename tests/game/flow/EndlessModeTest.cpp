@@ -7,7 +7,7 @@
 #include "game/flow/EndlessMode.h"
 #include "game/flow/EndlessTuning.h"
 #include "game/flow/EndlessWave.h"
-#include "game/levels/LevelTest.h"
+#include "game/flow/LevelTest.h"
 #include "game/ui/Tools.h"
 #include "game/ui/UIMain.h"
 #include "platform/core/Time.h"

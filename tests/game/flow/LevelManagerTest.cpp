@@ -6,7 +6,7 @@
 
 #include "game/ai/EnemySpawner.h"
 #include "game/flow/LevelData.h"
-#include "game/levels/LevelTest.h"
+#include "game/flow/LevelTest.h"
 #include "platform/core/Log.h"
 
 namespace ot::test {

@@ -34,7 +34,7 @@
 namespace ot::test {
 namespace {
 
-class GameSceneTest : public GameTest {
+class ShippedGameSceneTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
@@ -46,7 +46,7 @@ protected:
     }
 };
 
-TEST_F(GameSceneTest, loads_headless_with_every_reference_of_the_controller_and_the_hud_set) {
+TEST_F(ShippedGameSceneTest, loads_headless_with_every_reference_of_the_controller_and_the_hud_set) {
     ExpectNoComplaints();
     GameLogic* logic = GameLogic::Instance();
     ASSERT_NE(logic, nullptr);
@@ -106,7 +106,7 @@ TEST_F(GameSceneTest, loads_headless_with_every_reference_of_the_controller_and_
     for (const char* clip : {"button", "get_gold"}) EXPECT_NE(sounds->soundAssets->GetClip(clip), nullptr) << clip;
 }
 
-TEST_F(GameSceneTest, its_first_seconds_run_clean_with_the_clock_running_and_props_near_the_start) {
+TEST_F(ShippedGameSceneTest, its_first_seconds_run_clean_with_the_clock_running_and_props_near_the_start) {
     RunFor(3.0f);
     ExpectNoComplaints();
     GameLogic& logic = *GameLogic::Instance();
@@ -116,7 +116,7 @@ TEST_F(GameSceneTest, its_first_seconds_run_clean_with_the_clock_running_and_pro
         << "every spawn point put out its first prop";
 }
 
-TEST_F(GameSceneTest, a_death_ends_with_the_game_over_box_whose_ok_leaves_the_game) {
+TEST_F(ShippedGameSceneTest, a_death_ends_with_the_game_over_box_whose_ok_leaves_the_game) {
     RunFor(1.0f);
     GameLogic& logic = *GameLogic::Instance();
     PropCfg blow;
@@ -139,7 +139,7 @@ TEST_F(GameSceneTest, a_death_ends_with_the_game_over_box_whose_ok_leaves_the_ga
     ExpectNoComplaints();
 }
 
-TEST_F(GameSceneTest, the_town_plays_its_own_music_loop_under_the_music_volume) {
+TEST_F(ShippedGameSceneTest, the_town_plays_its_own_music_loop_under_the_music_volume) {
     SoundManager* sound = SoundManager::Instance();
     ASSERT_NE(sound, nullptr);
     AudioSource* music = sound->bgAudioSource.get();

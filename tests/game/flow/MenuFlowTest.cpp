@@ -4,7 +4,7 @@
 
 #include "game/flow/UIMainMenu.h"
 #include "game/flow/UserData.h"
-#include "game/menu/MenuTest.h"
+#include "game/support/MenuTest.h"
 #include "game/ui/UIMain.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Graphics.h"

@@ -1,4 +1,4 @@
-#include "game/menu/MenuTest.h"
+#include "game/support/MenuTest.h"
 
 #include "game/data/GlobalConfig.h"
 #include "game/data/LocalStorage.h"

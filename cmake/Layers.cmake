@@ -1,0 +1,16 @@
+# ot_layer_folders(<prefix> <out-var>): the folders under <prefix>/ named in cmake/Layers.txt,
+# lowest first (for "game", the bare line "game" comes out as ".").
+function(ot_layer_folders prefix out)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/Layers.txt lines REGEX "^${prefix}(/|$)")
+    set(folders)
+    foreach(line IN LISTS lines)
+        string(STRIP "${line}" line)
+        if(line STREQUAL prefix)
+            list(APPEND folders ".")
+        else()
+            string(REPLACE "${prefix}/" "" folder "${line}")
+            list(APPEND folders ${folder})
+        endif()
+    endforeach()
+    set(${out} ${folders} PARENT_SCOPE)
+endfunction()
