@@ -25,7 +25,7 @@ public:
     Ref<Button> storeBtn;
     Ref<Button> startBtn;
     Ref<Button> adBtn;
-    /// The endless mode's start and the leaderboard panel, beside the design's buttons.
+    /// The endless mode's start and the leaderboard panel, beside the menu's first buttons.
     Ref<Button> endlessBtn;
     Ref<Button> rankBtn;
     Ref<UILeaderboard> leaderboard;

@@ -20,7 +20,7 @@ void Pulse(Actions::DeviceFrame& f, GameAction a) {
     f.pulse[static_cast<int>(a)] = true;
 }
 
-// The design's keyboard steering: one key at a time, W before S before A before D.
+// The classic keyboard steering: one key at a time, W before S before A before D.
 Vec2 ClassicKeys() {
     if (Input::GetKey(KeyCode::W)) return {0.0f, 1.0f};
     if (Input::GetKey(KeyCode::S)) return {0.0f, -1.0f};
