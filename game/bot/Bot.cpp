@@ -218,6 +218,16 @@ const PropCfg* Bot::BestProp(Player& player, const Role* target, float distance,
     return best;
 }
 
+bool Bot::TakeIfNearer(const Vec3& here, const Vec3& at, float& best, Vec3& to) const {
+    // The straight distance bounds the walk, so the path is planned only for a possible win.
+    if (FlatDistance(here, at) >= best) return false;
+    const float length = PathLength(here, at);
+    if (length >= best) return false;
+    best = length;
+    to = at;
+    return true;
+}
+
 float Bot::PathLength(const Vec3& from, const Vec3& to) const {
     NavMeshPath p;
     if (!NavMesh::CalculatePath(from, to, p) || p.status != NavMeshPathStatus::PathComplete) return kInfinity;
@@ -432,14 +442,7 @@ bool Bot::FindPropGoal(const Player& player, Vec3& to) {
         const BaseProp* p = ref.get();
         if (p == nullptr || p->Cfg == nullptr || !p->gameObject().activeInHierarchy()) continue;
         if (player.PropComp->IsFull(p->Cfg->PropType)) continue;
-        const Vec3 at = p->transform().position();
-        if (FlatDistance(here, at) >= best) continue;
-        const float length = PathLength(here, at);
-        if (length < best) {
-            best = length;
-            to = at;
-            found = true;
-        }
+        found |= TakeIfNearer(here, p->transform().position(), best, to);
     }
     return found;
 }
@@ -456,14 +459,7 @@ bool Bot::FindSurvivorGoal(const Player& player, Vec3& to) {
     for (const Ref<SaveRoleTrigger>& ref : rescues_) {
         const SaveRoleTrigger* t = ref.get();
         if (t == nullptr || t->gameObject().isDestroying() || !t->gameObject().activeInHierarchy()) continue;
-        const Vec3 at = t->transform().position();
-        if (FlatDistance(here, at) >= best) continue;
-        const float length = PathLength(here, at);
-        if (length < best) {
-            best = length;
-            to = at;
-            found = true;
-        }
+        found |= TakeIfNearer(here, t->transform().position(), best, to);
     }
     return found;
 }

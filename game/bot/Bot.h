@@ -67,6 +67,8 @@ private:
     void TapButton(const Button& button);
     void Pointer(int id, PointerEvent::Phase phase, const Vec2& at, int delay = 0);
     float PathLength(const Vec3& from, const Vec3& to) const;
+    /// Makes `at` the goal when its walking distance from `here` beats `best` (which it lowers).
+    bool TakeIfNearer(const Vec3& here, const Vec3& at, float& best, Vec3& to) const;
 
     float NextFloat();
 
