@@ -2,45 +2,23 @@
 // and summary, one changed input stops the replay at the second it first shows, and files from
 // elsewhere or damaged are refused.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "app/GameProcess.h"
 #include "platform/replay/ReplayFile.h"
 #include "support/EngineTest.h"
 
 namespace ot::test {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = GameResult;
 
 class ReplayAppTest : public ::testing::Test {
 protected:
-    Outcome Game(const std::string& args) const {
-        const std::string errFile = (dir_.path() / "stderr.txt").string();
-        const std::string cmd = std::string(OT_APP_BINARY) + " " + args + " 2>'" + errFile + "'";
-        Outcome r;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (p == nullptr) return r;
-        std::array<char, 4096> buf{};
-        std::size_t n = 0;
-        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-        const int st = ::pclose(p);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        std::ifstream in(errFile);
-        std::ostringstream s;
-        s << in.rdbuf();
-        r.err = s.str();
-        return r;
-    }
+    static Outcome Game(const std::string& args) { return RunGameProcess(args); }
     std::string File(const char* name) const { return "'" + (dir_.path() / name).string() + "'"; }
     std::filesystem::path Path(const char* name) const { return dir_.path() / name; }
     // Records a bot game of `seconds` once per test.

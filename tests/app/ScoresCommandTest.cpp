@@ -1,36 +1,23 @@
 // `oldtown scores`: the table of finished games printed from a shell, for one mode or both.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "app/GameProcess.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 #include "support/EngineTest.h"
 
 namespace ot::test {
 namespace {
 
-struct Printed {
-    int status = -1;
-    std::string out;
-};
+using Printed = GameResult;
 
 Printed RunGame(const std::string& args) {
-    const std::string cmd = std::string(OT_APP_BINARY) + " " + args + " 2>/dev/null";
-    Printed r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (p == nullptr) return r;
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return RunGameProcess(args);
 }
 
 Printed Scores(const std::string& args) {
