@@ -18,6 +18,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
+#include "support/OffscreenGl.h"
 
 namespace ot::test {
 namespace {
@@ -28,17 +29,10 @@ constexpr int kHeight = 720;
 class EnglishScreenshotTest : public GameTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
         Input::Reset();
         GameTest::SetUp();
-        WindowSettings ws;
-        ws.width = kWidth;
-        ws.height = kHeight;
-        ws.hidden = true;
-        ws.vsync = false;
-        gl_ = GlRenderBackend::Create(ws);
+        gl_ = StartOffscreenGl(kWidth, kHeight);
         if (!gl_) GTEST_SKIP() << "OpenGL 3.3 cannot start here: " << GlRenderBackend::lastError();
-        gl_->SetKeepLastFrame(true);
         Graphics::SetBackend(gl_.get());
         engine().GetOrAddSystem<RenderSystem>();
         ASSERT_TRUE(Localization::Get().SetLanguage("en"));
