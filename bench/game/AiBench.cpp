@@ -25,6 +25,7 @@
 #include "platform/core/Resources.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/serialize/SceneLoader.h"
+#include "support/TownControl.h"
 
 OT_COUNTING_OPERATOR_NEW()
 
@@ -33,30 +34,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr float kTick = 1.0f / 60.0f;
-
-constexpr const char* kControl = R"({
-  "name": "Control",
-  "children": [
-    {"name": "GameLogic", "components": [
-      {"type": "PropManager", "PropRoot": "Control/PropRoot"}, {"type": "MemberManager"},
-      {"type": "GameLogic", "player": "Control/Player", "EffectResMng": "Control/Effects", "RoleRoot": "Control/RoleRoot"}]},
-    {"name": "RoleRoot"},
-    {"name": "PropRoot"},
-    {"name": "Effects", "components": [{"type": "EffectRes", "EffectList": [
-      {"prefab": "Prefabs/Effects/Blood"}, {"prefab": "Prefabs/Effects/ZombieBite"}]}]},
-    {"name": "SoundManager", "components": [
-      {"type": "SoundManager", "As3dOneShotPrefab": {"prefab": "Prefabs/Sound/one_shot"},
-       "beHitAudioPrefab": {"prefab": "Prefabs/Sound/be_hit"}}]},
-    {"template": "Prefabs/Role/old_man", "name": "Player", "tag": "Player", "position": [0, 0, -40],
-     "components": [{"type": "Player", "Camp": "Player"}]}
-  ]
-})";
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
-}
 
 /// range(0) zombies; range(1) 1: a player stands among them (invincible, so bites cost no blood
 /// effects and nobody dies), 0: nobody to find, they roam and widen their circles.

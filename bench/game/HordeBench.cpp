@@ -36,6 +36,7 @@
 #include "platform/serialize/SceneLoader.h"
 #include "support/AllocationCounter.h"
 #include "support/BareCrowd.h"
+#include "support/TownControl.h"
 
 namespace ot::bench {
 namespace {
@@ -46,30 +47,6 @@ constexpr int kSpawnFrames = 60;         // every N is spawned over the same sec
 constexpr int kSettleFrames = 120;       // trees running, paths planned, the chase on
 constexpr int kMeasuredFrames = 300;     // five seconds of play
 constexpr float kHuntingRange = 400.0f;  // wider than the town from anywhere in it
-
-constexpr const char* kControl = R"({
-  "name": "Control",
-  "children": [
-    {"name": "GameLogic", "components": [
-      {"type": "PropManager", "PropRoot": "Control/PropRoot"}, {"type": "MemberManager"},
-      {"type": "GameLogic", "player": "Control/Player", "EffectResMng": "Control/Effects", "RoleRoot": "Control/RoleRoot"}]},
-    {"name": "RoleRoot"},
-    {"name": "PropRoot"},
-    {"name": "Effects", "components": [{"type": "EffectRes", "EffectList": [
-      {"prefab": "Prefabs/Effects/Blood"}, {"prefab": "Prefabs/Effects/ZombieBite"}]}]},
-    {"name": "SoundManager", "components": [
-      {"type": "SoundManager", "As3dOneShotPrefab": {"prefab": "Prefabs/Sound/one_shot"},
-       "beHitAudioPrefab": {"prefab": "Prefabs/Sound/be_hit"}}]},
-    {"template": "Prefabs/Role/old_man", "name": "Player", "tag": "Player", "position": [0, 0, -40],
-     "components": [{"type": "Player", "Camp": "Player"}]}
-  ]
-})";
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
-}
 
 double Ms(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
