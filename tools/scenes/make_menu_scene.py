@@ -100,7 +100,7 @@ def offer_template():
         rect((0, 1), pivot=(0, 1), size=(200, 270)),
         image("#1E252DF2", "Textures/UI/slot_frame", imageType="sliced", border=[10, 10, 10, 10]),
         {"type": "UIStoreItem", "icon": base + "/Icon", "count": base + "/Count", "price": base + "/Price/Value",
-         "btn": base + "/BuyBtn"},
+         "btn": base + "/BuyBtn", "focusFrame": base + "/Focus"},
     ], [
         node("Icon", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -14), size=(116, 116)),
                       image("#FFFFFF", raycastTarget=False)]),
@@ -115,6 +115,10 @@ def offer_template():
         ]),
         button("BuyBtn", base + "/BuyBtn", "购买", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 14), size=(140, 50)),
                26, "#2E7D32F0"),
+        # The keys' focus (shown by the store while a keyboard or controller is in use).
+        node("Focus", [stretch((-5, -5), (5, 5)), image("#FFD54F", "Textures/UI/slot_frame", imageType="sliced",
+                                                         border=[10, 10, 10, 10], raycastTarget=False)],
+             active=False),
     ], active=False)
 
 
