@@ -42,6 +42,10 @@ public:
     void SetFrameCap(int fps) override;
     void RequestScreenshot(const std::filesystem::path& file) override;
     std::filesystem::path TakePendingScreenshot() override;
+    /// The shortest frame the pacing allows, in seconds (0: none; vsync paces).
+    double frameFloorSeconds() const { return std::chrono::duration<double>(minFrame_).count(); }
+    /// The window's buffer swaps wait for the display.
+    bool vsyncOn() const;
 
 private:
     Backends() = default;

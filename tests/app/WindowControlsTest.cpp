@@ -22,6 +22,7 @@
 #include "app/CommandLine.h"
 #include "app/WindowControls.h"
 #include "app/WindowTarget.h"
+#include "game/flow/GamePause.h"
 #include "game/settings/GameSettings.h"
 #include "game/support/GameTest.h"
 #include "game/ui/UIRedText.h"
@@ -307,6 +308,42 @@ TEST_F(RealWindowTest, f12_writes_the_frame_as_a_png_and_f11_makes_the_window_fu
     Key(KeyCode::F11);
     EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
     EXPECT_FALSE(Saved().fullscreen());
+}
+
+TEST_F(RealWindowTest, the_window_rows_of_the_settings_reach_the_real_window_and_its_pacing_while_running) {
+    Start(*backends_);
+    ASSERT_FALSE(backends_->vsyncOn());
+    EXPECT_NEAR(backends_->frameFloorSeconds(), 1.0 / 60.0, 1e-6) << "no cap and no vsync: paced at 60";
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {{"frame_cap", "30"},   {"frame_cap", "120"}, {"vsync", "true"},
+                          {"frame_cap", "none"}, {"vsync", "false"},   {"frame_cap", "60"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value);
+        ASSERT_TRUE(GameSettings::Change(c.key, c.value));
+        Frames(1);
+        const int cap = GameSettings::Current().frameCap();
+        // Vsync may be refused by the driver; the pacing follows what the window really does.
+        const bool vsync = backends_->vsyncOn();
+        EXPECT_TRUE(GameSettings::Current().vsync() || !vsync) << "vsync off is always granted";
+        const double floor = cap > 0 ? 1.0 / cap : vsync ? 0.0 : 1.0 / 60.0;
+        EXPECT_NEAR(backends_->frameFloorSeconds(), floor, 1e-6);  // whole nanoseconds
+    }
+}
+
+TEST_F(WindowControlsTest, losing_the_focus_pauses_under_a_window_runs_controls_only) {
+    for (const bool window : {true, false}) {
+        SCOPED_TRACE(window ? "window run" : "headless run");
+        RecordingWindow target;
+        Start(target, window);
+        ScriptedInput::Focus(false);
+        Frames(3);
+        EXPECT_EQ(FindObjectOfType<GamePause>()->paused(), window);
+        ScriptedInput::Focus(true);
+        controls_.reset();
+    }
 }
 
 }  // namespace
