@@ -1,6 +1,8 @@
 #include "game/flow/GamePause.h"
 
+#include "game/ai/SubtitleManager.h"
 #include "game/flow/GameLogic.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/TimeFreeze.h"
 #include "game/input/ActionSystem.h"
 #include "game/roles/Player.h"
@@ -26,6 +28,14 @@ void PlayUi(const char* clip) {
 
 bool Shown(const Ref<GameObject>& o) {
     return o && o->activeSelf();
+}
+
+// A plot types on the unscaled clock, since the plot itself stops game time; the pause holds the
+// typing itself so the text does not go on behind the panel.
+Tween* PlotTyping() {
+    LevelManager* levels = LevelManager::Instance();
+    SubtitleManager* subtitles = levels != nullptr ? levels->subtitleMng.get() : nullptr;
+    return subtitles != nullptr ? &subtitles->textTweener : nullptr;
 }
 }  // namespace
 
@@ -91,6 +101,7 @@ void GamePause::Pause() {
     focus_ = 0;
     TimeFreeze::Hold(TimeFreeze::Reason::Pause);
     if (AudioSystem* audio = AudioSystem::Find()) audio->SetPaused(true);
+    if (Tween* typing = PlotTyping()) typing->Pause();
     if (GameObject* p = panel.get()) p->SetActive(true);
     if (GameObject* c = confirm.get()) c->SetActive(false);
 }
@@ -102,6 +113,7 @@ void GamePause::Resume() {
     if (GameObject* c = confirm.get()) c->SetActive(false);
     if (GameObject* p = panel.get()) p->SetActive(false);
     if (AudioSystem* audio = AudioSystem::Find()) audio->SetPaused(false);
+    if (Tween* typing = PlotTyping()) typing->Play();
     TimeFreeze::Release(TimeFreeze::Reason::Pause);
 }
 
@@ -176,6 +188,8 @@ void GamePause::Update() {
         if (Actions::Pressed(GameAction::Pause)) Pause();
         return;
     }
+    // A line that began behind the panel waits too.
+    if (Tween* typing = PlotTyping()) typing->Pause();
     WatchDevices();
     Navigate();
 }

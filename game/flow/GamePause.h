@@ -14,7 +14,7 @@ class Button;
 class UISettings;
 
 /// On the HUD, drawn over everything else of it. Never opens over the game-over box or for a dead
-/// player; a plot's own freeze stays when the game resumes.
+/// player; a plot's own freeze stays when the game resumes, and its typing waits behind the panel.
 class GamePause : public Behaviour {
 public:
     Ref<GameObject> panel;

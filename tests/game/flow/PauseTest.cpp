@@ -114,6 +114,40 @@ TEST_F(PauseTest, a_pause_during_a_plot_resumes_into_the_plots_freeze_and_a_plot
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+TEST_F(PauseTest, a_plots_text_stops_typing_behind_the_pause_panel_and_types_on_after_it) {
+    LevelManager& levels = *FindObjectOfType<LevelManager>();
+    SubtitleManager& subtitles = *levels.subtitleMng;
+    levels.EnterPlot(1);
+    RunFor(0.35f);
+    const std::size_t typed = subtitles.contentTxt->text().size();
+    ASSERT_GT(typed, 0u) << "the first line has begun";
+    Tap(KeyCode::Escape);
+    Step(3);
+    ASSERT_TRUE(Pause().paused());
+    const std::string atPause = subtitles.contentTxt->text();
+    RunFor(3.0f);
+    EXPECT_EQ(subtitles.contentTxt->text(), atPause) << "nothing typed while paused";
+    EXPECT_FALSE(subtitles.bComplete);
+
+    Tap(KeyCode::Escape);
+    Step(3);
+    ASSERT_FALSE(Pause().paused());
+    RunFor(0.5f);
+    EXPECT_GT(subtitles.contentTxt->text().size(), atPause.size()) << "typing goes on after the resume";
+    EXPECT_TRUE(TimeFreeze::Held(TimeFreeze::Reason::Plot));
+
+    // A line begun behind the panel waits for the resume as well.
+    subtitles.OnClick();  // the first line at once
+    Pause().Pause();
+    Step();
+    subtitles.OnClick();  // on to the second line, behind the panel
+    RunFor(2.0f);
+    EXPECT_EQ(subtitles.contentTxt->text(), "") << "the second line waits";
+    Pause().Resume();
+    RunFor(0.5f);
+    EXPECT_FALSE(subtitles.contentTxt->text().empty());
+}
+
 TEST_F(PauseTest, losing_the_window_focus_pauses_a_window_run_and_never_a_headless_one) {
     ScriptedInput::Focus(false);
     ScriptedInput::Focus(true, 5);
