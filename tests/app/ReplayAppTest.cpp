@@ -126,6 +126,33 @@ TEST_F(ReplayAppTest, recordings_of_another_version_other_content_or_damaged_are
     }
 }
 
+TEST_F(ReplayAppTest, a_recording_keeps_the_settings_that_change_the_game_and_the_replay_uses_them) {
+    const Outcome r =
+        Game("--headless --autoplay --fresh-record --seed 7 --seconds 2 --lang en --record " + File("game.otr"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ReplayReadResult read = ReplayFile::Load(Path("game.otr"));
+    ASSERT_TRUE(read.ok) << read.error;
+    const std::vector<ReplaySetting> expected = {{"language", "en"}, {"control_scheme", "classic"}};
+    EXPECT_EQ(read.data.settings, expected);
+    // Under another language the replay takes the recorded one.
+    const Outcome chinese = RunGameProcess("--replay " + File("game.otr"), "LANGUAGE=zh_CN LANG=zh_CN.UTF-8");
+    EXPECT_EQ(chinese.status, 0) << chinese.err;
+    // A setting this game cannot use refuses the recording rather than replaying it differently.
+    ReplayData unknown = read.data;
+    unknown.settings[1].value = "telepathy";
+    Write("unknown.otr", unknown);
+    const Outcome refused = Game("--replay " + File("unknown.otr"));
+    EXPECT_EQ(refused.status, 2) << refused.err;
+    EXPECT_NE(refused.err.find("needs the setting control_scheme = 'telepathy'"), std::string::npos) << refused.err;
+    // A recording of the first format holds no settings: it replays, with a warning saying so.
+    ReplayData old = read.data;
+    old.format = 1;
+    Write("old.otr", old);
+    const Outcome warned = Game("--replay " + File("old.otr"));
+    EXPECT_EQ(warned.status, 0) << warned.err;
+    EXPECT_NE(warned.err.find("was made before recordings kept their settings"), std::string::npos) << warned.err;
+}
+
 TEST_F(ReplayAppTest, a_headless_run_prints_one_summary_line_of_json) {
     const Outcome r = Game("--headless --fresh-record --scene game --seconds 3 --seed 4 --summary");
     EXPECT_EQ(r.status, 0) << r.err;
