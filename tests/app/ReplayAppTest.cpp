@@ -65,18 +65,21 @@ TEST_F(ReplayAppTest, a_recorded_minute_of_a_bot_game_replays_to_the_same_checks
     EXPECT_EQ(WithoutWallTime(replay.out), WithoutWallTime(recordedSummary_));
 }
 
-TEST_F(ReplayAppTest, one_changed_joystick_input_stops_the_replay_at_the_first_second_it_changes) {
+TEST_F(ReplayAppTest, one_changed_stick_input_stops_the_replay_at_the_first_second_it_changes) {
     ReplayData d = Record(30);
-    // A joystick drag (the bot's finger 11) from the middle of the run, turned the other way.
+    // A push of the left stick (the bot steers with it) from the middle of the run, turned the
+    // other way: both of its axes in that frame.
     std::size_t changed = 0;
     for (std::size_t f = d.frames.size() / 2; f < d.frames.size() && changed == 0; ++f) {
+        bool pushed = false;
         for (ReplayEvent& e : d.frames[f].events) {
-            if (e.kind != ReplayEvent::Kind::Pointer || e.pointerId != 11 || e.phase == PointerEvent::Phase::Up)
-                continue;
-            e.position = Vec2(340.0f) - e.position;  // mirrored through the joystick's centre (170, 170)
-            changed = f;
-            break;
+            const bool leftStick = e.control == static_cast<std::uint8_t>(GamepadAxis::LeftX) ||
+                                   e.control == static_cast<std::uint8_t>(GamepadAxis::LeftY);
+            if (e.kind != ReplayEvent::Kind::GamepadAxis || !leftStick) continue;
+            pushed |= e.value != 0.0f;
+            e.value = -e.value;
         }
+        if (pushed) changed = f;
     }
     ASSERT_GT(changed, 0u) << "the bot walked in the second half";
     std::uint32_t expected = 0;
