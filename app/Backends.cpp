@@ -93,6 +93,10 @@ void Backends::SetVsync(bool on) {
     SetFrameCap(frameCap_);  // without vsync an uncapped run is paced at 60
 }
 
+bool Backends::vsyncOn() const {
+    return gl_ && gl_->vsyncEnabled();
+}
+
 void Backends::RequestScreenshot(const std::filesystem::path& file) {
     if (!gl_) return;
     pendingShot_ = file;

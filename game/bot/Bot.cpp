@@ -63,7 +63,7 @@ Vec2 CentreOf(const Component& c) {
 
 }  // namespace
 
-Bot::Bot(std::uint64_t seed) : rng_(seed ^ 0x9E3779B97F4A7C15ull) {
+Bot::Bot(std::uint64_t seed, Mode mode) : rng_(seed ^ 0x9E3779B97F4A7C15ull), mode_(mode) {
     if (rng_ == 0) rng_ = 1;
 }
 
@@ -95,6 +95,20 @@ void Bot::TapButton(const Button& button) {
     Tap(CentreOf(button));
 }
 
+bool Bot::TapSlot(std::int32_t propType) {
+    const GameLogic* logic = GameLogic::Instance();
+    const UIBag* bag = logic != nullptr && logic->UIMain ? logic->UIMain->Bag.get() : nullptr;
+    if (bag == nullptr) return false;
+    for (const Ref<UIBagItem>& item : bag->items) {
+        const UIBagItem* slot = item.get();
+        if (!Shown(slot) || !slot->PropData() || slot->PropData()->Cfg == nullptr) continue;
+        if (slot->PropData()->Cfg->PropType != propType) continue;
+        Tap(CentreOf(*slot));
+        return true;
+    }
+    return false;
+}
+
 void Bot::OnRender() {
     now_ = Time::timeAsDouble();
     if (tapWait_ > 0) --tapWait_;
@@ -110,6 +124,8 @@ void Bot::OnRender() {
         stick_ = nullptr;
         rescues_.clear();
         rescuesSeenAt_ = -10.0;
+        propGoal_ = nullptr;
+        dropped_ = nullptr;
     }
     if (HandleScreens()) return;
     Player* player = logic != nullptr ? logic->GetPlayer() : nullptr;
@@ -149,9 +165,11 @@ bool Bot::HandleScreens() {
     }
     if (GameLogic::Instance() == nullptr) {
         UIMainMenu* menu = FindObjectOfType<UIMainMenu>();
-        if (menu != nullptr && Shown(menu->startBtn.get()) && menu->startBtn->interactable() && tapWait_ == 0 &&
-            !Shown(menu->store.get())) {
-            TapButton(*menu->startBtn);
+        const Button* start = menu == nullptr          ? nullptr
+                              : mode_ == Mode::Endless ? menu->endlessBtn.get()
+                                                       : menu->startBtn.get();
+        if (Shown(start) && start->interactable() && tapWait_ == 0 && !Shown(menu->store.get())) {
+            TapButton(*start);
             tapWait_ = bt::kTapEvery;
         }
         return true;
@@ -303,6 +321,7 @@ void Bot::Play(Player& player) {
         }
         goalPoint_ = to;
     }
+    if (goal_ == Goal::Prop) TakeProp(player);
     WalkTo(player, goalPoint_, goal_);
 }
 
@@ -330,17 +349,7 @@ void Bot::Fight(Player& player, Role& enemy, float distance) {
     if (!handIsBest) {
         if (bagWait_ == 0) {
             ReleaseUse();
-            const GameLogic* logic = GameLogic::Instance();
-            UIBag* bag = logic != nullptr && logic->UIMain ? logic->UIMain->Bag.get() : nullptr;
-            if (bag != nullptr) {
-                for (const Ref<UIBagItem>& item : bag->items) {
-                    const UIBagItem* slot = item.get();
-                    if (!Shown(slot) || !slot->PropData() || slot->PropData()->Cfg == nullptr) continue;
-                    if (slot->PropData()->Cfg->PropType != best->PropType) continue;
-                    Tap(CentreOf(*slot));
-                    break;
-                }
-            }
+            TapSlot(best->PropType);
             bagWait_ = bt::kBagTapEvery;
         }
         if (hand == nullptr || hand->Cfg == nullptr) return;
@@ -437,14 +446,70 @@ bool Bot::FindPropGoal(const Player& player, Vec3& to) {
     if (props == nullptr || !player.PropComp) return false;
     const Vec3 here = player.transform().position();
     float best = bt::kPropSearch;
-    bool found = false;
+    float worstScore = 0.0f;
+    const std::int32_t worst = WorstKind(player, worstScore);
+    BaseProp* chosen = nullptr;
+    bool swap = false;
     for (const auto& [id, ref] : props->floorProps()) {
-        const BaseProp* p = ref.get();
-        if (p == nullptr || p->Cfg == nullptr || !p->gameObject().activeInHierarchy()) continue;
-        if (player.PropComp->IsFull(p->Cfg->PropType)) continue;
-        found |= TakeIfNearer(here, p->transform().position(), best, to);
+        BaseProp* p = ref.get();
+        if (p == nullptr || p->Cfg == nullptr || !p->gameObject().activeInHierarchy() || p == dropped_.get()) continue;
+        // A full bag takes no new kind: only one that beats the worst kind by far is worth a drop.
+        const bool full = player.PropComp->IsFull(p->Cfg->PropType);
+        if (full && (worst == 0 || Score(*p->Cfg) <= worstScore * bt::kSwapGain)) continue;
+        if (TakeIfNearer(here, p->transform().position(), best, to)) {
+            chosen = p;
+            swap = full;
+        }
     }
-    return found;
+    propGoal_ = chosen;
+    swapOut_ = swap ? worst : 0;
+    return chosen != nullptr;
+}
+
+std::int32_t Bot::WorstKind(const Player& player, float& score) {
+    std::int32_t worst = 0;
+    score = 0.0f;
+    for (const auto& [type, data] : player.PropComp->AllProps()) {
+        if (!data || data->Cfg == nullptr) continue;
+        const float s = Score(*data->Cfg);
+        if (worst == 0 || s < score) {
+            worst = type;
+            score = s;
+        }
+    }
+    return worst;
+}
+
+void Bot::TakeProp(Player& player) {
+    const BaseProp* target = propGoal_.get();
+    if (target == nullptr || target->Cfg == nullptr || !target->gameObject().activeInHierarchy() ||
+        target->Owner() != nullptr) {
+        return;
+    }
+    const float d = FlatDistance(player.transform().position(), target->transform().position());
+    if (bagWait_ > 0 || d > bt::kSwapDistance) return;
+    const GameLogic* logic = GameLogic::Instance();
+    const UIMain* hud = logic != nullptr ? logic->UIMain.get() : nullptr;
+    if (hud == nullptr) return;
+    if (player.PropComp->IsFull(target->Cfg->PropType)) {
+        if (swapOut_ == 0) return;
+        BaseProp* hand = player.PropComp->CurHandProp();
+        const bool holdsWorst = hand != nullptr && hand->Cfg != nullptr && hand->Cfg->PropType == swapOut_;
+        if (!holdsWorst) {
+            if (!TapSlot(swapOut_)) swapOut_ = 0;
+        } else if (Shown(hud->dropBtn.get())) {
+            TapButton(*hud->dropBtn);
+            dropped_ = hand;
+            ++drops_;
+        }
+        bagWait_ = bt::kBagTapEvery;
+        return;
+    }
+    // Room again: walking on picks it up, unless the old man already stands on it.
+    if (d < Player::kPickReach && Shown(hud->pickBtn.get())) {
+        TapButton(*hud->pickBtn);
+        bagWait_ = bt::kBagTapEvery;
+    }
 }
 
 bool Bot::FindSurvivorGoal(const Player& player, Vec3& to) {

@@ -30,13 +30,17 @@ struct PropCfg;
 /// same with or without it.
 class Bot final : public EngineSystem {
 public:
-    explicit Bot(std::uint64_t seed);
+    /// Which game it starts from the menu: "开始游戏" (the story) or "无尽模式" (the endless waves).
+    enum class Mode : std::uint8_t { Story, Endless };
+
+    explicit Bot(std::uint64_t seed, Mode mode = Mode::Story);
 
     void OnRender() override;
 
     /// What it has done, for tests and the curious.
     int taps() const { return taps_; }
     int shots() const { return shots_; }
+    int drops() const { return drops_; }
 
 private:
     enum class Goal : std::uint8_t { None, Prop, Survivor, Enemy, Area, Flee, Wander };
@@ -53,6 +57,11 @@ private:
     static float Score(const PropCfg& cfg);
     bool ChooseFlee(const Player& player, const std::vector<Role*>& enemies, Vec3& to);
     bool FindPropGoal(const Player& player, Vec3& to);
+    /// The kind in the bag that scores least (0 when the bag is empty), and its score.
+    static std::int32_t WorstKind(const Player& player, float& score);
+    /// Near the prop it walks to: with a full bag (a swap) holds the worst kind and drops it;
+    /// with room, taps the pick button when the old man already stands on it.
+    void TakeProp(Player& player);
     bool FindSurvivorGoal(const Player& player, Vec3& to);
     bool FindAreaGoal(const Player& player, Vec3& to);
 
@@ -65,6 +74,8 @@ private:
     void ReleaseUse();
     void Tap(const Vec2& at);
     void TapButton(const Button& button);
+    /// Taps the bag slot that holds `propType`; false when none shows it.
+    bool TapSlot(std::int32_t propType);
     void Pointer(int id, PointerEvent::Phase phase, const Vec2& at, int delay = 0);
     float PathLength(const Vec3& from, const Vec3& to) const;
     /// Makes `at` the goal when its walking distance from `here` beats `best` (which it lowers).
@@ -73,6 +84,7 @@ private:
     float NextFloat();
 
     std::uint64_t rng_;
+    Mode mode_;
     double now_ = 0.0;
     // the fingers
     bool joystickDown_ = false;
@@ -93,12 +105,17 @@ private:
     Vec3 sidestep_{0.0f};
     double wanderUntil_ = -1.0;
     Vec3 wanderPoint_{0.0f};
+    // the street prop it walks to; with a full bag, the kind it drops for it (0: no swap)
+    Ref<BaseProp> propGoal_;
+    std::int32_t swapOut_ = 0;
+    Ref<BaseProp> dropped_;  // what it dropped: never walked back to
     Ref<Behaviour> scene_;
     Ref<BaseController> stick_;
     std::vector<Ref<SaveRoleTrigger>> rescues_;
     double rescuesSeenAt_ = -10.0;
     int taps_ = 0;
     int shots_ = 0;
+    int drops_ = 0;
 };
 
 }  // namespace ot

@@ -55,6 +55,12 @@ constexpr float kHeldScoreShare = 0.5f;
 constexpr float kReaimCos = 0.97f;
 // Frames the aim is held after a shot, so the shot leaves along it.
 constexpr int kAimHoldFrames = 3;
+// A prop on the street is worth dropping the bag's worst kind for (a full bag takes no sixth kind)
+// when it scores this many times more: well clear of noise, so two props never swap back and forth.
+constexpr float kSwapGain = 1.5f;
+// The worst kind is dropped this near the better prop, before the old man stands on it (a prop
+// already under him is not picked up by walking on, only by the pick button).
+constexpr float kSwapDistance = 2.5f;
 // The hand prop is kept when it is at least this share as good as the best (switching costs frames).
 constexpr float kKeepHandShare = 0.7f;
 
