@@ -128,10 +128,20 @@ void BM_GameSceneHorde(benchmark::State& state) {
         state.SkipWithError("the zombie prefabs did not load");
         return;
     }
+    if (state.range(1) == 0)
+        f.gl->SetMeshPassOptions({.cameraFacingBoxes = false, .weldedCasters = false, .dropSpecks = false});
     TimeGlFrames(state, *f.engine, *f.gl, "OT_BENCH_HORDE_SCREENSHOT");
 }
-// Argument: zombies on screen.
-BENCHMARK(BM_GameSceneHorde)->ArgName("zombies")->Arg(30)->Arg(300)->Iterations(600)->Unit(benchmark::kMillisecond);
+// Arguments: zombies on screen; the mesh pass's savings off (0, the pass as it was) or on (1),
+// side by side in the same run.
+BENCHMARK(BM_GameSceneHorde)
+    ->ArgNames({"zombies", "savings"})
+    ->Args({30, 0})
+    ->Args({30, 1})
+    ->Args({300, 0})
+    ->Args({300, 1})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 /// The same frames on the CPU alone (scripts, animation, transforms, building the render frame).
 void BM_GameSceneHordeWithoutGl(benchmark::State& state) {
