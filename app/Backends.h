@@ -52,6 +52,7 @@ private:
 
     const CommandLine* cl_ = nullptr;
     bool realTime_ = false;
+    bool overlayGeometryOff_ = false;  // turned off by this run (nothing shown), restored at the end
     std::unique_ptr<GlRenderBackend> gl_;
     SdlInputBackend* sdlInput_ = nullptr;  // owned by the input system
     InputSystem* input_ = nullptr;

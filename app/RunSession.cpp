@@ -70,7 +70,7 @@ bool RunSession::Open() {
         exitCode_ = 2;
         return false;
     }
-    if (r.data.contentDigest != AssetDigest::Of(roots_)) {
+    if (r.data.contentDigest != AssetDigest::Of(roots_).value) {
         Log::Error("recording refused: ", cl_.replayFile,
                    " was made with other content files (assets) than this game reads");
         exitCode_ = 2;
@@ -125,7 +125,7 @@ void RunSession::Install(Engine& engine, const std::string& scene, int screenWid
     } else if (!cl_.recordFile.empty()) {
         ReplayData header;
         header.gameVersion = OT_VERSION;
-        header.contentDigest = AssetDigest::Of(roots_);
+        header.contentDigest = AssetDigest::Of(roots_).value;
         header.seed = seed_;
         header.scene = scene;
         header.screenWidth = static_cast<std::uint16_t>(std::clamp(screenWidth, 0, 0xFFFF));

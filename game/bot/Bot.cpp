@@ -15,6 +15,7 @@
 #include "game/flow/UIMainMenu.h"
 #include "game/props/BaseProp.h"
 #include "game/props/BasePropData.h"
+#include "game/props/GrenadeEntity.h"
 #include "game/props/PropManager.h"
 #include "game/props/RolePropComponent.h"
 #include "game/roles/BaseController.h"
@@ -26,8 +27,10 @@
 #include "game/ui/UIOkMsgBox.h"
 #include "game/ui/UIStore.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProjectSettings.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
@@ -210,18 +213,19 @@ const PropCfg* Bot::BestProp(Player& player, const Role* target, float distance,
             friendNear = true;
         }
     }
-    // Nor may a house stand in the way: the line is clear when the walk there is straight.
-    bool clearShot = false;
-    if (!friendNear) {
-        NavMeshPath straight;
-        clearShot = target != nullptr && NavMesh::CalculatePath(here, target->transform().position(), straight) &&
-                    straight.status == NavMeshPathStatus::PathComplete && straight.corners.size() <= 2;
-    }
+    // Nor may a house or a wall stand in the way: the line of sight at chest height is clear
+    // (a straight walk is not enough: a rocket burst on a wall corner beside a straight path).
+    int clearShot = -1;  // asked only when an explosive reaches (-1: not yet)
+    auto clear = [&] {
+        if (clearShot < 0)
+            clearShot = !friendNear && target != nullptr && ClearLine(here, target->transform().position());
+        return clearShot == 1;
+    };
     for (const auto& [type, data] : player.PropComp->AllProps()) {
         if (!data || data->Cfg == nullptr || data->Count <= 0) continue;
         const PropCfg& cfg = *data->Cfg;
         if (distance > Range(cfg) || distance < MinRange(cfg)) continue;
-        if (MinRange(cfg) > 0.0f && (friendNear || !clearShot)) continue;
+        if (MinRange(cfg) > 0.0f && !clear()) continue;
         const float s = Score(cfg);
         if (handCfg != nullptr && cfg.PropType == handCfg->PropType) handScore = s;
         if (best == nullptr || s > bestScore) {
@@ -234,6 +238,22 @@ const PropCfg* Bot::BestProp(Player& player, const Role* target, float distance,
         return handCfg;
     }
     return best;
+}
+
+bool Bot::ClearLine(const Vec3& from, const Vec3& to) {
+    // Lines side by side a quarter of the width apart, as wide as a rocket leaving the hand: a lamp
+    // post is 0.3 units thin.
+    const Vec3 along = Flat(to - from);
+    const Vec3 side = Vec3(-along.z, 0.0f, along.x) * bt::kShotHalfWidth;
+    const std::uint32_t walls = LayerMask::GetMask({"Default", "Obstacle", "PropObstacleMask"});
+    for (const float height : {bt::kChestHeight, bt::kLowShotHeight}) {
+        for (const float k : {-1.0f, -0.75f, -0.5f, -0.25f, 0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+            const Vec3 offset = Vec3(0.0f, height, 0.0f) + side * k;
+            RaycastHit hit;
+            if (Physics::Linecast(from + offset, to + offset, hit, walls)) return false;
+        }
+    }
+    return true;
 }
 
 bool Bot::TakeIfNearer(const Vec3& here, const Vec3& at, float& best, Vec3& to) const {
@@ -279,6 +299,21 @@ void Bot::Play(Player& player) {
     const float health = row != nullptr && row->Blood > 0.0f ? player.Property().Blood / row->Blood : 1.0f;
     const bool armed = player.PropComp && player.PropComp->PropCount() > 0;
 
+    // A live grenade near (its own, or the boss's) is run from before anything else.
+    if (now_ < grenadeWatchUntil_ || boss != nullptr) {
+        std::vector<Vec3> grenades;
+        for (const GrenadeEntity* g : FindObjectsOfType<GrenadeEntity>()) {
+            const Vec3 at = g->transform().position();
+            if (g->gameObject().activeInHierarchy() && FlatDistance(here, at) < bt::kGrenadeFlee)
+                grenades.push_back(at);
+        }
+        Vec3 to;
+        if (!grenades.empty() && ChooseFlee(player, grenades, to)) {
+            ReleaseUse();
+            WalkTo(player, to, Goal::Flee);
+            return;
+        }
+    }
     if (boss != nullptr && health < bt::kLowHealth &&
         FlatDistance(here, boss->transform().position()) < bt::kBossFleeDistance) {
         ReleaseUse();
@@ -388,11 +423,17 @@ void Bot::Fight(Player& player, Role& enemy, float distance) {
     const bool ready = hand->GetCooldownPrecent() == BaseProp::CDCompleted && use != nullptr && use->interactable();
     if (ready) {
         Steer(toEnemy);
-        if (aim >= bt::kReaimCos && aimHold_ == 0) {
+        // An explosive bursts on whatever it meets: it leaves only well aimed, along a clear line.
+        const bool explosive = MinRange(cfg) > 0.0f;
+        const bool aimed =
+            explosive ? aim >= bt::kBlastAimCos && ClearLine(here, here + Flat(player.transform().forward()) * distance)
+                      : aim >= bt::kReaimCos;
+        if (aimed && aimHold_ == 0) {
             Pointer(bt::kUseFinger, PointerEvent::Phase::Down, CentreOf(*use), 0);
             Pointer(bt::kUseFinger, PointerEvent::Phase::Up, CentreOf(*use), 1);
             aimHold_ = bt::kAimHoldFrames;
             ++shots_;
+            if (cfg.PropType == kGrenadeType) grenadeWatchUntil_ = now_ + bt::kGrenadeWatchSeconds;
         } else if (aimHold_ > 0) {
             --aimHold_;
         }
@@ -413,6 +454,13 @@ void Bot::Fight(Player& player, Role& enemy, float distance) {
 }
 
 bool Bot::ChooseFlee(const Player& player, const std::vector<Role*>& enemies, Vec3& to) {
+    std::vector<Vec3> dangers;
+    dangers.reserve(enemies.size());
+    for (const Role* e : enemies) dangers.push_back(e->transform().position());
+    return ChooseFlee(player, dangers, to);
+}
+
+bool Bot::ChooseFlee(const Player& player, const std::vector<Vec3>& dangers, Vec3& to) {
     const Vec3 here = player.transform().position();
     if (goal_ == Goal::Flee && now_ - pathTime_ < bt::kRepathSeconds * 0.5 && FlatDistance(here, goalPoint_) > 1.0f) {
         to = goalPoint_;
@@ -427,7 +475,7 @@ bool Bot::ChooseFlee(const Player& player, const std::vector<Role*>& enemies, Ve
         if (!NavMesh::SamplePosition(probe, hit, 1.5f)) continue;
         if (FlatDistance(hit.position, here) < bt::kFleeStep * 0.5f) continue;
         float score = kInfinity;
-        for (const Role* e : enemies) score = std::min(score, FlatDistance(hit.position, e->transform().position()));
+        for (const Vec3& d : dangers) score = std::min(score, FlatDistance(hit.position, d));
         if (score > bestScore) {
             bestScore = score;
             to = hit.position;

@@ -56,6 +56,8 @@ private:
     static float MinRange(const PropCfg& cfg);
     static float Score(const PropCfg& cfg);
     bool ChooseFlee(const Player& player, const std::vector<Role*>& enemies, Vec3& to);
+    /// A point a few steps away, as far as can be from the nearest of `dangers`.
+    bool ChooseFlee(const Player& player, const std::vector<Vec3>& dangers, Vec3& to);
     bool FindPropGoal(const Player& player, Vec3& to);
     /// The kind in the bag that scores least (0 when the bag is empty), and its score.
     static std::int32_t WorstKind(const Player& player, float& score);
@@ -78,6 +80,8 @@ private:
     bool TapSlot(std::int32_t propType);
     void Pointer(int id, PointerEvent::Phase phase, const Vec2& at, int delay = 0);
     float PathLength(const Vec3& from, const Vec3& to) const;
+    /// No wall or house on the line at chest height, nor beside it by a rocket's half width.
+    static bool ClearLine(const Vec3& from, const Vec3& to);
     /// Makes `at` the goal when its walking distance from `here` beats `best` (which it lowers).
     bool TakeIfNearer(const Vec3& here, const Vec3& at, float& best, Vec3& to) const;
 
@@ -93,7 +97,8 @@ private:
     int tapWait_ = 0;
     int bagWait_ = 0;
     bool backingOff_ = false;
-    int aimHold_ = 0;  // frames the aim is kept after a tap of the use button
+    int aimHold_ = 0;                  // frames the aim is kept after a tap of the use button
+    double grenadeWatchUntil_ = -1.0;  // its own grenade may be lying near until then
     // walking
     Goal goal_ = Goal::None;
     Vec3 goalPoint_{0.0f};
