@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/GameTypes.h"
+#include "game/data/GameContext.h"
 #include "game/data/GlobalConfig.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSystem.h"
@@ -100,6 +101,9 @@ bool SpawnHorde(int count) {
     const GameObject* zombie = Resources::Load("Prefabs/Role/zombie");
     const GameObject* big = Resources::Load("Prefabs/Role/zombie_big");
     if (zombie == nullptr || big == nullptr) return false;
+    // Under the role parent, where the game puts its roles (the health bars look there).
+    GameContext* game = GameContext::Current();
+    Transform* roles = game != nullptr ? game->RoleParent() : nullptr;
     constexpr float kWidth = 22.0f, kDepth = 13.0f, kNear = -48.5f;
     const int cols = std::max(1, static_cast<int>(std::lround(std::sqrt(count * kWidth / kDepth))));
     const int rows = (count + cols - 1) / cols;
@@ -107,8 +111,9 @@ bool SpawnHorde(int count) {
         const float u = (static_cast<float>(i % cols) + 0.5f) / static_cast<float>(cols);
         const float v = (static_cast<float>(i / cols) + 0.5f) / static_cast<float>(rows);
         const Vec3 at{(u - 0.5f) * kWidth, 0.0f, kNear + v * kDepth};
-        GameObject* z = Instantiate(i % 5 == 4 ? *big : *zombie, at, Quat(1, 0, 0, 0));
+        GameObject* z = Instantiate(i % 5 == 4 ? *big : *zombie, roles);
         if (z == nullptr) return false;
+        z->transform().SetPosition(at);
         // Drawing and animation only: the crowd's contacts are the horde benchmark's business.
         if (Collider* c = z->GetComponent<Collider>()) c->SetEnabled(false);
         HordeWalker& w = z->AddComponent<HordeWalker>();
