@@ -3,16 +3,20 @@
 // --fresh-record` sets it up (null backends, the saved record in memory, the start-up scene). The
 // resident memory is read at the start and after every game minute; the figures are the memory at
 // minutes 5 and 30, the growth between them (goal: under 2 %) and the errors and warnings logged
-// (goal: no error). The curve is printed to stderr.
-//   build/bench/bench/bench_game_soakbench [--benchmark_filter=BotSoak/5 for a short run]
+// (goal: no error). The curve (resident memory and heap in use, minute by minute, and the heap at
+// each game's start, where every game is in the same state) goes to stderr.
+//   build/bench/bench/bench_game_soakbench            (OT_SOAK_MINUTES=N, OT_SOAK_SEED=S to vary)
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/GameTypes.h"
@@ -35,24 +39,45 @@ namespace {
 
 constexpr int kFramesPerMinute = 60 * 60;  // headless frames are fixed 1/60 s steps
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr std::uint64_t kSeed = 1;
 
-/// The process's resident memory in MiB (the second field of /proc/self/statm, in pages).
-double ResidentMiB() {
-    std::ifstream statm("/proc/self/statm");
-    std::uint64_t size = 0;
-    std::uint64_t resident = 0;
-    statm >> size >> resident;
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+/// The process's resident memory in MiB, all of it and the anonymous part (the heap, stacks; the
+/// rest is mapped files: the program's and libraries' code as it is first run, read-only data).
+struct Resident {
+    double total = 0.0;
+    double anonymous = 0.0;
+};
+
+Resident ResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    Resident r;
+    std::string line;
+    while (std::getline(status, line)) {
+        const auto kib = [&line] { return std::strtod(line.c_str() + line.find(':') + 1, nullptr) / 1024.0; };
+        if (line.rfind("VmRSS:", 0) == 0) r.total = kib();
+        if (line.rfind("RssAnon:", 0) == 0) r.anonymous = kib();
+    }
+    return r;
+}
+
+/// The heap in use in MiB (what malloc handed out and was not freed, mapped blocks included).
+double HeapMiB() {
+    const struct mallinfo2 m = ::mallinfo2();
+    return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+
+std::int64_t EnvOr(const char* name, std::int64_t fallback) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0' ? std::strtoll(v, nullptr, 10) : fallback;
 }
 
 void BM_BotSoak(benchmark::State& state) {
     const int minutes = static_cast<int>(state.range(0));
+    const auto seed = static_cast<std::uint64_t>(state.range(1));
     for (auto _ : state) {
         Log::SetEchoLevel(LogLevel::Warning);
         Log::Reset();
         Prefs::Install(std::make_unique<MemoryPreferenceStore>());
-        Random::InitState(kSeed);
+        Random::InitState(seed);
         GameSettings::InstallInMemory();
         RegisterGameTypes();
         EngineOptions options;
@@ -66,41 +91,59 @@ void BM_BotSoak(benchmark::State& state) {
         engine.GetOrAddSystem<RenderSystem>();
         engine.AddSystem(std::make_unique<AudioSystem>(nullptr));
         engine.AddSystem(std::make_unique<RunStats>());
-        engine.AddSystem(std::make_unique<Bot>(kSeed));
+        engine.AddSystem(std::make_unique<Bot>(seed));
         if (!engine.LoadSceneNow(engine.settings().startScene())) {
             state.SkipWithError("the start-up scene did not load");
             return;
         }
 
-        std::vector<double> rss{ResidentMiB()};
+        std::vector<double> rss{ResidentMiB().total};
+        std::vector<double> heapAtStart;
         int games = 0;
         bool inGame = false;
+        std::fprintf(stderr, "soak: %d game minutes, seed %llu\n", minutes, static_cast<unsigned long long>(seed));
         for (int minute = 1; minute <= minutes; ++minute) {
             for (int f = 0; f < kFramesPerMinute; ++f) {
                 engine.Frame(kFrame);
                 const bool playing = GameLogic::Instance() != nullptr;
-                if (playing && !inGame) ++games;
+                if (playing && !inGame) {
+                    // Every game starts from the same state: the heap then shows what stays behind.
+                    ++games;
+                    heapAtStart.push_back(HeapMiB());
+                    std::fprintf(stderr, "game %d starts: heap %.3f MiB\n", games, heapAtStart.back());
+                }
                 inGame = playing;
             }
-            rss.push_back(ResidentMiB());
+            const Resident now = ResidentMiB();
+            rss.push_back(now.total);
+            const GameLogic* game = GameLogic::Instance();
+            std::fprintf(stderr,
+                         "minute %3d  resident %6.2f MiB (anonymous %6.2f)  heap %6.2f MiB  game %d (%d s in)\n",
+                         minute, now.total, now.anonymous, HeapMiB(), games, game != nullptr ? game->gamePassTime : 0);
         }
         engine.Shutdown();
 
-        std::fprintf(stderr, "soak: %d game minutes, %d games; resident MiB by minute:", minutes, games);
-        for (std::size_t m = 0; m < rss.size(); ++m) std::fprintf(stderr, "%s %.1f", m % 10 == 0 ? "\n " : "", rss[m]);
-        std::fprintf(stderr, "\n");
         const double at5 = rss[std::min<std::size_t>(5, rss.size() - 1)];
         const double last = rss.back();
         state.counters["games"] = games;
         state.counters["rss_min5_MiB"] = at5;
         state.counters["rss_end_MiB"] = last;
         state.counters["growth_pct"] = (last - at5) / at5 * 100.0;
+        if (heapAtStart.size() >= 3) {
+            // From the second game's start (the first game loads what every game uses) to the last's.
+            state.counters["heap_per_game_KiB"] =
+                (heapAtStart.back() - heapAtStart[1]) * 1024.0 / static_cast<double>(heapAtStart.size() - 2);
+        }
         state.counters["errors"] = static_cast<double>(Log::Count(LogLevel::Error));
         state.counters["warnings"] = static_cast<double>(Log::Count(LogLevel::Warning));
         GlobalConfig::Reset();
     }
 }
-BENCHMARK(BM_BotSoak)->Arg(30)->Arg(5)->Iterations(1)->Unit(benchmark::kSecond);
+// Seed 2 plays ten games in 30 minutes (with some seeds the bot lingers for most of them in one).
+BENCHMARK(BM_BotSoak)
+    ->Args({EnvOr("OT_SOAK_MINUTES", 30), EnvOr("OT_SOAK_SEED", 2)})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace ot

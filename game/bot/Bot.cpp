@@ -15,9 +15,9 @@
 #include "game/flow/UIMainMenu.h"
 #include "game/props/BaseProp.h"
 #include "game/props/BasePropData.h"
+#include "game/props/GrenadeEntity.h"
 #include "game/props/PropManager.h"
 #include "game/props/RolePropComponent.h"
-#include "game/roles/BaseController.h"
 #include "game/roles/Player.h"
 #include "game/ui/MsgBoxManager.h"
 #include "game/ui/UIBag.h"
@@ -26,8 +26,10 @@
 #include "game/ui/UIOkMsgBox.h"
 #include "game/ui/UIStore.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProjectSettings.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
@@ -85,6 +87,50 @@ void Bot::Pointer(int id, PointerEvent::Phase phase, const Vec2& at, int delay) 
     InputSystem::Get().Queue(e);
 }
 
+void Bot::Queue(ScriptedEvent e, int delay) {
+    e.frame = Time::frameCount() + 1 + static_cast<std::uint64_t>(delay);
+    InputSystem::Get().Queue(e);
+}
+
+void Bot::Stick(const Vec2& direction) {
+    ScriptedEvent e;
+    e.kind = ScriptedEvent::Kind::GamepadAxis;
+    e.axis = GamepadAxis::LeftX;
+    e.value = direction.x;
+    Queue(e);
+    e.axis = GamepadAxis::LeftY;
+    e.value = direction.y;
+    Queue(e);
+}
+
+void Bot::Trigger(float value, int delay) {
+    ScriptedEvent e;
+    e.kind = ScriptedEvent::Kind::GamepadAxis;
+    e.axis = GamepadAxis::RightTrigger;
+    e.value = value;
+    Queue(e, delay);
+}
+
+void Bot::Press(GamepadButton button) {
+    ScriptedEvent e;
+    e.kind = ScriptedEvent::Kind::GamepadButton;
+    e.button = button;
+    e.down = true;
+    Queue(e);
+    e.down = false;
+    Queue(e, 1);
+}
+
+void Bot::PressKey(KeyCode key) {
+    ScriptedEvent e;
+    e.kind = ScriptedEvent::Kind::Key;
+    e.key = key;
+    e.down = true;
+    Queue(e);
+    e.down = false;
+    Queue(e, 1);
+}
+
 void Bot::Tap(const Vec2& at) {
     Pointer(bt::kTapFinger, PointerEvent::Phase::Down, at, 0);
     Pointer(bt::kTapFinger, PointerEvent::Phase::Up, at, 1);
@@ -99,11 +145,13 @@ bool Bot::TapSlot(std::int32_t propType) {
     const GameLogic* logic = GameLogic::Instance();
     const UIBag* bag = logic != nullptr && logic->UIMain ? logic->UIMain->Bag.get() : nullptr;
     if (bag == nullptr) return false;
-    for (const Ref<UIBagItem>& item : bag->items) {
-        const UIBagItem* slot = item.get();
+    // The slot keys 1 to 5 choose the strip's slots in order, as a keyboard player's do.
+    for (std::size_t i = 0; i < bag->items.size() && i < 5; ++i) {
+        const UIBagItem* slot = bag->items[i].get();
         if (!Shown(slot) || !slot->PropData() || slot->PropData()->Cfg == nullptr) continue;
         if (slot->PropData()->Cfg->PropType != propType) continue;
-        Tap(CentreOf(*slot));
+        PressKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + static_cast<int>(i)));
+        ++taps_;
         return true;
     }
     return false;
@@ -121,7 +169,6 @@ void Bot::OnRender() {
         useHeld_ = false;
         goal_ = Goal::None;
         pathTime_ = -1.0;
-        stick_ = nullptr;
         rescues_.clear();
         rescuesSeenAt_ = -10.0;
         propGoal_ = nullptr;
@@ -210,18 +257,19 @@ const PropCfg* Bot::BestProp(Player& player, const Role* target, float distance,
             friendNear = true;
         }
     }
-    // Nor may a house stand in the way: the line is clear when the walk there is straight.
-    bool clearShot = false;
-    if (!friendNear) {
-        NavMeshPath straight;
-        clearShot = target != nullptr && NavMesh::CalculatePath(here, target->transform().position(), straight) &&
-                    straight.status == NavMeshPathStatus::PathComplete && straight.corners.size() <= 2;
-    }
+    // Nor may a house or a wall stand in the way: the line of sight at chest height is clear
+    // (a straight walk is not enough: a rocket burst on a wall corner beside a straight path).
+    int clearShot = -1;  // asked only when an explosive reaches (-1: not yet)
+    auto clear = [&] {
+        if (clearShot < 0)
+            clearShot = !friendNear && target != nullptr && ClearLine(here, target->transform().position());
+        return clearShot == 1;
+    };
     for (const auto& [type, data] : player.PropComp->AllProps()) {
         if (!data || data->Cfg == nullptr || data->Count <= 0) continue;
         const PropCfg& cfg = *data->Cfg;
         if (distance > Range(cfg) || distance < MinRange(cfg)) continue;
-        if (MinRange(cfg) > 0.0f && (friendNear || !clearShot)) continue;
+        if (MinRange(cfg) > 0.0f && !clear()) continue;
         const float s = Score(cfg);
         if (handCfg != nullptr && cfg.PropType == handCfg->PropType) handScore = s;
         if (best == nullptr || s > bestScore) {
@@ -234,6 +282,22 @@ const PropCfg* Bot::BestProp(Player& player, const Role* target, float distance,
         return handCfg;
     }
     return best;
+}
+
+bool Bot::ClearLine(const Vec3& from, const Vec3& to) {
+    // Lines side by side a quarter of the width apart, as wide as a rocket leaving the hand: a lamp
+    // post is 0.3 units thin.
+    const Vec3 along = Flat(to - from);
+    const Vec3 side = Vec3(-along.z, 0.0f, along.x) * bt::kShotHalfWidth;
+    const std::uint32_t walls = LayerMask::GetMask({"Default", "Obstacle", "PropObstacleMask"});
+    for (const float height : {bt::kChestHeight, bt::kLowShotHeight}) {
+        for (const float k : {-1.0f, -0.75f, -0.5f, -0.25f, 0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+            const Vec3 offset = Vec3(0.0f, height, 0.0f) + side * k;
+            RaycastHit hit;
+            if (Physics::Linecast(from + offset, to + offset, hit, walls)) return false;
+        }
+    }
+    return true;
 }
 
 bool Bot::TakeIfNearer(const Vec3& here, const Vec3& at, float& best, Vec3& to) const {
@@ -279,6 +343,21 @@ void Bot::Play(Player& player) {
     const float health = row != nullptr && row->Blood > 0.0f ? player.Property().Blood / row->Blood : 1.0f;
     const bool armed = player.PropComp && player.PropComp->PropCount() > 0;
 
+    // A live grenade near (its own, or the boss's) is run from before anything else.
+    if (now_ < grenadeWatchUntil_ || boss != nullptr) {
+        std::vector<Vec3> grenades;
+        for (const GrenadeEntity* g : FindObjectsOfType<GrenadeEntity>()) {
+            const Vec3 at = g->transform().position();
+            if (g->gameObject().activeInHierarchy() && FlatDistance(here, at) < bt::kGrenadeFlee)
+                grenades.push_back(at);
+        }
+        Vec3 to;
+        if (!grenades.empty() && ChooseFlee(player, grenades, to)) {
+            ReleaseUse();
+            WalkTo(player, to, Goal::Flee);
+            return;
+        }
+    }
     if (boss != nullptr && health < bt::kLowHealth &&
         FlatDistance(here, boss->transform().position()) < bt::kBossFleeDistance) {
         ReleaseUse();
@@ -388,11 +467,17 @@ void Bot::Fight(Player& player, Role& enemy, float distance) {
     const bool ready = hand->GetCooldownPrecent() == BaseProp::CDCompleted && use != nullptr && use->interactable();
     if (ready) {
         Steer(toEnemy);
-        if (aim >= bt::kReaimCos && aimHold_ == 0) {
-            Pointer(bt::kUseFinger, PointerEvent::Phase::Down, CentreOf(*use), 0);
-            Pointer(bt::kUseFinger, PointerEvent::Phase::Up, CentreOf(*use), 1);
+        // An explosive bursts on whatever it meets: it leaves only well aimed, along a clear line.
+        const bool explosive = MinRange(cfg) > 0.0f;
+        const bool aimed =
+            explosive ? aim >= bt::kBlastAimCos && ClearLine(here, here + Flat(player.transform().forward()) * distance)
+                      : aim >= bt::kReaimCos;
+        if (aimed && aimHold_ == 0) {
+            Trigger(1.0f, 0);  // the right trigger pulled for one frame: one use
+            Trigger(0.0f, 1);
             aimHold_ = bt::kAimHoldFrames;
             ++shots_;
+            if (cfg.PropType == kGrenadeType) grenadeWatchUntil_ = now_ + bt::kGrenadeWatchSeconds;
         } else if (aimHold_ > 0) {
             --aimHold_;
         }
@@ -413,6 +498,13 @@ void Bot::Fight(Player& player, Role& enemy, float distance) {
 }
 
 bool Bot::ChooseFlee(const Player& player, const std::vector<Role*>& enemies, Vec3& to) {
+    std::vector<Vec3> dangers;
+    dangers.reserve(enemies.size());
+    for (const Role* e : enemies) dangers.push_back(e->transform().position());
+    return ChooseFlee(player, dangers, to);
+}
+
+bool Bot::ChooseFlee(const Player& player, const std::vector<Vec3>& dangers, Vec3& to) {
     const Vec3 here = player.transform().position();
     if (goal_ == Goal::Flee && now_ - pathTime_ < bt::kRepathSeconds * 0.5 && FlatDistance(here, goalPoint_) > 1.0f) {
         to = goalPoint_;
@@ -427,7 +519,7 @@ bool Bot::ChooseFlee(const Player& player, const std::vector<Role*>& enemies, Ve
         if (!NavMesh::SamplePosition(probe, hit, 1.5f)) continue;
         if (FlatDistance(hit.position, here) < bt::kFleeStep * 0.5f) continue;
         float score = kInfinity;
-        for (const Role* e : enemies) score = std::min(score, FlatDistance(hit.position, e->transform().position()));
+        for (const Vec3& d : dangers) score = std::min(score, FlatDistance(hit.position, d));
         if (score > bestScore) {
             bestScore = score;
             to = hit.position;
@@ -498,7 +590,7 @@ void Bot::TakeProp(Player& player) {
         if (!holdsWorst) {
             if (!TapSlot(swapOut_)) swapOut_ = 0;
         } else if (Shown(hud->dropBtn.get())) {
-            TapButton(*hud->dropBtn);
+            Press(GamepadButton::X);  // drop
             dropped_ = hand;
             ++drops_;
         }
@@ -507,7 +599,7 @@ void Bot::TakeProp(Player& player) {
     }
     // Room again: walking on picks it up, unless the old man already stands on it.
     if (d < Player::kPickReach && Shown(hud->pickBtn.get())) {
-        TapButton(*hud->pickBtn);
+        Press(GamepadButton::Y);  // pick
         bagWait_ = bt::kBagTapEvery;
     }
 }
@@ -594,43 +686,29 @@ void Bot::Steer(const Vec3& worldDirection) {
         Release();
         return;
     }
-    if (!stick_) stick_ = FindObjectOfType<BaseController>();
-    const BaseController* stick = stick_.get();
-    if (stick == nullptr) return;
+    // The left stick in screen axes (x right, y up), as the on-screen joystick reads the town.
     const Vec2 dir(flat.x, flat.z);
-    const Vec2 at = stick->originCenternPoint + dir * bt::kJoystickReach;
-    if (!joystickDown_) {
-        Pointer(bt::kJoystickFinger, PointerEvent::Phase::Down, at);
-        joystickDown_ = true;
-    } else if (glm::dot(dir, joystickDir_) < bt::kSameDirection) {
-        Pointer(bt::kJoystickFinger, PointerEvent::Phase::Move, at);
-    }
+    if (!joystickDown_ || glm::dot(dir, joystickDir_) < bt::kSameDirection) Stick(dir);
+    joystickDown_ = true;
     joystickDir_ = dir;
 }
 
 void Bot::Release() {
     if (!joystickDown_) return;
-    const BaseController* stick = stick_.get();
-    const Vec2 centre = stick != nullptr ? stick->originCenternPoint : Vec2(0.0f);
-    Pointer(bt::kJoystickFinger, PointerEvent::Phase::Up, centre + joystickDir_ * bt::kJoystickReach);
+    Stick(Vec2(0.0f));
     joystickDown_ = false;
 }
 
 void Bot::PressUse() {
     if (useHeld_) return;
-    const GameLogic* logic = GameLogic::Instance();
-    const Button* use = logic != nullptr && logic->UIMain ? logic->UIMain->useBtn.get() : nullptr;
-    if (use == nullptr) return;
-    Pointer(bt::kUseFinger, PointerEvent::Phase::Down, CentreOf(*use));
+    Trigger(1.0f);
     useHeld_ = true;
     ++shots_;
 }
 
 void Bot::ReleaseUse() {
     if (!useHeld_) return;
-    const GameLogic* logic = GameLogic::Instance();
-    const Button* use = logic != nullptr && logic->UIMain ? logic->UIMain->useBtn.get() : nullptr;
-    Pointer(bt::kUseFinger, PointerEvent::Phase::Up, use != nullptr ? CentreOf(*use) : Vec2(0.0f));
+    Trigger(0.0f);
     useHeld_ = false;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // A player made of code: it watches the game like a person does and plays it only through the
-// inputs a person has — the joystick, the use button (held for continuous props), bag taps, the
-// drop button, taps on the plot's subtitles, the game-over box and the menu's start button.
+// inputs a person has. In the town it plays as a controller and keyboard player does, through the
+// game's actions: the left stick steers, the right trigger uses (held for continuous props), X
+// drops, Y picks, the keys 1 to 5 choose a bag slot. The plot's subtitles, the game-over box and
+// the menu's buttons it taps, as on a phone.
 
 #include <cstdint>
 #include <vector>
@@ -11,11 +13,11 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "platform/nav/NavMesh.h"
 
 namespace ot {
 
-class BaseController;
 class BaseProp;
 class SaveRoleTrigger;
 class Button;
@@ -24,7 +26,8 @@ class Role;
 struct PropCfg;
 
 /// An engine system: after each frame it looks at the game and queues the next frame's input
-/// events on the InputSystem, exactly where a device's events arrive, so a recording of a bot's
+/// events (controller, key and pointer events) on the InputSystem, exactly where a device's
+/// events arrive, so a recording of a bot's
 /// game replays without the bot. Its choices draw on its own generator seeded from the run's
 /// seed (never on the game's), so a bot game is a function of its seed and the game replays the
 /// same with or without it.
@@ -56,6 +59,8 @@ private:
     static float MinRange(const PropCfg& cfg);
     static float Score(const PropCfg& cfg);
     bool ChooseFlee(const Player& player, const std::vector<Role*>& enemies, Vec3& to);
+    /// A point a few steps away, as far as can be from the nearest of `dangers`.
+    bool ChooseFlee(const Player& player, const std::vector<Vec3>& dangers, Vec3& to);
     bool FindPropGoal(const Player& player, Vec3& to);
     /// The kind in the bag that scores least (0 when the bag is empty), and its score.
     static std::int32_t WorstKind(const Player& player, float& score);
@@ -77,7 +82,15 @@ private:
     /// Taps the bag slot that holds `propType`; false when none shows it.
     bool TapSlot(std::int32_t propType);
     void Pointer(int id, PointerEvent::Phase phase, const Vec2& at, int delay = 0);
+    // The virtual controller and keys: events queued for the next frame (plus `delay` frames).
+    void Queue(ScriptedEvent e, int delay = 0);
+    void Stick(const Vec2& direction);
+    void Trigger(float value, int delay = 0);
+    void Press(GamepadButton button);
+    void PressKey(KeyCode key);
     float PathLength(const Vec3& from, const Vec3& to) const;
+    /// No wall or house on the line at chest height, nor beside it by a rocket's half width.
+    static bool ClearLine(const Vec3& from, const Vec3& to);
     /// Makes `at` the goal when its walking distance from `here` beats `best` (which it lowers).
     bool TakeIfNearer(const Vec3& here, const Vec3& at, float& best, Vec3& to) const;
 
@@ -93,7 +106,8 @@ private:
     int tapWait_ = 0;
     int bagWait_ = 0;
     bool backingOff_ = false;
-    int aimHold_ = 0;  // frames the aim is kept after a tap of the use button
+    int aimHold_ = 0;                  // frames the aim is kept after a tap of the use button
+    double grenadeWatchUntil_ = -1.0;  // its own grenade may be lying near until then
     // walking
     Goal goal_ = Goal::None;
     Vec3 goalPoint_{0.0f};
@@ -110,7 +124,6 @@ private:
     std::int32_t swapOut_ = 0;
     Ref<BaseProp> dropped_;  // what it dropped: never walked back to
     Ref<Behaviour> scene_;
-    Ref<BaseController> stick_;
     std::vector<Ref<SaveRoleTrigger>> rescues_;
     double rescuesSeenAt_ = -10.0;
     int taps_ = 0;

@@ -182,12 +182,32 @@ void GamePause::Navigate() {
     if (Actions::Pressed(GameAction::Confirm)) buttons[focus_]->Click();
 }
 
+// A key acts when it comes up, and only when it went down during the plot: a use held into the
+// plot does not skip a line, the key that resumes from the pause does not either, and the release
+// that closes the plot is not a shot (the HUD fires on a press).
+void GamePause::TapPlot() {
+    LevelManager* levels = LevelManager::Instance();
+    SubtitleManager* subtitles = levels != nullptr && levels->InPlot() ? levels->subtitleMng.get() : nullptr;
+    const MsgBoxManager* boxes = MsgBoxManager::Instance();
+    if (subtitles == nullptr || (boxes != nullptr && boxes->IsShowing())) {
+        plotKeyDown_ = false;
+        return;
+    }
+    if (Actions::Pressed(GameAction::Confirm) || Actions::Pressed(GameAction::Use)) plotKeyDown_ = true;
+    if (plotKeyDown_ && (Actions::Released(GameAction::Confirm) || Actions::Released(GameAction::Use))) {
+        plotKeyDown_ = false;
+        subtitles->OnClick();
+    }
+}
+
 void GamePause::Update() {
     if (!paused_) {
         WatchDevices();
         if (Actions::Pressed(GameAction::Pause)) Pause();
+        if (!paused_) TapPlot();
         return;
     }
+    plotKeyDown_ = false;
     // A line that began behind the panel waits too.
     if (Tween* typing = PlotTyping()) typing->Pause();
     WatchDevices();

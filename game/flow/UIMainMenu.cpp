@@ -75,7 +75,7 @@ void UIMainMenu::Update() {
     const UIStore* st = store.get();
     if (st != nullptr && (st->gameObject().activeInHierarchy() || st->closedThisFrame())) return;
     const UILeaderboard* board = leaderboard.get();
-    if (board != nullptr && board->gameObject().activeInHierarchy()) return;
+    if (board != nullptr && (board->gameObject().activeInHierarchy() || board->closedThisFrame())) return;
     if (const MsgBoxManager* boxes = MsgBoxManager::Instance();
         boxes != nullptr && (boxes->IsShowing() || boxes->AnsweredThisFrame()))
         return;

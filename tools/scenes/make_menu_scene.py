@@ -249,7 +249,7 @@ def street():
             {"type": "Light", "color": "#FFD9A8", "intensity": 1.0, "shadows": True, "shadowStrength": 0.55},
             {"type": "RenderSettings", "ambientColor": "#7A8AA2", "groundAmbientColor": "#6A5C4E",
              "baseShade": 0.32, "baseShadeHeight": 2.5, "fog": True, "fogColor": "#C9A98A",
-             "fogStart": 14, "fogEnd": 46}]},
+             "fogStart": 14, "fogEnd": 46, "sky": True, "skyColor": "#6F93BF", "sunGlowColor": "#FFC890A0"}]},
         {"name": "Camera", "position": [0, 3.2, -9], "rotation": [8, 0, 0], "components": [
             {"type": "Camera", "fieldOfView": 55, "nearClip": 0.3, "farClip": 80, "clearColor": "#C9A98A"},
             {"type": "AudioListener"}]},
