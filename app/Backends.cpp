@@ -50,6 +50,9 @@ std::unique_ptr<Backends> Backends::Install(Engine& engine, const CommandLine& c
         Graphics::SetBackend(b->gl_.get());
     } else {
         Log::Note("renderer: none (headless)");
+        // Nothing is shown: the interface is still laid out every frame, without its triangles.
+        b->overlayGeometryOff_ = Graphics::overlayGeometryWanted();
+        Graphics::SetOverlayGeometryWanted(false);
     }
     if (!cl.headless) {
         auto sdl = SdlInputBackend::Create();
@@ -93,6 +96,10 @@ void Backends::SetVsync(bool on) {
     SetFrameCap(frameCap_);  // without vsync an uncapped run is paced at 60
 }
 
+bool Backends::vsyncOn() const {
+    return gl_ && gl_->vsyncEnabled();
+}
+
 void Backends::RequestScreenshot(const std::filesystem::path& file) {
     if (!gl_) return;
     pendingShot_ = file;
@@ -109,6 +116,7 @@ std::filesystem::path Backends::TakePendingScreenshot() {
 }
 
 Backends::~Backends() {
+    if (overlayGeometryOff_) Graphics::SetOverlayGeometryWanted(true);
     if (gl_ && &Graphics::backend() == gl_.get()) Graphics::SetBackend(nullptr);
 }
 

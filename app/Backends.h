@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/WindowTarget.h"
 
 namespace ot {
 
@@ -18,11 +19,11 @@ class InputSystem;
 
 /// Installs the engine systems (input, render, audio) before the first scene loads and paces the
 /// frames: headless runs step a fixed 1/60 s, windowed runs measure real time (vsync, --max-fps).
-class Backends {
+class Backends final : public WindowTarget {
 public:
     /// Null (and logged) when the window or its GL context cannot be had.
     static std::unique_ptr<Backends> Install(Engine& engine, const CommandLine& cl);
-    ~Backends();
+    ~Backends() override;
     Backends(const Backends&) = delete;
     Backends& operator=(const Backends&) = delete;
 
@@ -35,20 +36,23 @@ public:
     bool realTime() const { return realTime_; }
 
     // Changes of the player's settings while the game runs (window runs only).
-    void SetFullscreen(bool on);
-    void SetVsync(bool on);
+    void SetFullscreen(bool on) override;
+    void SetVsync(bool on) override;
     /// At most `fps` frames a second; 0 leaves it to vsync (60 when vsync is off).
-    void SetFrameCap(int fps);
-    /// Keeps the next finished frame, for TakePendingScreenshot after it.
-    void RequestScreenshot(const std::filesystem::path& file);
-    /// Writes the frame asked for; the file written, or empty (nothing asked, or it failed).
-    std::filesystem::path TakePendingScreenshot();
+    void SetFrameCap(int fps) override;
+    void RequestScreenshot(const std::filesystem::path& file) override;
+    std::filesystem::path TakePendingScreenshot() override;
+    /// The shortest frame the pacing allows, in seconds (0: none; vsync paces).
+    double frameFloorSeconds() const { return std::chrono::duration<double>(minFrame_).count(); }
+    /// The window's buffer swaps wait for the display.
+    bool vsyncOn() const;
 
 private:
     Backends() = default;
 
     const CommandLine* cl_ = nullptr;
     bool realTime_ = false;
+    bool overlayGeometryOff_ = false;  // turned off by this run (nothing shown), restored at the end
     std::unique_ptr<GlRenderBackend> gl_;
     SdlInputBackend* sdlInput_ = nullptr;  // owned by the input system
     InputSystem* input_ = nullptr;

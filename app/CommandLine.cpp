@@ -26,8 +26,8 @@ const char* CommandLine::Usage() {
     return "usage: oldtown [options]\n"
            "       oldtown prefs dump [--data-dir DIR]\n"
            "       oldtown prefs set KEY (--int N | --string TEXT) [--data-dir DIR]\n"
-           "       oldtown prefs reset --yes [--data-dir DIR]\n"
-           "       oldtown report --games N --seconds S [--jobs J] [--out DIR] [--seed N]\n"
+           "       oldtown prefs reset --yes [--data-dir DIR]   delete the saved record, values and scores\n"
+           "       oldtown report --games N --seconds S [--jobs J] [--out DIR] [--seed N] [--mode story|endless]\n"
            "       oldtown validate [--assets DIR]   check the content; each problem as file:JSON-pointer: problem\n"
            "       oldtown settings dump | set KEY VALUE | reset --yes\n"
            "       oldtown scores [--mode story|endless] [--data-dir DIR]\n"
@@ -136,7 +136,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             return false;
         }
         if (command == Command::PrefsReset && !prefsYes) {
-            error = "prefs reset deletes every saved value; confirm with --yes";
+            error = "prefs reset deletes every saved value and every recorded game (the scores); confirm with --yes";
             return false;
         }
         return true;
@@ -292,6 +292,12 @@ bool CommandLine::ParseReport(const std::vector<std::string>& args, std::string&
             seed = n;
         } else if (a == "--assets") {
             assetsDir = v;
+        } else if (a == "--mode") {
+            if (v != "story" && v != "endless") {
+                error = "--mode needs story or endless, got '" + v + "'";
+                return false;
+            }
+            reportEndless = v == "endless";
         } else {
             error = "unknown report option '" + a + "'";
             return false;

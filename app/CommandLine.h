@@ -65,6 +65,7 @@ struct CommandLine {
     double reportSeconds = 0.0;
     int reportJobs = 0;  // 0: one per core
     std::string reportOut = "report";
+    bool reportEndless = false;  // --mode endless: the bot plays the endless waves
 
     // prefs set
     std::string prefsKey;

@@ -30,7 +30,8 @@ int RunPrefsCommand(const CommandLine& cl) {
             return ok ? 0 : 1;
         }
         case CommandLine::Command::PrefsReset:
-            return store->DeleteAll() ? 0 : 1;
+            // A fresh start: the values and the finished games go together, or neither does.
+            return store->Transaction([&store] { return store->DeleteAll() && store->ClearScores(); }) ? 0 : 1;
         default:
             return 2;
     }

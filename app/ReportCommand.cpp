@@ -53,6 +53,10 @@ bool Spawn(const std::string& exe, const CommandLine& cl, std::uint64_t seed, Ch
     seconds << cl.reportSeconds;
     std::vector<std::string> args = {exe,         "--headless",  "--autoplay", "--fresh-record",    "--summary",
                                      "--seconds", seconds.str(), "--seed",     std::to_string(seed)};
+    if (cl.reportEndless) {
+        args.push_back("--scene");
+        args.push_back("endless");
+    }
     if (!cl.assetsDir.empty()) {
         args.push_back("--assets");
         args.push_back(cl.assetsDir);
@@ -118,11 +122,13 @@ bool WriteText(const std::filesystem::path& file, const std::string& text) {
     return ::close(fd) == 0 && done == text.size();
 }
 
-// Survival time of every game, shortest first, one bar each, coloured by the level it reached.
-std::string Chart(const std::vector<DataNode>& games, double limit) {
+// Survival time of every game, shortest first, one bar each, coloured by the level it reached (an
+// endless game: its wave, the fourth colour for wave 4 and beyond).
+std::string Chart(const std::vector<DataNode>& games, double limit, bool endless) {
+    const char* reachedKey = endless ? "wave" : "level";
     std::vector<std::pair<double, int>> bars;
     for (const DataNode& g : games)
-        bars.emplace_back(Number(g, "seconds", 0.0), static_cast<int>(Number(g, "level", 1)));
+        bars.emplace_back(Number(g, "seconds", 0.0), static_cast<int>(Number(g, reachedKey, 1)));
     std::sort(bars.begin(), bars.end());
     const double w = 760.0;
     const double h = 240.0;
@@ -131,7 +137,8 @@ std::string Chart(const std::vector<DataNode>& games, double limit) {
     std::ostringstream s;
     s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"820\" height=\"320\" font-family=\"sans-serif\" "
          "font-size=\"12\">\n<rect width=\"820\" height=\"320\" fill=\"#FFFFFF\"/>\n"
-      << "<text x=\"40\" y=\"20\">Survival time per game, shortest first (bar colour: level reached)</text>\n"
+      << "<text x=\"40\" y=\"20\">Survival time per game, shortest first (bar colour: " << reachedKey
+      << " reached)</text>\n"
       << "<line x1=\"40\" y1=\"270\" x2=\"800\" y2=\"270\" stroke=\"#333\"/>\n"
       << "<line x1=\"40\" y1=\"30\" x2=\"40\" y2=\"270\" stroke=\"#333\"/>\n"
       << "<text x=\"4\" y=\"34\">" << Clock(limit) << "</text><text x=\"20\" y=\"274\">0</text>\n";
@@ -141,10 +148,10 @@ std::string Chart(const std::vector<DataNode>& games, double limit) {
         s << "<rect x=\"" << 40.0 + bw * static_cast<double>(i) << "\" y=\"" << 270.0 - bh << "\" width=\""
           << std::max(1.0, bw - 1.0) << "\" height=\"" << bh << "\" fill=\"" << colours[level - 1] << "\"/>\n";
     }
-    for (int level = 1; level <= 3; ++level) {
+    for (int level = 1; level <= (endless ? 4 : 3); ++level) {
         s << "<rect x=\"" << 40 + (level - 1) * 120 << "\" y=\"290\" width=\"12\" height=\"12\" fill=\""
-          << colours[level - 1] << "\"/><text x=\"" << 56 + (level - 1) * 120 << "\" y=\"301\">level " << level
-          << "</text>\n";
+          << colours[level - 1] << "\"/><text x=\"" << 56 + (level - 1) * 120 << "\" y=\"301\">" << reachedKey << " "
+          << level << (endless && level == 4 ? "+" : "") << "</text>\n";
     }
     s << "</svg>\n";
     return s.str();
@@ -211,7 +218,9 @@ int RunReportCommand(const CommandLine& cl, const char* argv0) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     std::vector<double> survival;
+    std::vector<double> waves;
     std::map<int, int> reached;
+    std::map<int, int> wavesReached;
     std::map<std::string, int> killers;
     double kills = 0.0;
     double minutes = 0.0;
@@ -222,6 +231,9 @@ int RunReportCommand(const CommandLine& cl, const char* argv0) {
         survival.push_back(s);
         const int level = static_cast<int>(std::clamp(Number(g, "level", 1), 0.0, 1000.0));
         for (int l = 1; l <= level; ++l) ++reached[l];
+        const int wave = static_cast<int>(std::clamp(Number(g, "wave", 0), 0.0, 100000.0));
+        waves.push_back(wave);
+        for (int w = 1; w <= wave; ++w) ++wavesReached[w];
         if (g["end"].AsString() == "death") {
             const DataNode k = g["killer"];
             ++killers[k.isString() ? std::string(k.AsString()) : "unknown"];
@@ -240,6 +252,7 @@ int RunReportCommand(const CommandLine& cl, const char* argv0) {
     const double killsPerMinute = minutes > 0.0 ? kills / minutes : 0.0;
     DataWriter report;
     report.Set("games", static_cast<std::uint64_t>(games.size()));
+    report.Set("mode", cl.reportEndless ? "endless" : "story");
     report.SetArray("failed_seeds", failed);
     report.Set("seconds_per_game", cl.reportSeconds);
     report.Set("jobs", jobs);
@@ -255,6 +268,18 @@ int RunReportCommand(const CommandLine& cl, const char* argv0) {
     DataWriter share;
     for (int l = 1; l <= 3; ++l) share.Set("level " + std::to_string(l), reached[l] / n);
     report.SetObject("share_reaching_level", std::move(share));
+    if (cl.reportEndless) {
+        DataWriter waveQuartiles;
+        waveQuartiles.Set("min", Quantile(waves, 0.0));
+        waveQuartiles.Set("q1", Quantile(waves, 0.25));
+        waveQuartiles.Set("median", Quantile(waves, 0.5));
+        waveQuartiles.Set("q3", Quantile(waves, 0.75));
+        waveQuartiles.Set("max", Quantile(waves, 1.0));
+        report.SetObject("waves_reached", std::move(waveQuartiles));
+        DataWriter waveShare;
+        for (const auto& [w, count] : wavesReached) waveShare.Set("wave " + std::to_string(w), count / n);
+        report.SetObject("share_reaching_wave", std::move(waveShare));
+    }
     report.Set("kills_per_minute", killsPerMinute);
     report.Set("gold_per_game", gold / n);
     DataWriter deaths;
@@ -262,14 +287,22 @@ int RunReportCommand(const CommandLine& cl, const char* argv0) {
     report.SetObject("deaths_by_killer", std::move(deaths));
     report.SetArray("summaries", games);
 
-    std::printf("%zu bot games of %s (%d at a time) in %s; each ran about %gx real time\n", games.size(),
-                Clock(cl.reportSeconds).c_str(), jobs, Clock(wall).c_str(), speedUp);
+    std::printf("%zu %sbot games of %s (%d at a time) in %s; each ran about %gx real time\n", games.size(),
+                cl.reportEndless ? "endless " : "", Clock(cl.reportSeconds).c_str(), jobs, Clock(wall).c_str(),
+                speedUp);
     if (!failed.empty()) std::printf("%zu games failed (their seeds are in report.json)\n", failed.size());
     std::printf("survival time   min %s  q1 %s  median %s  q3 %s  max %s\n", Clock(Quantile(survival, 0)).c_str(),
                 Clock(Quantile(survival, 0.25)).c_str(), Clock(Quantile(survival, 0.5)).c_str(),
                 Clock(Quantile(survival, 0.75)).c_str(), Clock(Quantile(survival, 1)).c_str());
-    std::printf("reaching level  1: %.0f%%  2: %.0f%%  3: %.0f%%\n", 100.0 * reached[1] / n, 100.0 * reached[2] / n,
-                100.0 * reached[3] / n);
+    if (cl.reportEndless) {
+        std::printf("waves reached   min %g  q1 %g  median %g  q3 %g  max %g\nreaching wave  ", Quantile(waves, 0),
+                    Quantile(waves, 0.25), Quantile(waves, 0.5), Quantile(waves, 0.75), Quantile(waves, 1));
+        for (const auto& [w, count] : wavesReached) std::printf(" %d: %.0f%%", w, 100.0 * count / n);
+        std::printf("\n");
+    } else {
+        std::printf("reaching level  1: %.0f%%  2: %.0f%%  3: %.0f%%\n", 100.0 * reached[1] / n, 100.0 * reached[2] / n,
+                    100.0 * reached[3] / n);
+    }
     std::printf("kills per minute %.2f\ngold per game    %.1f\ndeaths by killer", killsPerMinute, gold / n);
     for (const auto& [name, count] : killers) std::printf("  %s %d", name.c_str(), count);
     std::printf("\n");
@@ -277,8 +310,8 @@ int RunReportCommand(const CommandLine& cl, const char* argv0) {
     std::error_code ec;
     const std::filesystem::path out(cl.reportOut);
     std::filesystem::create_directories(out, ec);
-    const bool wrote =
-        WriteText(out / "report.json", report.Text(2)) && WriteText(out / "report.svg", Chart(games, cl.reportSeconds));
+    const bool wrote = WriteText(out / "report.json", report.Text(2)) &&
+                       WriteText(out / "report.svg", Chart(games, cl.reportSeconds, cl.reportEndless));
     if (!wrote) {
         std::fprintf(stderr, "oldtown: the report could not be written to %s\n", out.string().c_str());
         return 1;

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "app/ContentDigest.h"
 #include "platform/core/CrashHandler.h"
 #include "platform/core/Log.h"
 #include "platform/core/LogFile.h"
 #include "platform/core/StateDirectory.h"
+#include "platform/replay/AssetDigest.h"
 
 namespace ot {
 
@@ -31,7 +31,7 @@ std::unique_ptr<RunDiagnostics> RunDiagnostics::Start(const CommandLine& cl,
         Log::Warning("log: no log file this time (", error, ")");
     }
     Log::Note("oldtown ", OT_VERSION);
-    Log::Note("content: ", ContentDigest::Of(assetRoots));
+    Log::Note("content: ", AssetDigest::Of(assetRoots).Text());
     if (d->file_) Log::Note("log: ", d->file_->path().string(), " at level ", Log::LevelName(level));
     return d;
 }

@@ -7,8 +7,10 @@
 #include "game/bot/Bot.h"
 #include "game/data/GlobalConfig.h"
 #include "game/data/RunStats.h"
+#include "game/flow/EndlessMode.h"
 #include "game/flow/GameLogic.h"
 #include "game/flow/GameStateChecksum.h"
+#include "game/flow/UIMainMenu.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -68,7 +70,7 @@ bool RunSession::Open() {
         exitCode_ = 2;
         return false;
     }
-    if (r.data.contentDigest != AssetDigest::Of(roots_)) {
+    if (r.data.contentDigest != AssetDigest::Of(roots_).value) {
         Log::Error("recording refused: ", cl_.replayFile,
                    " was made with other content files (assets) than this game reads");
         exitCode_ = 2;
@@ -110,7 +112,11 @@ void RunSession::Install(Engine& engine, const std::string& scene, int screenWid
     auto stats = std::make_unique<RunStats>();
     stats_ = stats.get();
     engine.AddSystem(std::move(stats));
-    if (cl_.autoplay) engine.AddSystem(std::make_unique<Bot>(seed_));
+    if (cl_.autoplay) {
+        // Started in the endless scene, the bot chooses the endless mode at the menu too.
+        const bool endless = scene == UIMainMenu::kEndlessScene;
+        engine.AddSystem(std::make_unique<Bot>(seed_, endless ? Bot::Mode::Endless : Bot::Mode::Story));
+    }
     if (replay_) {
         auto player = std::make_unique<ReplayPlayer>(std::move(*replay_));
         replay_.reset();
@@ -119,7 +125,7 @@ void RunSession::Install(Engine& engine, const std::string& scene, int screenWid
     } else if (!cl_.recordFile.empty()) {
         ReplayData header;
         header.gameVersion = OT_VERSION;
-        header.contentDigest = AssetDigest::Of(roots_);
+        header.contentDigest = AssetDigest::Of(roots_).value;
         header.seed = seed_;
         header.scene = scene;
         header.screenWidth = static_cast<std::uint16_t>(std::clamp(screenWidth, 0, 0xFFFF));
@@ -143,6 +149,10 @@ float RunSession::FrameDelta(float deviceDelta) {
     const float dt = player_ != nullptr ? player_->NextFrameDelta() : deviceDelta;
     if (recorder_ != nullptr) recorder_->BeginFrame(dt);
     if (const GameLogic* logic = GameLogic::Instance()) lastClock_ = logic->gamePassTime;
+    if (const EndlessMode* endless = EndlessMode::Instance()) {
+        endless_ = true;
+        lastWave_ = endless->wave();
+    }
     return dt;
 }
 
@@ -198,6 +208,8 @@ std::string RunSession::SummaryLine(End end, std::int64_t frames) const {
     const std::int32_t clock = stats_ != nullptr && stats_->dead() ? stats_->secondsAtDeath() : lastClock_;
     j.Set("seconds", clock);
     j.Set("end", EndName(end));
+    j.Set("mode", endless_ ? "endless" : "story");
+    j.Set("wave", lastWave_);
     DataWriter kills;
     DataWriter props;
     if (stats_ != nullptr) {

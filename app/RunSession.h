@@ -67,6 +67,8 @@ private:
     ReplayPlayer* player_ = nullptr;
     std::int32_t goldAtStart_ = 0;
     std::int32_t lastClock_ = 0;
+    bool endless_ = false;       // an endless game was played
+    std::int32_t lastWave_ = 0;  // the endless game's wave when last seen (0: none began)
     std::chrono::steady_clock::time_point wallStart_;
     int exitCode_ = 0;
 };

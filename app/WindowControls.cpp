@@ -4,7 +4,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/Backends.h"
+#include "app/WindowTarget.h"
 #include "game/flow/GamePause.h"
 #include "game/input/Actions.h"
 #include "game/settings/GameSettings.h"
@@ -14,14 +14,14 @@
 
 namespace ot {
 
-WindowControls::WindowControls(Backends& backends, bool window) : backends_(backends), window_(window) {
+WindowControls::WindowControls(WindowTarget& target, bool window) : target_(target), window_(window) {
     GamePause::SetPauseOnFocusLoss(window);
     if (!window) return;
     listener_ = GameSettings::AddListener([this](std::string_view key) {
         const Settings& s = GameSettings::Current();
-        if (key == Settings::kFullscreen) backends_.SetFullscreen(s.fullscreen());
-        if (key == Settings::kVsync) backends_.SetVsync(s.vsync());
-        if (key == Settings::kFrameCap) backends_.SetFrameCap(s.frameCap());
+        if (key == Settings::kFullscreen) target_.SetFullscreen(s.fullscreen());
+        if (key == Settings::kVsync) target_.SetVsync(s.vsync());
+        if (key == Settings::kFrameCap) target_.SetFrameCap(s.frameCap());
     });
 }
 
@@ -50,7 +50,7 @@ void WindowControls::AfterFrame() {
     if (!window_) return;
     if (shotPending_) {
         shotPending_ = false;
-        const std::filesystem::path file = backends_.TakePendingScreenshot();
+        const std::filesystem::path file = target_.TakePendingScreenshot();
         const std::string text = file.empty() ? Tr("截图保存失败") : TrFormat("截图已保存到 {0}", file.string());
         if (file.empty()) Log::Error("screenshot: the picture could not be written");
         if (MsgBoxManager* boxes = MsgBoxManager::Instance()) boxes->ShowRedMsg(text);
@@ -62,7 +62,7 @@ void WindowControls::AfterFrame() {
         const std::filesystem::path dir = PicturesFolder();
         std::error_code ec;
         std::filesystem::create_directories(dir, ec);
-        backends_.RequestScreenshot(dir / ScreenshotName(std::time(nullptr)));
+        target_.RequestScreenshot(dir / ScreenshotName(std::time(nullptr)));
         shotPending_ = true;
     }
 }

@@ -11,12 +11,13 @@
 
 namespace ot {
 
-class Backends;
+class WindowTarget;
 
 /// Lives as long as the run's frame loop; AfterFrame runs after each frame.
 class WindowControls {
 public:
-    WindowControls(Backends& backends, bool window);
+    /// `window`: a window run; a headless one has no window to change and never pauses on focus.
+    WindowControls(WindowTarget& target, bool window);
     ~WindowControls();
     WindowControls(const WindowControls&) = delete;
     WindowControls& operator=(const WindowControls&) = delete;
@@ -29,7 +30,7 @@ public:
     static std::string ScreenshotName(std::time_t when);
 
 private:
-    Backends& backends_;
+    WindowTarget& target_;
     bool window_ = false;
     std::size_t listener_ = 0;
     bool shotPending_ = false;

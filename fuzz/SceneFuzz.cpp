@@ -7,12 +7,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ot::fuzz::EnsureEngine();
     const std::string_view text = ot::fuzz::Text(data, size);
-    {
-        ot::Scene staging("fuzz", ot::Scene::Kind::Storage);
+    ot::Scene staging("fuzz", ot::Scene::Kind::Storage);
+    // A scene is {"objects": [...]} and no template or component has a key of that name: a text
+    // without it is refused by the scene loader at its root, and a text with it by the template
+    // loader at that key. Each input goes to the one loader it can get past the root of, so it is
+    // parsed once, not twice.
+    if (text.find("\"objects\"") != std::string_view::npos) {
         ot::SceneLoader::LoadSceneText(text, "fuzz.json", staging);
-    }
-    {
-        ot::Scene staging("fuzz", ot::Scene::Kind::Storage);
+    } else {
         ot::SceneLoader::LoadTemplateText(text, "fuzz.json", staging);
     }
     return 0;

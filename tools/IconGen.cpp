@@ -1,5 +1,6 @@
 // ot_icongen OUTDIR: draws every prop icon, the interface images, the effect textures and the
 // game's own icon (three sizes) as PNG files under OUTDIR/Textures. Deterministic: the same pictures on every run.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -401,6 +402,141 @@ void Grass(IconCanvas& c) {
     });
 }
 
+/// Value noise that tiles with its own number of cells across (px) and down (py): stretched
+/// noise for wood grain.
+float StretchedNoise(P2 p, float size, int px, int py, unsigned seed) {
+    const float fx = p.x / size * static_cast<float>(px);
+    const float fy = p.y / size * static_cast<float>(py);
+    const int x0 = static_cast<int>(std::floor(fx));
+    const int y0 = static_cast<int>(std::floor(fy));
+    const float tx = fx - static_cast<float>(x0);
+    const float ty = fy - static_cast<float>(y0);
+    const float sx = tx * tx * (3.0f - 2.0f * tx);
+    const float sy = ty * ty * (3.0f - 2.0f * ty);
+    auto at = [&](int x, int y) {
+        return Lattice(((x % px) + px) % px, ((y % py) + py) % py, std::max(px, py) * 2, seed);
+    };
+    const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
+    const float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
+    return a + (b - a) * sy;
+}
+
+/// A fill over the whole canvas (a little beyond it, so the edges are fully covered).
+void FillAll(IconCanvas& c, const Paint& paint) {
+    const float w = static_cast<float>(c.width());
+    const float h = static_cast<float>(c.height());
+    c.Fill(Box({w / 2, h / 2}, w / 2 + 2, h / 2 + 2), paint);
+}
+
+int Pixel(float v) {
+    return static_cast<int>(std::floor(v));
+}
+
+void Plaster(IconCanvas& c) {
+    // Rough render: a fine grain, soft cloudy tones and a few faint stains.
+    const float s = static_cast<float>(c.width());
+    FillAll(c, [s](P2 p) {
+        const float grain = Lattice(Pixel(p.x), Pixel(p.y), static_cast<int>(s), 41u) - 0.5f;
+        const float cloud = 0.6f * ValueNoise(p, s, 4, 43u) + 0.4f * ValueNoise(p, s, 9, 47u) - 0.5f;
+        const float stain = std::max(ValueNoise(p, s, 3, 53u) - 0.68f, 0.0f);
+        return Grey(0.93f + 0.06f * grain + 0.08f * cloud - 0.35f * stain);
+    });
+}
+
+void Brick(IconCanvas& c) {
+    // Eight courses of four bricks in running bond, each brick its own shade, in light mortar.
+    const float s = static_cast<float>(c.width());
+    const float course = s / 8.0f;
+    const float length = s / 4.0f;
+    FillAll(c, [s, course, length](P2 p) {
+        const int row = Pixel(p.y / course);
+        const float shifted = p.x + (row % 2 == 1 ? length / 2 : 0.0f);
+        const int col = Pixel(shifted / length);
+        const float jx = std::fmod(shifted, length);
+        const float jy = std::fmod(p.y, course);
+        if (jx < 2.0f || jy < 2.0f) return Grey(1.0f);  // mortar: the wall's colour, unshaded
+        const float tone = 0.66f + 0.22f * Lattice(col % 4, row, 8, 59u);
+        const float grain = 0.08f * (Lattice(Pixel(p.x), Pixel(p.y), static_cast<int>(s), 61u) - 0.5f);
+        const float lip = jy < 4.0f ? 0.06f : 0.0f;  // the top edge catches the light
+        return Grey(tone + grain + lip);
+    });
+}
+
+void RoofTiles(IconCanvas& c) {
+    // Eight rows of staggered tiles; each row darker towards its lower edge, where it overlaps the next.
+    const float s = static_cast<float>(c.width());
+    const float row = s / 8.0f;
+    const float width = s / 8.0f;
+    FillAll(c, [s, row, width](P2 p) {
+        const int r = Pixel(p.y / row);
+        const float shifted = p.x + (r % 2 == 1 ? width / 2 : 0.0f);
+        const int col = Pixel(shifted / width);
+        const float along = std::fmod(p.y, row) / row;  // 0 at the row's top, 1 at its lower edge
+        const float across = std::fmod(shifted, width) / width;
+        const float round = 1.0f - 0.25f * (2.0f * across - 1.0f) * (2.0f * across - 1.0f);  // a curved tile
+        const float tone = 0.78f + 0.14f * Lattice(col % 8, r, 8, 67u);
+        const float shade = along > 0.85f ? 0.55f : 1.0f - 0.18f * along;
+        const bool gap = across < 0.05f;
+        return Grey(gap ? 0.45f : tone * round * shade);
+    });
+}
+
+void Wood(IconCanvas& c) {
+    // Four boards with long grain across the image and dark seams between them.
+    const float s = static_cast<float>(c.width());
+    const float board = s / 4.0f;
+    FillAll(c, [s, board](P2 p) {
+        const int b = Pixel(p.y / board);
+        const float seam = std::fmod(p.y, board);
+        if (seam < 1.5f) return Grey(0.5f);
+        const float streak = StretchedNoise({p.x, p.y + 37.0f * static_cast<float>(b)}, s, 2, 24, 71u);
+        const float rings = 0.5f + 0.5f * std::sin(streak * 18.0f);
+        const float tone = 0.8f + 0.1f * Lattice(b, 0, 4, 73u);
+        const float knot = std::max(0.0f, 1.0f - std::hypot(std::fmod(p.x + 40.0f * static_cast<float>(b), s) - 64.0f,
+                                                            (seam - board / 2) * 2.0f) /
+                                                     6.0f);
+        return Grey(tone + 0.1f * rings - 0.12f * streak - 0.3f * knot * (b % 2 == 0 ? 1.0f : 0.0f));
+    });
+}
+
+void Window(IconCanvas& c) {
+    // A painted frame round four panes of glass with a cross bar; drawn once over each face, in
+    // its own colours (the window's mesh colour stays white).
+    const float s = static_cast<float>(c.width());
+    const Rgba frame = Hex(0xf2eee4);
+    FillAll(c, Flat(frame));
+    const float border = s * 0.11f;
+    const float bar = s * 0.035f;
+    const Paint glass = [s](P2 p) {
+        // Sky reflected at the top, darker inside, with a pale diagonal sheen.
+        const float t = p.y / s;
+        const float sheen = std::abs(p.x - p.y * 0.6f - s * 0.35f) < s * 0.06f ? 0.12f : 0.0f;
+        return Rgba{0.50f - 0.25f * t + sheen, 0.66f - 0.28f * t + sheen, 0.78f - 0.26f * t + sheen, 1.0f};
+    };
+    for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            const float cx = border + (s - 2 * border) * (0.25f + 0.5f * static_cast<float>(i));
+            const float cy = border + (s - 2 * border) * (0.25f + 0.5f * static_cast<float>(j));
+            const float half = (s - 2 * border) * 0.25f - bar / 2;
+            c.Fill(Box({cx, cy}, half, half), glass);
+        }
+    }
+    // A thin shadow line under the frame's top edge and a sill at the bottom.
+    c.Fill(Box({s / 2, border + 1}, s / 2 - border, 1.0f), Hex(0x000000, 0.25f));
+    c.Fill(Box({s / 2, s - border * 0.35f}, s / 2, border * 0.35f), Hex(0xd8d2c4));
+}
+
+void Drain(IconCanvas& c) {
+    // A cast-iron grate: a frame and dark slots.
+    const float s = static_cast<float>(c.width());
+    FillAll(c, Flat(Hex(0x8a8a86)));
+    c.Fill(Box({s / 2, s / 2}, s / 2 - 5, s / 2 - 5), Hex(0x6e6e6a));
+    for (int i = 0; i < 7; ++i) {
+        const float x = 14.0f + static_cast<float>(i) * (s - 28.0f) / 6.0f;
+        c.Fill(Box({x, s / 2}, 2.6f, s / 2 - 12, 1.5f), Hex(0x1a1a1a));
+    }
+}
+
 // --- the game's own icon: the old man's head ---------------------------------------------------
 
 // Drawn on a 128-unit design square and scaled to the canvas, so every size is the same picture.
@@ -479,6 +615,12 @@ int main(int argc, char** argv) {
         {"Town/asphalt", 128, 128, Asphalt, 0.0f},
         {"Town/paving", 128, 128, Paving, 0.0f},
         {"Town/grass", 128, 128, Grass, 0.0f},
+        {"Town/plaster", 128, 128, Plaster, 0.0f},
+        {"Town/brick", 128, 128, Brick, 0.0f},
+        {"Town/roof", 128, 128, RoofTiles, 0.0f},
+        {"Town/wood", 128, 128, Wood, 0.0f},
+        {"Town/window", 64, 64, Window, 0.0f},
+        {"Town/drain", 64, 64, Drain, 0.0f},
         {"Icons/oldtown_64", 64, 64, OldManHead, 0.5f},
         {"Icons/oldtown_128", 128, 128, OldManHead, 0.5f},
         {"Icons/oldtown_256", 256, 256, OldManHead, 0.5f},

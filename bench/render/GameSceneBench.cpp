@@ -2,19 +2,26 @@
 // the player, the camera rig, the sun, the HUD) at 1280 × 720, drawn offscreen by the GL backend,
 // with the engine systems the executable installs (input, render, silent audio) and an in-memory
 // saved record. Either the player stands at the start or walks north (W held), so the camera rig
-// follows him through the town.
+// follows him through the town. The horde case puts N walking zombies from the role prefabs on
+// screen in front of the standing player.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "game/GameTypes.h"
 #include "game/data/GlobalConfig.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/physics/Collider.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/Graphics.h"
@@ -30,13 +37,15 @@ struct GameFixture {
     std::unique_ptr<GlRenderBackend> gl;
     std::unique_ptr<Engine> engine;
 
-    bool Setup() {
+    bool Setup(bool withGl = true) {
         Log::SetEchoLevel(LogLevel::Error);
         RegisterGameTypes();
         Prefs::Install(std::make_unique<MemoryPreferenceStore>());
         GlobalConfig::Reset();
-        gl = StartOffscreenGl();
-        if (!gl) return false;
+        if (withGl) {
+            gl = StartOffscreenGl();
+            if (!gl) return false;
+        }
         engine = std::make_unique<Engine>();
         engine->GetOrAddSystem<InputSystem>();
         engine->GetOrAddSystem<RenderSystem>();
@@ -66,6 +75,88 @@ void BM_GameSceneFrame(benchmark::State& state) {
 }
 // Argument: the player stands (0) or walks north (1).
 BENCHMARK(BM_GameSceneFrame)->ArgName("walk")->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+/// Walks its zombie slowly round a small circle with the walk clip playing, so every model part
+/// moves every frame as in a chase, without the cost of the behaviour tree.
+class HordeWalker : public Behaviour {
+public:
+    Vec3 centre{0.0f};
+    float phase = 0.0f;
+
+protected:
+    void Start() override {
+        if (Animator* a = gameObject().GetComponentInChildren<Animator>()) a->SetBool("IsMove", true);
+    }
+    void Update() override {
+        const float a = Time::time() * 0.5f + phase;
+        transform().SetPosition(centre + Vec3(std::cos(a), 0.0f, std::sin(a)) * 0.6f);
+        transform().SetEulerAngles({0.0f, -a * math::kRad2Deg, 0.0f});
+    }
+};
+
+/// N zombies (every fifth a big one) spread evenly over the ground the rig sees in front of the
+/// player at the start, 22 × 13 units, so the same area is full of zombies for every N.
+bool SpawnHorde(int count) {
+    const GameObject* zombie = Resources::Load("Prefabs/Role/zombie");
+    const GameObject* big = Resources::Load("Prefabs/Role/zombie_big");
+    if (zombie == nullptr || big == nullptr) return false;
+    constexpr float kWidth = 22.0f, kDepth = 13.0f, kNear = -48.5f;
+    const int cols = std::max(1, static_cast<int>(std::lround(std::sqrt(count * kWidth / kDepth))));
+    const int rows = (count + cols - 1) / cols;
+    for (int i = 0; i < count; ++i) {
+        const float u = (static_cast<float>(i % cols) + 0.5f) / static_cast<float>(cols);
+        const float v = (static_cast<float>(i / cols) + 0.5f) / static_cast<float>(rows);
+        const Vec3 at{(u - 0.5f) * kWidth, 0.0f, kNear + v * kDepth};
+        GameObject* z = Instantiate(i % 5 == 4 ? *big : *zombie, at, Quat(1, 0, 0, 0));
+        if (z == nullptr) return false;
+        // Drawing and animation only: the crowd's contacts are the horde benchmark's business.
+        if (Collider* c = z->GetComponent<Collider>()) c->SetEnabled(false);
+        HordeWalker& w = z->AddComponent<HordeWalker>();
+        w.centre = at;
+        w.phase = static_cast<float>(i) * 0.77f;
+    }
+    return true;
+}
+
+void BM_GameSceneHorde(benchmark::State& state) {
+    GameFixture f;
+    if (!f.Setup()) {
+        state.SkipWithError("the game scene cannot be drawn here (OpenGL 3.3 or the scene is missing)");
+        return;
+    }
+    if (!SpawnHorde(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the zombie prefabs did not load");
+        return;
+    }
+    TimeGlFrames(state, *f.engine, *f.gl, "OT_BENCH_HORDE_SCREENSHOT");
+}
+// Argument: zombies on screen.
+BENCHMARK(BM_GameSceneHorde)->ArgName("zombies")->Arg(30)->Arg(300)->Iterations(600)->Unit(benchmark::kMillisecond);
+
+/// The same frames on the CPU alone (scripts, animation, transforms, building the render frame).
+void BM_GameSceneHordeWithoutGl(benchmark::State& state) {
+    GameFixture f;
+    if (!f.Setup(false) || !SpawnHorde(static_cast<int>(state.range(0)))) {
+        state.SkipWithError("the game scene or the zombie prefabs did not load");
+        return;
+    }
+    f.engine->Step(3 * render_config::kSettleFrames);
+    std::vector<double> ms;
+    ms.reserve(4096);
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f.engine->Frame(1.0f / 60.0f);
+        benchmark::DoNotOptimize(RenderSystem::Get().BuildFrame().meshes.data());
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    Percentiles(state, ms);
+}
+BENCHMARK(BM_GameSceneHordeWithoutGl)
+    ->ArgName("zombies")
+    ->Arg(30)
+    ->Arg(300)
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ot

@@ -15,6 +15,7 @@
 #include "game/flow/UIMainMenu.h"
 #include "game/props/BaseProp.h"
 #include "game/props/BasePropData.h"
+#include "game/props/GrenadeEntity.h"
 #include "game/props/PropManager.h"
 #include "game/props/RolePropComponent.h"
 #include "game/roles/BaseController.h"
@@ -26,8 +27,10 @@
 #include "game/ui/UIOkMsgBox.h"
 #include "game/ui/UIStore.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProjectSettings.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/Physics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
@@ -63,7 +66,7 @@ Vec2 CentreOf(const Component& c) {
 
 }  // namespace
 
-Bot::Bot(std::uint64_t seed) : rng_(seed ^ 0x9E3779B97F4A7C15ull) {
+Bot::Bot(std::uint64_t seed, Mode mode) : rng_(seed ^ 0x9E3779B97F4A7C15ull), mode_(mode) {
     if (rng_ == 0) rng_ = 1;
 }
 
@@ -95,6 +98,20 @@ void Bot::TapButton(const Button& button) {
     Tap(CentreOf(button));
 }
 
+bool Bot::TapSlot(std::int32_t propType) {
+    const GameLogic* logic = GameLogic::Instance();
+    const UIBag* bag = logic != nullptr && logic->UIMain ? logic->UIMain->Bag.get() : nullptr;
+    if (bag == nullptr) return false;
+    for (const Ref<UIBagItem>& item : bag->items) {
+        const UIBagItem* slot = item.get();
+        if (!Shown(slot) || !slot->PropData() || slot->PropData()->Cfg == nullptr) continue;
+        if (slot->PropData()->Cfg->PropType != propType) continue;
+        Tap(CentreOf(*slot));
+        return true;
+    }
+    return false;
+}
+
 void Bot::OnRender() {
     now_ = Time::timeAsDouble();
     if (tapWait_ > 0) --tapWait_;
@@ -110,6 +127,8 @@ void Bot::OnRender() {
         stick_ = nullptr;
         rescues_.clear();
         rescuesSeenAt_ = -10.0;
+        propGoal_ = nullptr;
+        dropped_ = nullptr;
     }
     if (HandleScreens()) return;
     Player* player = logic != nullptr ? logic->GetPlayer() : nullptr;
@@ -149,9 +168,11 @@ bool Bot::HandleScreens() {
     }
     if (GameLogic::Instance() == nullptr) {
         UIMainMenu* menu = FindObjectOfType<UIMainMenu>();
-        if (menu != nullptr && Shown(menu->startBtn.get()) && menu->startBtn->interactable() && tapWait_ == 0 &&
-            !Shown(menu->store.get())) {
-            TapButton(*menu->startBtn);
+        const Button* start = menu == nullptr          ? nullptr
+                              : mode_ == Mode::Endless ? menu->endlessBtn.get()
+                                                       : menu->startBtn.get();
+        if (Shown(start) && start->interactable() && tapWait_ == 0 && !Shown(menu->store.get())) {
+            TapButton(*start);
             tapWait_ = bt::kTapEvery;
         }
         return true;
@@ -192,18 +213,19 @@ const PropCfg* Bot::BestProp(Player& player, const Role* target, float distance,
             friendNear = true;
         }
     }
-    // Nor may a house stand in the way: the line is clear when the walk there is straight.
-    bool clearShot = false;
-    if (!friendNear) {
-        NavMeshPath straight;
-        clearShot = target != nullptr && NavMesh::CalculatePath(here, target->transform().position(), straight) &&
-                    straight.status == NavMeshPathStatus::PathComplete && straight.corners.size() <= 2;
-    }
+    // Nor may a house or a wall stand in the way: the line of sight at chest height is clear
+    // (a straight walk is not enough: a rocket burst on a wall corner beside a straight path).
+    int clearShot = -1;  // asked only when an explosive reaches (-1: not yet)
+    auto clear = [&] {
+        if (clearShot < 0)
+            clearShot = !friendNear && target != nullptr && ClearLine(here, target->transform().position());
+        return clearShot == 1;
+    };
     for (const auto& [type, data] : player.PropComp->AllProps()) {
         if (!data || data->Cfg == nullptr || data->Count <= 0) continue;
         const PropCfg& cfg = *data->Cfg;
         if (distance > Range(cfg) || distance < MinRange(cfg)) continue;
-        if (MinRange(cfg) > 0.0f && (friendNear || !clearShot)) continue;
+        if (MinRange(cfg) > 0.0f && !clear()) continue;
         const float s = Score(cfg);
         if (handCfg != nullptr && cfg.PropType == handCfg->PropType) handScore = s;
         if (best == nullptr || s > bestScore) {
@@ -216,6 +238,22 @@ const PropCfg* Bot::BestProp(Player& player, const Role* target, float distance,
         return handCfg;
     }
     return best;
+}
+
+bool Bot::ClearLine(const Vec3& from, const Vec3& to) {
+    // Lines side by side a quarter of the width apart, as wide as a rocket leaving the hand: a lamp
+    // post is 0.3 units thin.
+    const Vec3 along = Flat(to - from);
+    const Vec3 side = Vec3(-along.z, 0.0f, along.x) * bt::kShotHalfWidth;
+    const std::uint32_t walls = LayerMask::GetMask({"Default", "Obstacle", "PropObstacleMask"});
+    for (const float height : {bt::kChestHeight, bt::kLowShotHeight}) {
+        for (const float k : {-1.0f, -0.75f, -0.5f, -0.25f, 0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+            const Vec3 offset = Vec3(0.0f, height, 0.0f) + side * k;
+            RaycastHit hit;
+            if (Physics::Linecast(from + offset, to + offset, hit, walls)) return false;
+        }
+    }
+    return true;
 }
 
 bool Bot::TakeIfNearer(const Vec3& here, const Vec3& at, float& best, Vec3& to) const {
@@ -261,6 +299,21 @@ void Bot::Play(Player& player) {
     const float health = row != nullptr && row->Blood > 0.0f ? player.Property().Blood / row->Blood : 1.0f;
     const bool armed = player.PropComp && player.PropComp->PropCount() > 0;
 
+    // A live grenade near (its own, or the boss's) is run from before anything else.
+    if (now_ < grenadeWatchUntil_ || boss != nullptr) {
+        std::vector<Vec3> grenades;
+        for (const GrenadeEntity* g : FindObjectsOfType<GrenadeEntity>()) {
+            const Vec3 at = g->transform().position();
+            if (g->gameObject().activeInHierarchy() && FlatDistance(here, at) < bt::kGrenadeFlee)
+                grenades.push_back(at);
+        }
+        Vec3 to;
+        if (!grenades.empty() && ChooseFlee(player, grenades, to)) {
+            ReleaseUse();
+            WalkTo(player, to, Goal::Flee);
+            return;
+        }
+    }
     if (boss != nullptr && health < bt::kLowHealth &&
         FlatDistance(here, boss->transform().position()) < bt::kBossFleeDistance) {
         ReleaseUse();
@@ -303,6 +356,7 @@ void Bot::Play(Player& player) {
         }
         goalPoint_ = to;
     }
+    if (goal_ == Goal::Prop) TakeProp(player);
     WalkTo(player, goalPoint_, goal_);
 }
 
@@ -330,17 +384,7 @@ void Bot::Fight(Player& player, Role& enemy, float distance) {
     if (!handIsBest) {
         if (bagWait_ == 0) {
             ReleaseUse();
-            const GameLogic* logic = GameLogic::Instance();
-            UIBag* bag = logic != nullptr && logic->UIMain ? logic->UIMain->Bag.get() : nullptr;
-            if (bag != nullptr) {
-                for (const Ref<UIBagItem>& item : bag->items) {
-                    const UIBagItem* slot = item.get();
-                    if (!Shown(slot) || !slot->PropData() || slot->PropData()->Cfg == nullptr) continue;
-                    if (slot->PropData()->Cfg->PropType != best->PropType) continue;
-                    Tap(CentreOf(*slot));
-                    break;
-                }
-            }
+            TapSlot(best->PropType);
             bagWait_ = bt::kBagTapEvery;
         }
         if (hand == nullptr || hand->Cfg == nullptr) return;
@@ -379,11 +423,17 @@ void Bot::Fight(Player& player, Role& enemy, float distance) {
     const bool ready = hand->GetCooldownPrecent() == BaseProp::CDCompleted && use != nullptr && use->interactable();
     if (ready) {
         Steer(toEnemy);
-        if (aim >= bt::kReaimCos && aimHold_ == 0) {
+        // An explosive bursts on whatever it meets: it leaves only well aimed, along a clear line.
+        const bool explosive = MinRange(cfg) > 0.0f;
+        const bool aimed =
+            explosive ? aim >= bt::kBlastAimCos && ClearLine(here, here + Flat(player.transform().forward()) * distance)
+                      : aim >= bt::kReaimCos;
+        if (aimed && aimHold_ == 0) {
             Pointer(bt::kUseFinger, PointerEvent::Phase::Down, CentreOf(*use), 0);
             Pointer(bt::kUseFinger, PointerEvent::Phase::Up, CentreOf(*use), 1);
             aimHold_ = bt::kAimHoldFrames;
             ++shots_;
+            if (cfg.PropType == kGrenadeType) grenadeWatchUntil_ = now_ + bt::kGrenadeWatchSeconds;
         } else if (aimHold_ > 0) {
             --aimHold_;
         }
@@ -404,6 +454,13 @@ void Bot::Fight(Player& player, Role& enemy, float distance) {
 }
 
 bool Bot::ChooseFlee(const Player& player, const std::vector<Role*>& enemies, Vec3& to) {
+    std::vector<Vec3> dangers;
+    dangers.reserve(enemies.size());
+    for (const Role* e : enemies) dangers.push_back(e->transform().position());
+    return ChooseFlee(player, dangers, to);
+}
+
+bool Bot::ChooseFlee(const Player& player, const std::vector<Vec3>& dangers, Vec3& to) {
     const Vec3 here = player.transform().position();
     if (goal_ == Goal::Flee && now_ - pathTime_ < bt::kRepathSeconds * 0.5 && FlatDistance(here, goalPoint_) > 1.0f) {
         to = goalPoint_;
@@ -418,7 +475,7 @@ bool Bot::ChooseFlee(const Player& player, const std::vector<Role*>& enemies, Ve
         if (!NavMesh::SamplePosition(probe, hit, 1.5f)) continue;
         if (FlatDistance(hit.position, here) < bt::kFleeStep * 0.5f) continue;
         float score = kInfinity;
-        for (const Role* e : enemies) score = std::min(score, FlatDistance(hit.position, e->transform().position()));
+        for (const Vec3& d : dangers) score = std::min(score, FlatDistance(hit.position, d));
         if (score > bestScore) {
             bestScore = score;
             to = hit.position;
@@ -437,14 +494,70 @@ bool Bot::FindPropGoal(const Player& player, Vec3& to) {
     if (props == nullptr || !player.PropComp) return false;
     const Vec3 here = player.transform().position();
     float best = bt::kPropSearch;
-    bool found = false;
+    float worstScore = 0.0f;
+    const std::int32_t worst = WorstKind(player, worstScore);
+    BaseProp* chosen = nullptr;
+    bool swap = false;
     for (const auto& [id, ref] : props->floorProps()) {
-        const BaseProp* p = ref.get();
-        if (p == nullptr || p->Cfg == nullptr || !p->gameObject().activeInHierarchy()) continue;
-        if (player.PropComp->IsFull(p->Cfg->PropType)) continue;
-        found |= TakeIfNearer(here, p->transform().position(), best, to);
+        BaseProp* p = ref.get();
+        if (p == nullptr || p->Cfg == nullptr || !p->gameObject().activeInHierarchy() || p == dropped_.get()) continue;
+        // A full bag takes no new kind: only one that beats the worst kind by far is worth a drop.
+        const bool full = player.PropComp->IsFull(p->Cfg->PropType);
+        if (full && (worst == 0 || Score(*p->Cfg) <= worstScore * bt::kSwapGain)) continue;
+        if (TakeIfNearer(here, p->transform().position(), best, to)) {
+            chosen = p;
+            swap = full;
+        }
     }
-    return found;
+    propGoal_ = chosen;
+    swapOut_ = swap ? worst : 0;
+    return chosen != nullptr;
+}
+
+std::int32_t Bot::WorstKind(const Player& player, float& score) {
+    std::int32_t worst = 0;
+    score = 0.0f;
+    for (const auto& [type, data] : player.PropComp->AllProps()) {
+        if (!data || data->Cfg == nullptr) continue;
+        const float s = Score(*data->Cfg);
+        if (worst == 0 || s < score) {
+            worst = type;
+            score = s;
+        }
+    }
+    return worst;
+}
+
+void Bot::TakeProp(Player& player) {
+    const BaseProp* target = propGoal_.get();
+    if (target == nullptr || target->Cfg == nullptr || !target->gameObject().activeInHierarchy() ||
+        target->Owner() != nullptr) {
+        return;
+    }
+    const float d = FlatDistance(player.transform().position(), target->transform().position());
+    if (bagWait_ > 0 || d > bt::kSwapDistance) return;
+    const GameLogic* logic = GameLogic::Instance();
+    const UIMain* hud = logic != nullptr ? logic->UIMain.get() : nullptr;
+    if (hud == nullptr) return;
+    if (player.PropComp->IsFull(target->Cfg->PropType)) {
+        if (swapOut_ == 0) return;
+        BaseProp* hand = player.PropComp->CurHandProp();
+        const bool holdsWorst = hand != nullptr && hand->Cfg != nullptr && hand->Cfg->PropType == swapOut_;
+        if (!holdsWorst) {
+            if (!TapSlot(swapOut_)) swapOut_ = 0;
+        } else if (Shown(hud->dropBtn.get())) {
+            TapButton(*hud->dropBtn);
+            dropped_ = hand;
+            ++drops_;
+        }
+        bagWait_ = bt::kBagTapEvery;
+        return;
+    }
+    // Room again: walking on picks it up, unless the old man already stands on it.
+    if (d < Player::kPickReach && Shown(hud->pickBtn.get())) {
+        TapButton(*hud->pickBtn);
+        bagWait_ = bt::kBagTapEvery;
+    }
 }
 
 bool Bot::FindSurvivorGoal(const Player& player, Vec3& to) {

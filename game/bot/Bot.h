@@ -30,13 +30,17 @@ struct PropCfg;
 /// same with or without it.
 class Bot final : public EngineSystem {
 public:
-    explicit Bot(std::uint64_t seed);
+    /// Which game it starts from the menu: "开始游戏" (the story) or "无尽模式" (the endless waves).
+    enum class Mode : std::uint8_t { Story, Endless };
+
+    explicit Bot(std::uint64_t seed, Mode mode = Mode::Story);
 
     void OnRender() override;
 
     /// What it has done, for tests and the curious.
     int taps() const { return taps_; }
     int shots() const { return shots_; }
+    int drops() const { return drops_; }
 
 private:
     enum class Goal : std::uint8_t { None, Prop, Survivor, Enemy, Area, Flee, Wander };
@@ -52,7 +56,14 @@ private:
     static float MinRange(const PropCfg& cfg);
     static float Score(const PropCfg& cfg);
     bool ChooseFlee(const Player& player, const std::vector<Role*>& enemies, Vec3& to);
+    /// A point a few steps away, as far as can be from the nearest of `dangers`.
+    bool ChooseFlee(const Player& player, const std::vector<Vec3>& dangers, Vec3& to);
     bool FindPropGoal(const Player& player, Vec3& to);
+    /// The kind in the bag that scores least (0 when the bag is empty), and its score.
+    static std::int32_t WorstKind(const Player& player, float& score);
+    /// Near the prop it walks to: with a full bag (a swap) holds the worst kind and drops it;
+    /// with room, taps the pick button when the old man already stands on it.
+    void TakeProp(Player& player);
     bool FindSurvivorGoal(const Player& player, Vec3& to);
     bool FindAreaGoal(const Player& player, Vec3& to);
 
@@ -65,14 +76,19 @@ private:
     void ReleaseUse();
     void Tap(const Vec2& at);
     void TapButton(const Button& button);
+    /// Taps the bag slot that holds `propType`; false when none shows it.
+    bool TapSlot(std::int32_t propType);
     void Pointer(int id, PointerEvent::Phase phase, const Vec2& at, int delay = 0);
     float PathLength(const Vec3& from, const Vec3& to) const;
+    /// No wall or house on the line at chest height, nor beside it by a rocket's half width.
+    static bool ClearLine(const Vec3& from, const Vec3& to);
     /// Makes `at` the goal when its walking distance from `here` beats `best` (which it lowers).
     bool TakeIfNearer(const Vec3& here, const Vec3& at, float& best, Vec3& to) const;
 
     float NextFloat();
 
     std::uint64_t rng_;
+    Mode mode_;
     double now_ = 0.0;
     // the fingers
     bool joystickDown_ = false;
@@ -81,7 +97,8 @@ private:
     int tapWait_ = 0;
     int bagWait_ = 0;
     bool backingOff_ = false;
-    int aimHold_ = 0;  // frames the aim is kept after a tap of the use button
+    int aimHold_ = 0;                  // frames the aim is kept after a tap of the use button
+    double grenadeWatchUntil_ = -1.0;  // its own grenade may be lying near until then
     // walking
     Goal goal_ = Goal::None;
     Vec3 goalPoint_{0.0f};
@@ -93,12 +110,17 @@ private:
     Vec3 sidestep_{0.0f};
     double wanderUntil_ = -1.0;
     Vec3 wanderPoint_{0.0f};
+    // the street prop it walks to; with a full bag, the kind it drops for it (0: no swap)
+    Ref<BaseProp> propGoal_;
+    std::int32_t swapOut_ = 0;
+    Ref<BaseProp> dropped_;  // what it dropped: never walked back to
     Ref<Behaviour> scene_;
     Ref<BaseController> stick_;
     std::vector<Ref<SaveRoleTrigger>> rescues_;
     double rescuesSeenAt_ = -10.0;
     int taps_ = 0;
     int shots_ = 0;
+    int drops_ = 0;
 };
 
 }  // namespace ot

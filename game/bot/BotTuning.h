@@ -39,12 +39,24 @@ constexpr float kStuckDistance = 0.4f;
 constexpr float kStuckSeconds = 1.0f;
 constexpr float kSidestepSeconds = 0.6f;
 // Range the bot gives props whose row has no reach (rockets, fireballs, earth spells fly until they hit).
-constexpr float kProjectileRange = 9.0f;
+constexpr float kProjectileRange = 12.0f;
 // Grenades are thrown 1 to 8 units; the bot throws from this band.
 constexpr float kThrowMin = 2.5f;
 constexpr float kThrowMax = 6.5f;
-// Explosives are not fired nearer than this (a rocket's blast reaches back and hurts the old man).
-constexpr float kBlastMin = 6.0f;
+// Explosives are not fired nearer than this: a rocket bursts 4 units wide on the first body it
+// touches, a big zombie's body is a unit wider than its centre, and aiming walks the old man on
+// (seen at 6: rockets bursting 3.8 units from him in a horde).
+constexpr float kBlastMin = 8.0f;
+// A grenade bursts 2 s after the throw, 3 units wide, and may land at the thrower's feet: the bot
+// watches for live grenades this long after its own throw and runs from any nearer than this.
+constexpr float kGrenadeWatchSeconds = 2.5f;
+constexpr float kGrenadeFlee = 4.5f;
+// Height of the line of sight for explosives: where the rocket flies (about 1 unit up).
+constexpr float kChestHeight = 1.0f;
+// and a second line lower, where the rocket's body reaches the roof of a car.
+constexpr float kLowShotHeight = 0.6f;
+// Half the width of that line: the rocket leaves from the hand, beside the old man's middle.
+constexpr float kShotHalfWidth = 0.8f;
 // Backing off from an enemy goes on until this much farther than the distance that started it.
 constexpr float kBackOffMargin = 1.5f;
 // Score (damage a second) of a grenade: below every gun, so one is thrown only when nothing else reaches.
@@ -53,8 +65,16 @@ constexpr float kGrenadeScore = 1.0f;
 constexpr float kHeldScoreShare = 0.5f;
 // Degrees of aim error above which a held gun stops to aim again.
 constexpr float kReaimCos = 0.97f;
+// An explosive is fired only aimed this well (cosine of ~5 degrees), along the line it was checked on.
+constexpr float kBlastAimCos = 0.996f;
 // Frames the aim is held after a shot, so the shot leaves along it.
 constexpr int kAimHoldFrames = 3;
+// A prop on the street is worth dropping the bag's worst kind for (a full bag takes no sixth kind)
+// when it scores this many times more: well clear of noise, so two props never swap back and forth.
+constexpr float kSwapGain = 1.5f;
+// The worst kind is dropped this near the better prop, before the old man stands on it (a prop
+// already under him is not picked up by walking on, only by the pick button).
+constexpr float kSwapDistance = 2.5f;
 // The hand prop is kept when it is at least this share as good as the best (switching costs frames).
 constexpr float kKeepHandShare = 0.7f;
 

@@ -8,6 +8,7 @@
 #include "game/flow/EndlessTuning.h"
 #include "game/flow/EndlessWave.h"
 #include "game/flow/GameLogic.h"
+#include "game/flow/UIEdgeMarkers.h"
 #include "game/roles/Player.h"
 #include "game/ui/MsgBoxManager.h"
 #include "game/ui/Tools.h"
@@ -124,6 +125,7 @@ void EndlessMode::PlaceSurvivor() {
     if (point == nullptr) return;
     if (GameObject* copy = Instantiate(*prefab, point->position(), math::Identity())) {
         copy->SetActive(true);
+        UIEdgeMarkers::AddSurvivors(*copy);
     }
 }
 

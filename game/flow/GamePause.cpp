@@ -1,6 +1,8 @@
 #include "game/flow/GamePause.h"
 
+#include "game/ai/SubtitleManager.h"
 #include "game/flow/GameLogic.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/TimeFreeze.h"
 #include "game/input/ActionSystem.h"
 #include "game/roles/Player.h"
@@ -26,6 +28,14 @@ void PlayUi(const char* clip) {
 
 bool Shown(const Ref<GameObject>& o) {
     return o && o->activeSelf();
+}
+
+// A plot types on the unscaled clock, since the plot itself stops game time; the pause holds the
+// typing itself so the text does not go on behind the panel.
+Tween* PlotTyping() {
+    LevelManager* levels = LevelManager::Instance();
+    SubtitleManager* subtitles = levels != nullptr ? levels->subtitleMng.get() : nullptr;
+    return subtitles != nullptr ? &subtitles->textTweener : nullptr;
 }
 }  // namespace
 
@@ -91,6 +101,7 @@ void GamePause::Pause() {
     focus_ = 0;
     TimeFreeze::Hold(TimeFreeze::Reason::Pause);
     if (AudioSystem* audio = AudioSystem::Find()) audio->SetPaused(true);
+    if (Tween* typing = PlotTyping()) typing->Pause();
     if (GameObject* p = panel.get()) p->SetActive(true);
     if (GameObject* c = confirm.get()) c->SetActive(false);
 }
@@ -102,6 +113,7 @@ void GamePause::Resume() {
     if (GameObject* c = confirm.get()) c->SetActive(false);
     if (GameObject* p = panel.get()) p->SetActive(false);
     if (AudioSystem* audio = AudioSystem::Find()) audio->SetPaused(false);
+    if (Tween* typing = PlotTyping()) typing->Play();
     TimeFreeze::Release(TimeFreeze::Reason::Pause);
 }
 
@@ -170,12 +182,34 @@ void GamePause::Navigate() {
     if (Actions::Pressed(GameAction::Confirm)) buttons[focus_]->Click();
 }
 
+// A key acts when it comes up, and only when it went down during the plot: a use held into the
+// plot does not skip a line, the key that resumes from the pause does not either, and the release
+// that closes the plot is not a shot (the HUD fires on a press).
+void GamePause::TapPlot() {
+    LevelManager* levels = LevelManager::Instance();
+    SubtitleManager* subtitles = levels != nullptr && levels->InPlot() ? levels->subtitleMng.get() : nullptr;
+    const MsgBoxManager* boxes = MsgBoxManager::Instance();
+    if (subtitles == nullptr || (boxes != nullptr && boxes->IsShowing())) {
+        plotKeyDown_ = false;
+        return;
+    }
+    if (Actions::Pressed(GameAction::Confirm) || Actions::Pressed(GameAction::Use)) plotKeyDown_ = true;
+    if (plotKeyDown_ && (Actions::Released(GameAction::Confirm) || Actions::Released(GameAction::Use))) {
+        plotKeyDown_ = false;
+        subtitles->OnClick();
+    }
+}
+
 void GamePause::Update() {
     if (!paused_) {
         WatchDevices();
         if (Actions::Pressed(GameAction::Pause)) Pause();
+        if (!paused_) TapPlot();
         return;
     }
+    plotKeyDown_ = false;
+    // A line that began behind the panel waits too.
+    if (Tween* typing = PlotTyping()) typing->Pause();
     WatchDevices();
     Navigate();
 }

@@ -14,7 +14,9 @@ class Button;
 class UISettings;
 
 /// On the HUD, drawn over everything else of it. Never opens over the game-over box or for a dead
-/// player; a plot's own freeze stays when the game resumes.
+/// player; a plot's own freeze stays when the game resumes, and its typing waits behind the panel.
+/// Outside the pause, Return, Space, A or the right trigger tap a plot's subtitles (on release, as
+/// a tap is a click).
 class GamePause : public Behaviour {
 public:
     Ref<GameObject> panel;
@@ -46,12 +48,14 @@ private:
     void OnClickMenu();
     void OnConfirmExit();
     void WatchDevices();
+    void TapPlot();
     /// Menu keys: Up / Down move among the visible buttons, Confirm clicks, Back closes a level.
     void Navigate();
     std::vector<Button*> VisibleButtons() const;
 
     bool paused_ = false;
     bool hadFocus_ = true;
+    bool plotKeyDown_ = false;  // a tapping key went down during the plot, outside the pause
     std::size_t focus_ = 0;
 };
 

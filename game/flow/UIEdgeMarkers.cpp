@@ -5,6 +5,7 @@
 
 #include "game/ai/Boss.h"
 #include "game/ai/SaveRoleTrigger.h"
+#include "game/flow/EndlessMode.h"
 #include "game/flow/GameLogic.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelManager.h"
@@ -47,7 +48,10 @@ Text& MakeMark(Transform& parent, const char* name, int fontSize, const Color& c
 }
 }  // namespace
 
+Ref<UIEdgeMarkers> UIEdgeMarkers::instance_;
+
 void UIEdgeMarkers::Awake() {
+    instance_ = this;
     // A canvas lays itself out over the screen only as a root object; it goes with the scene.
     GameObject& root = GameObject::Create("EdgeMarkers");
     root.AddComponent<RectTransform>();
@@ -60,7 +64,24 @@ void UIEdgeMarkers::Awake() {
 }
 
 void UIEdgeMarkers::Start() {
-    for (SaveRoleTrigger* t : FindObjectsOfType<SaveRoleTrigger>()) survivors_.emplace_back(t);
+    for (SaveRoleTrigger* t : FindObjectsOfType<SaveRoleTrigger>()) AddSurvivor(*t);
+}
+
+void UIEdgeMarkers::AddSurvivors(GameObject& placed) {
+    UIEdgeMarkers* markers = instance_.get();
+    if (markers == nullptr) return;
+    std::vector<SaveRoleTrigger*> found;
+    placed.GetComponentsInChildren(found, true);
+    for (SaveRoleTrigger* t : found) markers->AddSurvivor(*t);
+}
+
+void UIEdgeMarkers::AddSurvivor(SaveRoleTrigger& trigger) {
+    // Rescued survivors' triggers are gone: their places are reused, so the list stays short.
+    std::erase_if(survivors_, [](const Ref<SaveRoleTrigger>& r) { return r.get() == nullptr; });
+    for (const Ref<SaveRoleTrigger>& r : survivors_) {
+        if (r.get() == &trigger) return;
+    }
+    survivors_.emplace_back(&trigger);
 }
 
 bool UIEdgeMarkers::arrowShown() const {
@@ -81,9 +102,10 @@ int UIEdgeMarkers::threatMarksShown() const {
 
 std::optional<Vec3> UIEdgeMarkers::ChooseObjective() {
     LevelManager* levels = LevelManager::Instance();
-    if (levels == nullptr) return std::nullopt;
-    LevelData* level = levels->curLevelData.get();
-    if (level != seenLevel_.get()) {
+    const bool endless = EndlessMode::Instance() != nullptr;
+    if (levels == nullptr && !endless) return std::nullopt;
+    LevelData* level = levels != nullptr ? levels->curLevelData.get() : nullptr;
+    if (levels != nullptr && level != seenLevel_.get()) {
         // The level that just passed opened its barriers: point at the first one still there.
         if (const LevelData* passed = seenLevel_.get()) {
             for (const Ref<LevelPartObject>& part : passed->partObjRefs) {
@@ -96,11 +118,12 @@ std::optional<Vec3> UIEdgeMarkers::ChooseObjective() {
         }
         seenLevel_ = level;
     }
-    const auto& conditions = levels->curPassDatas;
     const GameLogic* logic = GameLogic::Instance();
     const Player* player = logic != nullptr ? logic->GetPlayer() : nullptr;
     const Vec3 here = player != nullptr ? player->transform().position() : Vec3(0.0f);
-    if (conditions.count(ECondition::SaveSurviver) != 0) {
+    auto asks = [levels](ECondition c) { return levels != nullptr && levels->curPassDatas.count(c) != 0; };
+    // The endless mode has no levels: a survivor waiting there is always worth the walk.
+    if (endless || asks(ECondition::SaveSurviver)) {
         // The nearest survivor still waiting.
         std::optional<Vec3> nearest;
         for (const Ref<SaveRoleTrigger>& t : survivors_) {
@@ -119,7 +142,7 @@ std::optional<Vec3> UIEdgeMarkers::ChooseObjective() {
             return openedBarrier_;
         }
     }
-    if (conditions.count(ECondition::UntilDead) != 0) {
+    if (asks(ECondition::UntilDead)) {
         Role* boss = boss_.get();
         if (boss == nullptr || boss->IsDead()) {
             boss_ = nullptr;

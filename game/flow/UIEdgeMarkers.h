@@ -19,14 +19,19 @@ class SaveRoleTrigger;
 class Text;
 
 /// The objective is, in this order: the survivor waiting to be rescued while the level asks for
-/// one, the barrier that the last passed level opened (until the player reaches it or half a
-/// minute passes), the boss while the level lasts until death. The arrow shows only while the
-/// objective is out of view. Threat marks show the nearest enemies within reach that are out of
-/// view. Its own canvas is built when it wakes; what it looks for is refreshed a few times a
-/// second, the marks are placed every frame without allocating.
+/// one (in the endless mode, which has no levels, any survivor waiting), the barrier that the last passed level opened
+/// (until the player reaches it or half a minute passes), the boss while the level lasts until death. The arrow shows
+/// only while the objective is out of view. Threat marks show the nearest enemies within reach that are out of view.
+/// Its own canvas is built when it wakes; what it looks for is refreshed a few times a second, the marks are placed
+/// every frame without allocating.
 class UIEdgeMarkers : public Behaviour {
 public:
     static constexpr int kThreatMarks = 8;
+
+    /// Survivors placed after the scene started (the endless mode's) join those found when the
+    /// marker started: the rescue triggers in `placed`'s tree become objectives of the scene's
+    /// marker, if it has one. Nothing is searched per frame.
+    static void AddSurvivors(GameObject& placed);
 
     /// What the arrow points to now, if anything.
     std::optional<Vec3> objective() const { return objective_; }
@@ -48,6 +53,9 @@ private:
     /// Puts a mark at the screen's edge toward the world point; false (and hidden) when the point is in view.
     bool PlaceAtEdge(Text& mark, const Vec3& world) const;
 
+    void AddSurvivor(SaveRoleTrigger& trigger);
+
+    static Ref<UIEdgeMarkers> instance_;
     Ref<Canvas> canvas_;
     Ref<Text> arrow_;
     std::array<Ref<Text>, kThreatMarks> marks_{};

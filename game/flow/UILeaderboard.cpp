@@ -1,9 +1,11 @@
 #include "game/flow/UILeaderboard.h"
 
 #include "game/flow/ScoreBook.h"
+#include "game/input/Actions.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/Tools.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/i18n/Tr.h"
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/Button.h"
@@ -41,11 +43,22 @@ void UILeaderboard::Show() {
     if (Text* t = storyText.get()) t->SetText(Lines(ScoreBook::kStoryMode));
     if (Text* t = endlessText.get()) t->SetText(Lines(ScoreBook::kEndlessMode));
     gameObject().SetActive(true);
+    shownFrame_ = Time::frameCount();  // the key that opened it does not also close it
 }
 
 void UILeaderboard::Close() {
+    if (gameObject().activeSelf()) closedFrame_ = Time::frameCount();
     gameObject().SetActive(false);
     if (SoundManager* sound = SoundManager::Instance()) sound->UIPlay("button");
+}
+
+bool UILeaderboard::closedThisFrame() const {
+    return closedFrame_ == Time::frameCount();
+}
+
+void UILeaderboard::Update() {
+    if (shownFrame_ == Time::frameCount()) return;
+    if (Actions::Pressed(GameAction::Back) || Actions::Pressed(GameAction::Confirm)) Close();
 }
 
 }  // namespace ot

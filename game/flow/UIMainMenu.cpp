@@ -73,9 +73,9 @@ void UIMainMenu::Update() {
     const UISettings* s = settings.get();
     if (s != nullptr && (s->isOpen() || s->closedThisFrame())) return;
     const UIStore* st = store.get();
-    if (st != nullptr && st->gameObject().activeInHierarchy()) return;
+    if (st != nullptr && (st->gameObject().activeInHierarchy() || st->closedThisFrame())) return;
     const UILeaderboard* board = leaderboard.get();
-    if (board != nullptr && board->gameObject().activeInHierarchy()) return;
+    if (board != nullptr && (board->gameObject().activeInHierarchy() || board->closedThisFrame())) return;
     if (const MsgBoxManager* boxes = MsgBoxManager::Instance();
         boxes != nullptr && (boxes->IsShowing() || boxes->AnsweredThisFrame()))
         return;

@@ -127,7 +127,9 @@ void CombatFeedback::OnGoldPaid(const Vec3& worldPosition, std::int32_t gold) {
     nextGold_ = (nextGold_ + 1) % gold_.size();
     Text* text = g.text.get();
     if (text == nullptr) return;
-    text->SetText("+" + std::to_string(gold));
+    std::string label = "+";
+    label += std::to_string(gold);
+    text->SetText(label);
     g.world = worldPosition + Vec3(0.0f, 2.2f, 0.0f);
     g.age = 0.0f;
     g.showing = true;

@@ -5,6 +5,7 @@
 
 #include "game/ai/Boss.h"
 #include "game/ai/Member.h"
+#include "game/data/GameContext.h"
 #include "game/data/GlobalConfig.h"
 #include "game/roles/Player.h"
 #include "platform/core/GameObject.h"
@@ -21,6 +22,47 @@ namespace {
 constexpr Color kBarColour{0.85f, 0.16f, 0.14f, 1.0f};
 constexpr Color kFlashColour{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr float kFlashPeriod = 0.1f;
+
+// Every role is made under the game's role parent (spawned, or moved there when a placed one
+// starts), so the roles are looked up among its children rather than in the whole scene (a walk
+// of every object each frame); a scene without a game controller is searched whole.
+template <class T>
+void ActiveRoles(std::vector<T*>& out) {
+    const GameContext* game = GameContext::Current();
+    const Transform* root = game != nullptr ? game->RoleParent() : nullptr;
+    if (root == nullptr) {
+        for (Transform* r : Scene::Current().roots()) r->gameObject().GetComponentsInChildren(out, false);
+        return;
+    }
+    if (!root->gameObject().activeInHierarchy()) return;
+    for (std::size_t i = 0; i < root->childCount(); ++i) {
+        const GameObject& go = root->GetChild(i)->gameObject();
+        if (!go.activeInHierarchy()) continue;
+        if (T* t = go.GetComponent<T>()) out.push_back(t);
+    }
+}
+
+template <class T>
+T* FirstActiveRole() {
+    const GameContext* game = GameContext::Current();
+    const Transform* root = game != nullptr ? game->RoleParent() : nullptr;
+    if (root == nullptr) return FindObjectOfType<T>();
+    if (!root->gameObject().activeInHierarchy()) return nullptr;
+    for (std::size_t i = 0; i < root->childCount(); ++i) {
+        const GameObject& go = root->GetChild(i)->gameObject();
+        if (!go.activeInHierarchy()) continue;
+        if (T* t = go.GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+// The game's own player when a game scene runs (while his object is active), else the first one.
+const Player* ActivePlayer() {
+    const GameContext* game = GameContext::Current();
+    if (game == nullptr) return FindObjectOfType<Player>();
+    const Player* p = game->GetPlayer();
+    return p != nullptr && p->gameObject().activeInHierarchy() ? p : nullptr;
+}
 }  // namespace
 
 void UIHealth::Reflect(TypeBuilder<UIHealth>& t) {
@@ -59,7 +101,7 @@ void UIHealth::LateUpdate() {
 }
 
 void UIHealth::UpdatePlayer(float dt) {
-    const Player* player = FindObjectOfType<Player>();
+    const Player* player = ActivePlayer();
     if (player == nullptr) return;
     const float blood = std::max(player->Property().Blood, 0.0f);
     if (lastBlood_ >= 0.0f && blood < lastBlood_) {
@@ -98,7 +140,7 @@ void UIHealth::UpdateBoss() {
     if (bar == nullptr) return;
     Role* boss = boss_.get();
     if (boss == nullptr || boss->IsDead()) {
-        const Boss* found = FindObjectOfType<Boss>();
+        const Boss* found = FirstActiveRole<Boss>();
         if (found != nullptr && found != boss && !found->IsDead()) {
             boss_ = const_cast<Boss*>(found);
             bossHome_ = found->transform().position();
@@ -111,7 +153,7 @@ void UIHealth::UpdateBoss() {
     }
     const float fraction = Fraction(*boss);
     bossHit_ = bossHit_ || fraction < 1.0f;
-    const Player* player = FindObjectOfType<Player>();
+    const Player* player = ActivePlayer();
     const bool near = player != nullptr && glm::distance(player->transform().position(), bossHome_) <= kBossAreaRadius;
     const bool inArea = glm::distance(boss->transform().position(), bossHome_) <= kBossAreaRadius;
     bar->SetActive(bossHit_ || (near && inArea));
@@ -121,7 +163,7 @@ void UIHealth::UpdateBoss() {
 void UIHealth::UpdateMembers() {
     // Survivors fighting beside him: rescued members (their camp turns Member), alive.
     members_.clear();
-    for (Transform* root : Scene::Current().roots()) root->gameObject().GetComponentsInChildren(members_, false);
+    ActiveRoles(members_);
     const Camera* cam = Camera::main();
     std::size_t used = 0;
     for (Member* role : members_) {

@@ -27,7 +27,8 @@ void UIStoreItem::Reflect(TypeBuilder<UIStoreItem>& t) {
     t.Field("icon", &UIStoreItem::icon)
         .Field("count", &UIStoreItem::count)
         .Field("price", &UIStoreItem::price)
-        .Field("btn", &UIStoreItem::btn);
+        .Field("btn", &UIStoreItem::btn)
+        .Field("focusFrame", &UIStoreItem::focusFrame);
 }
 
 void UIStoreItem::Init(UIStore& uiStore, const StoreCfg& storeCfg, std::shared_ptr<const Sprite> sprite) {

@@ -22,6 +22,8 @@ public:
     Ref<Text> count;
     Ref<Text> price;
     Ref<Button> btn;
+    /// Shown while the offer has the keys' focus.
+    Ref<GameObject> focusFrame;
     Ref<UIStore> store;
     /// The row offered (owned by the tables, which live as long as the process).
     const StoreCfg* cfg = nullptr;

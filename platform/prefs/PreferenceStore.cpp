@@ -61,6 +61,11 @@ bool MemoryPreferenceStore::DeleteAll() {
     return true;
 }
 
+bool MemoryPreferenceStore::ClearScores() {
+    scores_.clear();
+    return true;
+}
+
 std::vector<PrefEntry> MemoryPreferenceStore::All() {
     return entries_;
 }

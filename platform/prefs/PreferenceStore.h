@@ -59,6 +59,8 @@ public:
     /// The games of `mode` (every mode when empty), best first (ScoreRecord::RanksAbove), at most
     /// `limit` (negative: all).
     virtual std::vector<ScoreRecord> Scores(std::string_view mode, int limit) = 0;
+    /// Deletes every finished game; true when none is left (a store without the table has none).
+    virtual bool ClearScores() = 0;
 };
 
 /// Keeps everything in memory: the store's null twin, for tests and when no file can be used.
@@ -77,6 +79,7 @@ public:
     bool KeepsScores() override { return true; }
     std::int64_t AddScore(const ScoreRecord& record) override;
     std::vector<ScoreRecord> Scores(std::string_view mode, int limit) override;
+    bool ClearScores() override;
 
 private:
     std::vector<PrefEntry> entries_;  // sorted by key

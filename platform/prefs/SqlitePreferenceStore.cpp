@@ -501,4 +501,8 @@ std::vector<ScoreRecord> SqlitePreferenceStore::Scores(std::string_view mode, in
     return scores_ ? scores_->Best(mode, limit) : std::vector<ScoreRecord>();
 }
 
+bool SqlitePreferenceStore::ClearScores() {
+    return !scores_ || Exec("DELETE FROM scores", std::string_view(), std::monostate{});
+}
+
 }  // namespace ot

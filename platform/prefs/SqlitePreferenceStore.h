@@ -50,6 +50,7 @@ public:
     bool KeepsScores() override { return scores_ != nullptr; }
     std::int64_t AddScore(const ScoreRecord& record) override;
     std::vector<ScoreRecord> Scores(std::string_view mode, int limit) override;
+    bool ClearScores() override;
 
     const std::filesystem::path& file() const { return file_; }
     /// Opened read-only (a store of a newer version).

@@ -17,6 +17,7 @@
 #include "platform/core/PrivateFiles.h"
 #include "platform/render/GlMeshPass.h"
 #include "platform/render/GlShader.h"
+#include "platform/render/GlSkyPass.h"
 #include "platform/render/RenderConfig.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/Sprite.h"
@@ -79,6 +80,7 @@ struct GlRenderBackend::Impl {
 
     GlMeshPass meshPass;
     bool meshPassReady = false;
+    GlSkyPass skyPass;
     GLuint unlitProgram = 0;
     GLint unlitMatrix = -1;
     GLint unlitTexture = -1;
@@ -217,6 +219,7 @@ bool GlRenderBackend::Impl::Init(const WindowSettings& s, std::string& error) {
     softDiscTexture = makeTexture(kParticleTextureSize, kParticleTextureSize, disc.data());
     meshPassReady = meshPass.Init([this](const Sprite* sprite) { return TextureFor(sprite); }, whiteTexture, error);
     if (!meshPassReady) return false;
+    if (!skyPass.Init(error)) return false;
 
     glGenSamplers(1, &repeatSampler);
     glSamplerParameteri(repeatSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -242,6 +245,7 @@ void GlRenderBackend::Impl::Destroy() {
         for (auto& [h, t] : textures) glDeleteTextures(1, &t.id);
         textures.clear();
         meshPass.Destroy();
+        skyPass.Destroy();
         const GLuint buffers[] = {effectVbo, effectEbo, overlayVbo, overlayEbo};
         glDeleteBuffers(4, buffers);
         const GLuint arrays[] = {effectVao, overlayVao};
@@ -545,6 +549,7 @@ void GlRenderBackend::DrawFrame(const RenderFrame& frame) {
     if (frame.camera.valid) {
         glBindSampler(0, m.repeatSampler);
         m.meshPass.Draw(frame, w, h, m.stats);
+        m.skyPass.Draw(frame, m.stats);
         m.DrawEffects(frame);
     }
     if (frame.overlay != nullptr) m.DrawOverlay(*frame.overlay, w, h);

@@ -28,6 +28,7 @@ struct GraphicsState {
     NullRenderBackend nullBackend;
     RenderBackend* backend = &nullBackend;
     std::vector<ScreenOverlay*> overlays;
+    bool overlayGeometry = true;
     int sleepTimeout = Screen::kSystemSetting;
 };
 
@@ -70,7 +71,21 @@ const std::vector<ScreenOverlay*>& Graphics::overlays() {
 void Graphics::BuildOverlays(UiDrawList& out) {
     const auto w = static_cast<float>(Screen::width());
     const auto h = static_cast<float>(Screen::height());
-    for (ScreenOverlay* o : State().overlays) o->BuildDrawList(out, w, h);
+    const GraphicsState& s = State();
+    for (ScreenOverlay* o : s.overlays) {
+        if (s.overlayGeometry) {
+            o->BuildDrawList(out, w, h);
+        } else {
+            o->PrepareWithoutDrawing(w, h);
+        }
+    }
+}
+
+void Graphics::SetOverlayGeometryWanted(bool wanted) {
+    State().overlayGeometry = wanted;
+}
+bool Graphics::overlayGeometryWanted() {
+    return State().overlayGeometry;
 }
 
 int Screen::sleepTimeout() {

@@ -54,8 +54,13 @@ public:
     static void RemoveOverlay(ScreenOverlay* overlay);
     /// Registered overlays in ascending order (stable for equal orders).
     static const std::vector<ScreenOverlay*>& overlays();
-    /// Fills `out` from every overlay (what a backend calls once per frame).
+    /// Fills `out` from every overlay (what a backend calls once per frame); while no geometry is
+    /// wanted, only prepares them (PrepareWithoutDrawing) and leaves `out` alone.
     static void BuildOverlays(UiDrawList& out);
+    /// On by default. A headless run that shows nothing turns it off: overlays still lay out
+    /// every frame (pointers hit the same widgets), but no triangles are made for them.
+    static void SetOverlayGeometryWanted(bool wanted);
+    static bool overlayGeometryWanted();
 };
 
 /// The screen (window or offscreen target) the game draws to.

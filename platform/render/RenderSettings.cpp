@@ -17,11 +17,15 @@ void RenderSettings::Reflect(TypeBuilder<RenderSettings>& t) {
         .Field("fog", &RenderSettings::fog)
         .Field("fogColor", &RenderSettings::fogColor)
         .Field("fogStart", &RenderSettings::fogStart)
-        .Field("fogEnd", &RenderSettings::fogEnd);
+        .Field("fogEnd", &RenderSettings::fogEnd)
+        .Field("sky", &RenderSettings::sky)
+        .Field("skyColor", &RenderSettings::skyColor)
+        .Field("sunGlowColor", &RenderSettings::sunGlowColor);
 }
 
 void RenderSettings::OnEnable() {
-    SetCurrent({ambientColor, groundAmbientColor, baseShade, baseShadeHeight, fog, fogColor, fogStart, fogEnd});
+    SetCurrent({ambientColor, groundAmbientColor, baseShade, baseShadeHeight, fog, fogColor, fogStart, fogEnd, sky,
+                skyColor, sunGlowColor});
 }
 
 const RenderEnvironment& RenderSettings::current() {

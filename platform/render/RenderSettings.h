@@ -1,5 +1,5 @@
 #pragma once
-// Scene-wide lighting environment: ambient light and distance fog.
+// Scene-wide lighting environment: ambient light, distance fog and the sky.
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Color.h"
@@ -22,6 +22,13 @@ struct RenderEnvironment {
     Color fogColor{0.49f, 0.62f, 0.75f, 1.0f};
     float fogStart = 30.0f;  // world units from the camera where fog begins
     float fogEnd = 90.0f;    // and where it hides everything
+    /// A sky drawn wherever no mesh is: from skyColor overhead down to the fog's colour at the
+    /// horizon and below it, so fogged distance melts into the sky. Off: the camera's clear colour.
+    bool sky = false;
+    Color skyColor{0.38f, 0.56f, 0.80f, 1.0f};
+    /// Light scattered round the sun: the sky above the horizon turns towards this colour near the
+    /// sun, by its alpha (0: not at all).
+    Color sunGlowColor{1.0f, 0.82f, 0.55f, 0.0f};
 };
 
 /// A scene sets its environment with this component (applied while enabled); code may also set
@@ -36,6 +43,9 @@ public:
     Color fogColor = RenderEnvironment{}.fogColor;
     float fogStart = RenderEnvironment{}.fogStart;
     float fogEnd = RenderEnvironment{}.fogEnd;
+    bool sky = false;
+    Color skyColor = RenderEnvironment{}.skyColor;
+    Color sunGlowColor = RenderEnvironment{}.sunGlowColor;
 
     static void Reflect(TypeBuilder<RenderSettings>& t);
 

@@ -12,6 +12,12 @@ public:
     virtual ~ScreenOverlay() = default;
     /// Appends this overlay's triangles; `screenWidth`/`screenHeight` are the target's pixels.
     virtual void BuildDrawList(UiDrawList& out, float screenWidth, float screenHeight) = 0;
+    /// What building leaves behind besides the triangles (layout, text shaping), for frames whose
+    /// overlay nobody draws (Graphics::SetOverlayGeometryWanted); nothing by default.
+    virtual void PrepareWithoutDrawing(float screenWidth, float screenHeight) {
+        (void)screenWidth;
+        (void)screenHeight;
+    }
     virtual int overlayOrder() const { return 0; }
 };
 

@@ -151,7 +151,7 @@ void Canvas::PrepareForDraw(float screenWidth, float screenHeight) {
     for (const Item& item : items_) item.graphic->PrepareDraw(*this);
 }
 
-void Canvas::BuildDrawList(UiDrawList& out, float screenWidth, float screenHeight) {
+void Canvas::PrepareFrame(float screenWidth, float screenHeight) {
     // Texts rasterise their new glyphs before any quad refers to the atlas. A growing atlas
     // changes every texture coordinate, so the bottom canvas prepares all canvases of the frame
     // (and again if the atlas grew meanwhile) before the first of them is drawn.
@@ -168,7 +168,15 @@ void Canvas::BuildDrawList(UiDrawList& out, float screenWidth, float screenHeigh
         }
         if (atlas.generation() == generation) break;
     }
+}
+
+void Canvas::BuildDrawList(UiDrawList& out, float screenWidth, float screenHeight) {
+    PrepareFrame(screenWidth, screenHeight);
     for (const Item& item : items_) item.graphic->Draw(out, item.clip, *this);
+}
+
+void Canvas::PrepareWithoutDrawing(float screenWidth, float screenHeight) {
+    PrepareFrame(screenWidth, screenHeight);
 }
 
 }  // namespace ot

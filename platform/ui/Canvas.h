@@ -45,6 +45,7 @@ public:
 
     // ScreenOverlay
     void BuildDrawList(UiDrawList& out, float screenWidth, float screenHeight) override;
+    void PrepareWithoutDrawing(float screenWidth, float screenHeight) override;
     int overlayOrder() const override { return sortOrder_; }
 
     static void Reflect(TypeBuilder<Canvas>& t);
@@ -63,6 +64,8 @@ private:
     void CollectItems();
     /// Layout, the visible graphics, and their preparation (glyphs), for one target size.
     void PrepareForDraw(float screenWidth, float screenHeight);
+    /// PrepareForDraw as building a frame does it: the bottom canvas prepares every canvas.
+    void PrepareFrame(float screenWidth, float screenHeight);
 
     float referenceWidth_ = 1280.0f;
     float referenceHeight_ = 720.0f;

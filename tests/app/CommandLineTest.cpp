@@ -55,6 +55,25 @@ TEST(CommandLineTest, settings_commands_and_the_window_flags_given_are_read) {
     EXPECT_EQ(given.maxFps, 45);
 }
 
+TEST(CommandLineTest, report_options_and_its_mode_are_read) {
+    const CommandLine story = Parse({"report", "--games", "3", "--seconds", "60", "--jobs", "2", "--out", "r"});
+    EXPECT_EQ(story.command, CommandLine::Command::Report);
+    EXPECT_EQ(story.reportGames, 3);
+    EXPECT_DOUBLE_EQ(story.reportSeconds, 60.0);
+    EXPECT_EQ(story.reportJobs, 2);
+    EXPECT_EQ(story.reportOut, "r");
+    EXPECT_FALSE(story.reportEndless) << "the story is the default";
+    EXPECT_TRUE(Parse({"report", "--games", "1", "--seconds", "5", "--mode", "endless"}).reportEndless);
+    EXPECT_FALSE(Parse({"report", "--games", "1", "--seconds", "5", "--mode", "story"}).reportEndless);
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"report", "--games", "1", "--seconds", "5", "--mode", "waves"},
+             {"report", "--games", "1", "--seconds", "5", "--mode"},
+             {"report", "--mode", "endless"},
+         }) {
+        Parse(args, false);
+    }
+}
+
 TEST(CommandLineTest, the_language_is_read) {
     EXPECT_EQ(Parse({"--lang", "en", "--headless"}).language, "en");
     EXPECT_EQ(Parse({"--headless"}).language, "");

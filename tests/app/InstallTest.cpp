@@ -31,7 +31,8 @@ bool PngSize(const std::filesystem::path& file, int& width, int& height) {
 TEST(InstallTest, the_installed_game_runs_from_elsewhere_and_its_desktop_files_validate) {
     TempDir dir;
     const std::filesystem::path prefix = dir.path() / "prefix";
-    const std::string q = "'" + prefix.string() + "'";
+    std::string q = "'";
+    q += prefix.string() + "'";
     ASSERT_EQ(Shell("cmake --install '" OT_BUILD_DIR "' --prefix " + q + " > '" +
                     (dir.path() / "install.log").string() + "' 2>&1"),
               0)

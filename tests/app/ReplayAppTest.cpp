@@ -19,7 +19,10 @@ using Outcome = GameResult;
 class ReplayAppTest : public ::testing::Test {
 protected:
     static Outcome Game(const std::string& args) { return RunGameProcess(args); }
-    std::string File(const char* name) const { return "'" + (dir_.path() / name).string() + "'"; }
+    std::string File(const char* name) const {
+        std::string quoted = "'";
+        return quoted.append((dir_.path() / name).string()).append("'");
+    }
     std::filesystem::path Path(const char* name) const { return dir_.path() / name; }
     // Records a bot game of `seconds` once per test.
     ReplayData Record(int seconds) {

@@ -138,7 +138,9 @@ TEST_F(RunDiagnosticsTest, a_crash_leaves_a_report_with_a_backtrace_naming_the_g
         ASSERT_EQ(reports.size(), 1u);
         const std::string name = reports[0].filename().string();
         EXPECT_EQ(name.size(), std::string("crash-20261224-115918.txt").size()) << name;
-        EXPECT_EQ(name.substr(14), "-" + name.substr(15, 6) + ".txt") << name;
+        std::string ending = "-";
+        ending += name.substr(15, 6) + ".txt";
+        EXPECT_EQ(name.substr(14), ending) << name;
         const std::string report = ReadFile(reports[0]);
         EXPECT_NE(report.find("version: " OT_TEST_VERSION "\n"), std::string::npos) << report;
         EXPECT_NE(report.find(c.cause), std::string::npos) << report;

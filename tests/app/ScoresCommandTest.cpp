@@ -69,6 +69,15 @@ TEST_F(ScoresCommandTest, a_missing_store_is_not_made_and_a_bad_mode_is_refused)
     EXPECT_EQ(Scores("--mode 'story; DROP TABLE scores' " + DataDir()).status, 2);
 }
 
+TEST_F(ScoresCommandTest, prefs_reset_deletes_the_recorded_games_with_the_saved_values) {
+    Played("story", 95, 3, 2, 12);
+    Played("endless", 605, 210, 7, 190);
+    ASSERT_EQ(RunGame("prefs set Init --int 1 " + DataDir()).status, 0);
+    EXPECT_EQ(RunGame("prefs reset --yes " + DataDir()).status, 0);
+    EXPECT_EQ(RunGame("prefs dump " + DataDir()).out, "{}\n");
+    EXPECT_EQ(Scores(DataDir()).out, "story: 0 games\nendless: 0 games\n");
+}
+
 TEST_F(ScoresCommandTest, a_store_of_a_newer_version_is_played_and_listed_without_being_altered) {
     const auto file = SqlitePreferenceStore::FileIn(dir_.path());
     std::filesystem::copy_file(TestAssets() / "Saves" / "prefs-before-scores.sqlite3", file);
@@ -88,6 +97,7 @@ TEST_F(ScoresCommandTest, a_store_of_a_newer_version_is_played_and_listed_withou
               "endless: 1 game\n"
               "     #   survived   kills      wave    gold  date\n"
               "     1       1:01       2         1       6  2030-01-01 10:00\n");
+    EXPECT_EQ(RunGame("prefs reset --yes " + DataDir()).status, 1) << "read-only: neither values nor games go";
     EXPECT_EQ(Bytes(file), before);
 }
 

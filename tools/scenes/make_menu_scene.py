@@ -100,7 +100,7 @@ def offer_template():
         rect((0, 1), pivot=(0, 1), size=(200, 270)),
         image("#1E252DF2", "Textures/UI/slot_frame", imageType="sliced", border=[10, 10, 10, 10]),
         {"type": "UIStoreItem", "icon": base + "/Icon", "count": base + "/Count", "price": base + "/Price/Value",
-         "btn": base + "/BuyBtn"},
+         "btn": base + "/BuyBtn", "focusFrame": base + "/Focus"},
     ], [
         node("Icon", [rect((0.5, 1), pivot=(0.5, 1), pos=(0, -14), size=(116, 116)),
                       image("#FFFFFF", raycastTarget=False)]),
@@ -115,6 +115,10 @@ def offer_template():
         ]),
         button("BuyBtn", base + "/BuyBtn", "购买", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 14), size=(140, 50)),
                26, "#2E7D32F0"),
+        # The keys' focus (shown by the store while a keyboard or controller is in use).
+        node("Focus", [stretch((-5, -5), (5, 5)), image("#FFD54F", "Textures/UI/slot_frame", imageType="sliced",
+                                                         border=[10, 10, 10, 10], raycastTarget=False)],
+             active=False),
     ], active=False)
 
 
@@ -210,17 +214,23 @@ def msg_boxes():
 
 # --- the street behind the title -----------------------------------------------------------------
 
-def box(name, pos, scale, color, rot=(0, 0, 0)):
+def box(name, pos, scale, color, rot=(0, 0, 0), texture=None, texture_scale=0.0):
+    """A box; `texture` a town detail map laid over the world every `texture_scale` units (0: once a face)."""
+    renderer = {"type": "MeshRenderer", "mesh": "box", "color": color}
+    if texture:
+        renderer["texture"] = "Textures/Town/" + texture
+        if texture_scale > 0:
+            renderer["textureScale"] = texture_scale
     return {"name": name, "position": list(pos), "rotation": list(rot), "scale": list(scale),
-            "components": [{"type": "MeshRenderer", "mesh": "box", "color": color}]}
+            "components": [renderer]}
 
 
 def house(name, x, z, w, h, d, wall, roof, rot=0):
     return {"name": name, "position": [x, 0, z], "rotation": [0, rot, 0], "children": [
-        box("Walls", (0, h / 2, 0), (w, h, d), wall),
-        box("Roof", (0, h + 0.35, 0), (w + 0.4, 0.7, d + 0.4), roof),
-        box("Door", (0, 0.9, -d / 2 - 0.01), (1.0, 1.8, 0.05), "#4E342E"),
-        box("Window", (w / 4, h * 0.62, -d / 2 - 0.01), (0.9, 0.8, 0.05), "#FFE082"),
+        box("Walls", (0, h / 2, 0), (w, h, d), wall, texture="plaster", texture_scale=3.0),
+        box("Roof", (0, h + 0.35, 0), (w + 0.4, 0.7, d + 0.4), roof, texture="roof", texture_scale=2.0),
+        box("Door", (0, 0.9, -d / 2 - 0.01), (1.0, 1.8, 0.05), "#4E342E", texture="wood", texture_scale=1.2),
+        box("Window", (w / 4, h * 0.62, -d / 2 - 0.01), (0.9, 0.8, 0.05), "#FFE082", texture="window"),
     ]}
 
 
@@ -239,14 +249,15 @@ def street():
             {"type": "Light", "color": "#FFD9A8", "intensity": 1.0, "shadows": True, "shadowStrength": 0.55},
             {"type": "RenderSettings", "ambientColor": "#7A8AA2", "groundAmbientColor": "#6A5C4E",
              "baseShade": 0.32, "baseShadeHeight": 2.5, "fog": True, "fogColor": "#C9A98A",
-             "fogStart": 14, "fogEnd": 46}]},
+             "fogStart": 14, "fogEnd": 46, "sky": True, "skyColor": "#6F93BF", "sunGlowColor": "#FFC890A0"}]},
         {"name": "Camera", "position": [0, 3.2, -9], "rotation": [8, 0, 0], "components": [
             {"type": "Camera", "fieldOfView": 55, "nearClip": 0.3, "farClip": 80, "clearColor": "#C9A98A"},
             {"type": "AudioListener"}]},
         {"name": "Street", "children": [
             {"name": "Ground", "scale": [6, 1, 6],
-             "components": [{"type": "MeshRenderer", "mesh": "plane", "color": "#8D8468"}]},
-            box("Road", (0, 0.01, 8), (7, 0.02, 60), "#5D5A52"),
+             "components": [{"type": "MeshRenderer", "mesh": "plane", "color": "#8D8468",
+                             "texture": "Textures/Town/grass", "textureScale": 6.0}]},
+            box("Road", (0, 0.01, 8), (7, 0.02, 60), "#5D5A52", texture="asphalt", texture_scale=5.0),
             house("HouseL1", -8.5, 4, 6, 4, 5, "#D7C4A3", "#8E3B2F", 6),
             house("HouseL2", -9, 13, 5, 5.5, 5, "#BFA68A", "#5D4037", -4),
             house("HouseR1", 8.5, 5, 6, 3.6, 5, "#C8B08C", "#6D4C41", -8),

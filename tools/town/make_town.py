@@ -20,10 +20,35 @@ from gen.common import mesh, v, write  # noqa: E402
 OUT = "assets/Prefabs/Town/town.json"
 
 rng = random.Random(20261223)
+# The surfaces' choices (plaster or brick) draw from their own source, so the layout stays as it was.
+looks = random.Random(20261224)
 
 WALL_COLORS = ["#F2E6C9", "#C9DFF2", "#F2C9D4", "#E8D2B0", "#CFE8C4", "#F0D9A8", "#D9D0E8", "#E8C4A8"]
 ROOF_COLORS = ["#8E3B2E", "#5A5F66", "#2F6F6A", "#7A4A2A", "#A0522D", "#4B5A7A"]
+BRICK_COLORS = ["#B5654A", "#A0523C", "#C27C5A", "#9C6B4E"]
 CAR_COLORS = ["#C0392B", "#2E86C1", "#F1C40F", "#27AE60", "#ECF0F1", "#34495E", "#E67E22"]
+
+
+# Detail maps laid over the world (world units per repeat), multiplied by each surface's colour;
+# a scale of 0 stretches the map once over each face (the window's frame and panes, the grate).
+ASPHALT = ("Textures/Town/asphalt", 5.0)
+PAVING = ("Textures/Town/paving", 2.4)
+KERB = ("Textures/Town/paving", 1.2)
+GRASS = ("Textures/Town/grass", 6.0)
+PLASTER = ("Textures/Town/plaster", 3.0)
+BRICK = ("Textures/Town/brick", 2.0)
+STONE = ("Textures/Town/brick", 4.0)
+ROOF = ("Textures/Town/roof", 2.0)
+WOOD = ("Textures/Town/wood", 1.2)
+WINDOW = ("Textures/Town/window", 0.0)
+DRAIN = ("Textures/Town/drain", 0.0)
+
+
+def textured(o, surface):
+    o["components"][0]["texture"] = surface[0]
+    if surface[1] > 0:
+        o["components"][0]["textureScale"] = surface[1]
+    return o
 
 
 def solid(name, pos, size, children, layer="Obstacle", rot=None, center=None):
@@ -37,15 +62,25 @@ def solid(name, pos, size, children, layer="Obstacle", rot=None, center=None):
     return o
 
 
+def window(pos, size):
+    """A window in its frame: the map carries the frame's and the glass's colours."""
+    return textured(mesh("window", "box", "#FFFFFF", pos, size, shadows=False), WINDOW)
+
+
 def house(name, x, z, w, d, h, facing):
     """A house whose door faces +z (facing = 1) or -z (facing = -1)."""
     wall = rng.choice(WALL_COLORS)
     roof = rng.choice(ROOF_COLORS)
+    brick = looks.random() < 0.35
+    surface = BRICK if brick else PLASTER
+    if brick:
+        wall = looks.choice(BRICK_COLORS)
     f = 1 if facing > 0 else -1
-    parts = [mesh("walls", "box", wall, (0, h / 2, 0), (w, h, d))]
+    parts = [textured(mesh("walls", "box", wall, (0, h / 2, 0), (w, h, d)), surface)]
     s = d / math.sqrt(2) + 0.3
-    parts.append(mesh("roof", "box", roof, (0, h, 0), (w + 0.6, s, s), rot=(45, 0, 0)))
-    parts.append(mesh("door", "box", "#5B3A1E", (rng.uniform(-w / 4, w / 4), 1.05, f * (d / 2 + 0.03)), (1.1, 2.1, 0.08)))
+    parts.append(textured(mesh("roof", "box", roof, (0, h, 0), (w + 0.6, s, s), rot=(45, 0, 0)), ROOF))
+    parts.append(textured(mesh("door", "box", "#5B3A1E", (rng.uniform(-w / 4, w / 4), 1.05, f * (d / 2 + 0.03)),
+                               (1.1, 2.1, 0.08)), WOOD))
     floors = max(1, int(h // 3))
     for fl in range(floors):
         y = 1.6 + fl * 2.8
@@ -56,11 +91,11 @@ def house(name, x, z, w, d, h, facing):
             wx = -w / 2 + (i + 0.5) * w / n
             if fl == 0 and abs(wx - parts[2]["position"][0]) < 1.2:
                 continue
-            parts.append(mesh("window", "box", "#9FD3F0", (wx, y, f * (d / 2 + 0.03)), (1.0, 1.1, 0.06), shadows=False))
-        parts.append(mesh("window", "box", "#9FD3F0", (w / 2 + 0.03, y, 0), (0.06, 1.1, 1.0), shadows=False))
-        parts.append(mesh("window", "box", "#9FD3F0", (-w / 2 - 0.03, y, 0), (0.06, 1.1, 1.0), shadows=False))
+            parts.append(window((wx, y, f * (d / 2 + 0.03)), (1.0, 1.1, 0.06)))
+        parts.append(window((w / 2 + 0.03, y, 0), (0.06, 1.1, 1.0)))
+        parts.append(window((-w / 2 - 0.03, y, 0), (0.06, 1.1, 1.0)))
     if rng.random() < 0.6:
-        parts.append(mesh("chimney", "box", "#7B6F66", (w / 3, h + d / 3, -f * d / 6), (0.6, 1.6, 0.6)))
+        parts.append(textured(mesh("chimney", "box", "#9C7B6A", (w / 3, h + d / 3, -f * d / 6), (0.6, 1.6, 0.6)), BRICK))
     return solid(name, (x, 0, z), (w, h + d / 2, d), parts)
 
 
@@ -98,9 +133,9 @@ def fence(name, x0, z0, x1, z1):
     posts = max(2, int(length // 2) + 1)
     for i in range(posts):
         t = -length / 2 + i * length / (posts - 1)
-        parts.append(mesh("post", "box", "#8D6E63", (0, 0.55, t), (0.14, 1.1, 0.14)))
+        parts.append(textured(mesh("post", "box", "#8D6E63", (0, 0.55, t), (0.14, 1.1, 0.14)), WOOD))
     for y in (0.4, 0.85):
-        parts.append(mesh("rail", "box", "#A1887F", (0, y, 0), (0.06, 0.12, length)))
+        parts.append(textured(mesh("rail", "box", "#A1887F", (0, y, 0), (0.06, 0.12, length)), WOOD))
     return solid(name, ((x0 + x1) / 2, 0, (z0 + z1) / 2), (0.2, 1.1, length), parts, rot=(0, yaw, 0))
 
 
@@ -111,18 +146,6 @@ def ground():
                 {"name": "grass", "position": [0, 0, 0], "scale": [13, 1, 13],
                  "components": [{"type": "MeshRenderer", "mesh": "plane", "color": "#7FB069", "castShadows": False,
                                  "texture": GRASS[0], "textureScale": GRASS[1]}]}]}
-
-
-# Detail maps laid over the world (world units per repeat), multiplied by each surface's colour.
-ASPHALT = ("Textures/Town/asphalt", 5.0)
-PAVING = ("Textures/Town/paving", 2.4)
-GRASS = ("Textures/Town/grass", 6.0)
-
-
-def textured(o, surface):
-    o["components"][0]["texture"] = surface[0]
-    o["components"][0]["textureScale"] = surface[1]
-    return o
 
 
 def flat(name, color, x, z, w, d, y=0.01, surface=None):
@@ -143,9 +166,50 @@ def streets():
         if abs(i * 8) > 13 + 1.5:
             parts.append(flat("lane_mark", "#F4F1DE", 0, i * 8, 0.25, 3, 0.03))
     parts.append(flat("square", "#B0A183", 0, 0, 26, 26, 0.025, surface=PAVING))
+    parts += kerbs_and_drains()
     for x in range(-12, 13, 4):
         parts.append(flat("square_tile", "#968869", x, 0, 0.2, 26, 0.035))
     return {"name": "Streets", "children": parts}
+
+
+def spans(lo, hi, gaps):
+    """The parts of [lo, hi] outside the (centre, half width) gaps."""
+    out, at = [], lo
+    for c, half in sorted(gaps):
+        if c - half > at:
+            out.append((at, c - half))
+        at = max(at, c + half)
+    if hi > at:
+        out.append((at, hi))
+    return out
+
+
+def kerb(x, z, w, d):
+    """A low kerbstone between road and pavement (no collider: a step the feet pass over)."""
+    o = mesh("kerb", "box", "#B9B5AC", (x, 0.05, z), (w, 0.1, d), shadows=False)
+    return textured(o, KERB)
+
+
+def kerbs_and_drains():
+    """Kerbs along both edges of every street, broken where streets cross and at the square, and
+    street drains beside them every 16 m."""
+    parts = []
+    # The main street's edges (x = +-4), clear of the cross streets' pavements and the square.
+    for lo, hi in spans(-60, 60, [(-40, 5.5), (0, 13.0), (40, 5.5)]):
+        for sx in (-1, 1):
+            parts.append(kerb(sx * 4.05, (lo + hi) / 2, 0.12, hi - lo))
+    # The cross streets' edges (z = +-40 +- 3.5), clear of the main street's pavements.
+    for zc in (-40, 40):
+        for lo, hi in spans(-60, 60, [(0, 6.0)]):
+            for sz in (-1, 1):
+                parts.append(kerb((lo + hi) / 2, zc + sz * 3.55, hi - lo, 0.12))
+    for z in range(-56, 57, 16):
+        if abs(z) < 15 or abs(abs(z) - 40) < 6:
+            continue
+        for sx in (-1, 1):
+            parts.append(textured(mesh("drain", "box", "#FFFFFF", (sx * 3.6, 0.025, z + 2), (0.5, 0.02, 0.9),
+                                       shadows=False), DRAIN))
+    return parts
 
 
 def fountain():
@@ -161,7 +225,7 @@ def town_wall():
     parts = []
     for name, pos, size in [("wall_south", (0, 0, -61), (124, 3, 2)), ("wall_north", (0, 0, 61), (124, 3, 2)),
                             ("wall_west", (-61, 0, 0), (2, 3, 124)), ("wall_east", (61, 0, 0), (2, 3, 124))]:
-        parts.append(solid(name, pos, size, [mesh("stones", "box", "#8D8A84", (0, size[1] / 2, 0), size)]))
+        parts.append(solid(name, pos, size, [textured(mesh("stones", "box", "#8D8A84", (0, size[1] / 2, 0), size), STONE)]))
     return {"name": "TownWall", "children": parts}
 
 
@@ -171,7 +235,7 @@ def barrier_line(index, z):
     for side in (-1, 1):
         cx = side * (5 + 55 / 2)
         parts.append(solid("line_wall", (cx, 0, z), (55, 2.2, 1.2),
-                           [mesh("bricks", "box", "#A1887F", (0, 1.1, 0), (55, 2.2, 1.2))]))
+                           [textured(mesh("bricks", "box", "#A1887F", (0, 1.1, 0), (55, 2.2, 1.2)), BRICK)]))
     stripes = []
     for i in range(5):
         color = "#E53935" if i % 2 == 0 else "#FAFAFA"
@@ -252,8 +316,8 @@ def square_decor():
         items.append(tree("SquareTree", x, z))
     for x, z in [(-6, 9), (6, 9), (-6, -9), (6, -9)]:
         items.append(solid("Bench", (x, 0, z), (2.0, 0.9, 0.6),
-                           [mesh("seat", "box", "#795548", (0, 0.45, 0), (2.0, 0.1, 0.6)),
-                            mesh("back", "box", "#795548", (0, 0.8, 0.27), (2.0, 0.5, 0.08)),
+                           [textured(mesh("seat", "box", "#795548", (0, 0.45, 0), (2.0, 0.1, 0.6)), WOOD),
+                            textured(mesh("back", "box", "#795548", (0, 0.8, 0.27), (2.0, 0.5, 0.08)), WOOD),
                             mesh("legs", "box", "#424242", (0, 0.22, 0), (1.8, 0.44, 0.4))]))
     return {"name": "Square", "children": items}
 

@@ -9,6 +9,7 @@
 #include "game/data/GlobalConfig.h"
 #include "game/flow/GameLogic.h"
 #include "game/fx/CombatFeedback.h"
+#include "game/roles/CameraFollower.h"
 #include "game/roles/Player.h"
 #include "game/support/GameTest.h"
 #include "platform/input/Input.h"
@@ -17,6 +18,7 @@
 #include "platform/render/DecalSet.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
@@ -221,6 +223,44 @@ TEST_F(GameSceneScreenshotTest,
     Grab();
     EXPECT_EQ(fx.decals()->aliveCount(), 0);
     EXPECT_LT(glm::length(Pixel(spot) - ground), 30.0f) << "the ground is clean again";
+}
+
+TEST_F(GameSceneScreenshotTest, a_house_wall_shows_its_plaster_across_its_face_where_a_flat_colour_would_not) {
+    ASSERT_TRUE(engine().LoadSceneNow("game"));
+    Step();
+    // The plastered house on the south side of the first cross street, seen from the street.
+    MeshRenderer* wall = nullptr;
+    for (MeshRenderer* m : FindObjectsOfType<MeshRenderer>()) {
+        const Vec3 p = m->transform().position();
+        if (m->gameObject().name() == "walls" && glm::length(Vec2(p.x - 11.5f, p.z + 31.0f)) < 0.1f) wall = m;
+    }
+    ASSERT_NE(wall, nullptr);
+    ASSERT_NE(wall->texture, nullptr) << "the town's walls carry a detail map";
+    Camera::main()->GetComponent<CameraFollower>()->SetEnabled(false);
+    Transform& eye = Camera::main()->transform();
+    eye.SetPosition({11.5f, 3.0f, -41.0f});
+    eye.LookAt(Vec3(11.5f, 3.0f, -34.0f));
+
+    // Luminance along a row across the wall's face, between its two floors of windows.
+    auto spread = [&] {
+        Step(2);
+        Grab();
+        int lo = 255;
+        int hi = 0;
+        for (float x = 8.5f; x < 14.5f; x += 0.1f) {
+            const Vec3 p = Pixel({x, 3.0f, -34.05f});
+            const int y = static_cast<int>((p.x * 3 + p.y * 6 + p.z) / 10);
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+        }
+        return hi - lo;
+    };
+    const int textured = spread();
+    if (const char* keep = std::getenv("OT_KEEP_SCREENSHOT")) gl_->SaveScreenshot(keep);
+    wall->texture = nullptr;
+    const int flat = spread();
+    EXPECT_GT(textured, 12) << "the plaster's grain and stains vary across the face";
+    EXPECT_LT(flat, 6) << "the same face in its flat colour hardly varies";
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // The menu's endless-mode button and its leaderboard panel of the best games of each mode.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/flow/ScoreBook.h"
 #include "game/flow/UILeaderboard.h"
 #include "game/support/MenuTest.h"
 #include "platform/core/Engine.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -54,6 +57,30 @@ TEST_F(LeaderboardTest, an_empty_table_says_so_and_the_endless_button_starts_the
     ASSERT_TRUE(Part<Button>("Canvas/Menu/EndlessBtn").Click());
     Step();
     EXPECT_EQ(SceneManager::activeSceneName(), "endless");
+}
+
+TEST_F(LeaderboardTest, keys_and_a_controller_open_the_panel_and_esc_b_return_or_a_close_it) {
+    LoadMenu();
+    const UILeaderboard& board = Part<UILeaderboard>("Canvas/Leaderboard");
+    auto key = [this](KeyCode k) {
+        ScriptedInput::PressKey(k, 1);
+        Step(2);
+    };
+    auto pad = [this](GamepadButton b) {
+        ScriptedInput::PressGamepadButton(b, 1);
+        Step(2);
+    };
+    for (int i = 0; i < 3; ++i) key(KeyCode::DownArrow);  // start, endless, store, then the leaderboard
+    const std::function<void()> closers[] = {[&] { key(KeyCode::Escape); }, [&] { key(KeyCode::Return); },
+                                             [&] { pad(GamepadButton::B); }, [&] { pad(GamepadButton::A); }};
+    for (const auto& close : closers) {
+        key(KeyCode::Return);
+        ASSERT_TRUE(board.gameObject().activeSelf()) << "the key that opened it left it open";
+        close();
+        EXPECT_FALSE(board.gameObject().activeSelf());
+        Step(2);
+        EXPECT_FALSE(board.gameObject().activeSelf()) << "and the menu did not take the same key";
+    }
 }
 
 }  // namespace

@@ -7,10 +7,14 @@
 #include <functional>
 
 #include "game/ai/SubtitleManager.h"
+#include "game/data/GlobalConfig.h"
+#include "game/data/PlayerData.h"
 #include "game/flow/GameLogic.h"
 #include "game/flow/GamePause.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/TimeFreeze.h"
+#include "game/props/BasePropData.h"
+#include "game/props/RolePropComponent.h"
 #include "game/roles/Player.h"
 #include "game/settings/GameSettings.h"
 #include "game/sound/SoundManager.h"
@@ -112,6 +116,108 @@ TEST_F(PauseTest, a_pause_during_a_plot_resumes_into_the_plots_freeze_and_a_plot
     Tap(KeyCode::Escape);
     Step(3);
     EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(PauseTest, a_plots_text_stops_typing_behind_the_pause_panel_and_types_on_after_it) {
+    LevelManager& levels = *FindObjectOfType<LevelManager>();
+    SubtitleManager& subtitles = *levels.subtitleMng;
+    levels.EnterPlot(1);
+    RunFor(0.35f);
+    const std::size_t typed = subtitles.contentTxt->text().size();
+    ASSERT_GT(typed, 0u) << "the first line has begun";
+    Tap(KeyCode::Escape);
+    Step(3);
+    ASSERT_TRUE(Pause().paused());
+    const std::string atPause = subtitles.contentTxt->text();
+    RunFor(3.0f);
+    EXPECT_EQ(subtitles.contentTxt->text(), atPause) << "nothing typed while paused";
+    EXPECT_FALSE(subtitles.bComplete);
+
+    Tap(KeyCode::Escape);
+    Step(3);
+    ASSERT_FALSE(Pause().paused());
+    RunFor(0.5f);
+    EXPECT_GT(subtitles.contentTxt->text().size(), atPause.size()) << "typing goes on after the resume";
+    EXPECT_TRUE(TimeFreeze::Held(TimeFreeze::Reason::Plot));
+
+    // A line begun behind the panel waits for the resume as well.
+    subtitles.OnClick();  // the first line at once
+    Pause().Pause();
+    Step();
+    subtitles.OnClick();  // on to the second line, behind the panel
+    RunFor(2.0f);
+    EXPECT_EQ(subtitles.contentTxt->text(), "") << "the second line waits";
+    Pause().Resume();
+    RunFor(0.5f);
+    EXPECT_FALSE(subtitles.contentTxt->text().empty());
+}
+
+TEST_F(PauseTest, return_space_and_a_controller_tap_a_plot_on_release_and_the_closing_key_fires_nothing) {
+    // A pistol in hand: a shot would show in its count. (Leaving a game saves its bag, so the
+    // pistol goes into the saved bag between two other scenes.)
+    ASSERT_TRUE(engine().LoadSceneNow("main"));
+    ASSERT_TRUE(GlobalConfig::Instance().PlayerData.BuyProp(0, std::make_shared<PropItemData>(4, 20)));
+    ASSERT_TRUE(engine().LoadSceneNow("game"));
+    RunFor(2.0f);
+    Player& player = *GameLogic::Instance()->GetPlayer();
+    auto pistols = [&] {
+        auto* record = player.PropComp->AllProps().get(4);
+        return record != nullptr ? (*record)->Count : -1;
+    };
+    LevelManager& levels = *FindObjectOfType<LevelManager>();
+    SubtitleManager& subtitles = *levels.subtitleMng;
+
+    ScriptedInput::KeyDown(KeyCode::Space);
+    Step(2);
+    levels.EnterPlot(1);
+    ScriptedInput::KeyUp(KeyCode::Space);
+    Step(2);
+    EXPECT_FALSE(subtitles.bComplete) << "a use held into the plot does not skip its typing";
+    const int shots = pistols();
+    ASSERT_GT(shots, 0);
+
+    struct Tapping {
+        const char* what;
+        std::function<void()> press;  // down for two frames
+        int line;
+        bool complete;
+    };
+    const Tapping taps[] = {
+        {"Space finishes the first line", [] { ScriptedInput::PressKey(KeyCode::Space, 2); }, 0, true},
+        {"Return shows the second", [] { ScriptedInput::PressKey(KeyCode::Return, 2); }, 1, false},
+        {"A finishes it", [] { ScriptedInput::PressGamepadButton(GamepadButton::A, 2); }, 1, true},
+    };
+    for (const Tapping& t : taps) {
+        SCOPED_TRACE(t.what);
+        const int line = subtitles.curContentIndex;
+        const bool complete = subtitles.bComplete;
+        t.press();
+        Step(2);
+        EXPECT_EQ(subtitles.curContentIndex, line) << "nothing while the key is down";
+        EXPECT_EQ(subtitles.bComplete, complete);
+        Step(2);
+        EXPECT_EQ(subtitles.curContentIndex, t.line);
+        EXPECT_EQ(subtitles.bComplete, t.complete);
+    }
+
+    // Return resumes from the pause ("继续游戏" has the focus) without tapping the plot behind it.
+    Tap(KeyCode::P);
+    Step(3);
+    ASSERT_TRUE(Pause().paused());
+    Tap(KeyCode::Return);
+    Step(4);
+    ASSERT_FALSE(Pause().paused());
+    EXPECT_EQ(subtitles.curContentIndex, 1);
+    EXPECT_TRUE(TimeFreeze::Held(TimeFreeze::Reason::Plot));
+
+    // The right trigger closes the plot; the game runs on and the pistol has not fired.
+    ScriptedInput::GamepadAxisChange(GamepadAxis::RightTrigger, 1.0f);
+    ScriptedInput::GamepadAxisChange(GamepadAxis::RightTrigger, 0.0f, 2);
+    Step(4);
+    EXPECT_FALSE(TimeFreeze::Held(TimeFreeze::Reason::Plot));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    Step(20);
+    EXPECT_EQ(pistols(), shots) << "the key that closed the plot did not also shoot";
 }
 
 TEST_F(PauseTest, losing_the_window_focus_pauses_a_window_run_and_never_a_headless_one) {

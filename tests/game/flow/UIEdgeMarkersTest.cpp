@@ -4,6 +4,7 @@
 
 #include "game/ai/SaveRoleTrigger.h"
 #include "game/data/GlobalConfig.h"
+#include "game/flow/EndlessMode.h"
 #include "game/flow/GameLogic.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelManager.h"
@@ -21,8 +22,8 @@ namespace {
 
 class UIEdgeMarkersTest : public GameTest {
 protected:
-    void Load() {
-        ASSERT_TRUE(engine().LoadSceneNow("game"));
+    void Load(const char* scene = "game") {
+        ASSERT_TRUE(engine().LoadSceneNow(scene));
         Step();
         markers_ = FindObjectOfType<UIEdgeMarkers>();
         ASSERT_NE(markers_, nullptr);
@@ -70,6 +71,23 @@ TEST_F(UIEdgeMarkersTest, the_arrow_points_to_the_survivor_then_the_opened_barri
     player().transform().SetPosition(barrier + Vec3(0, 0, -2));
     Step(20);
     EXPECT_FALSE(markers_->objective()) << "reached, the barrier is no longer pointed at";
+}
+
+TEST_F(UIEdgeMarkersTest, a_survivor_the_endless_mode_places_later_gets_the_arrow_until_rescued) {
+    Load("endless");
+    ASSERT_NE(EndlessMode::Instance(), nullptr);
+    Step(20);
+    EXPECT_FALSE(markers_->objective()) << "no survivor waits at the start";
+    EndlessMode::Instance()->StartWave(3);  // every third wave brings a survivor
+    Step(20);
+    const auto triggers = FindObjectsOfType<SaveRoleTrigger>();
+    ASSERT_EQ(triggers.size(), 1u);
+    ASSERT_TRUE(markers_->objective()) << "the survivor placed after the marker started is seen";
+    EXPECT_LT(glm::length(*markers_->objective() - triggers.front()->transform().position()), 1e-3f);
+
+    triggers.front()->gameObject().SetActive(false);  // rescued: its trigger goes
+    Step(20);
+    EXPECT_FALSE(markers_->objective());
 }
 
 TEST_F(UIEdgeMarkersTest, enemies_closing_in_from_out_of_view_are_marked_at_the_edge_and_the_mark_goes_with_them) {

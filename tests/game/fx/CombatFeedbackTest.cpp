@@ -77,7 +77,9 @@ TEST_F(CombatFeedbackTest, a_kill_that_pays_gold_shows_the_amount_over_the_body_
     }
     ASSERT_GT(paid, 0) << "eight kills paid no gold at all";
     ASSERT_EQ(fx().goldTextsShowing(), 1);
-    EXPECT_EQ(fx().goldText(0)->text(), "+" + std::to_string(paid));
+    std::string label = "+";
+    label += std::to_string(paid);
+    EXPECT_EQ(fx().goldText(0)->text(), label);
     EXPECT_TRUE(fx().goldText(0)->gameObject().activeInHierarchy());
     RunFor(1.5f);
     EXPECT_EQ(fx().goldTextsShowing(), 0);

@@ -204,6 +204,73 @@ TEST_F(ActionInputTest, with_mouse_aim_he_faces_the_cursors_ground_point_and_a_w
     EXPECT_EQ(Count(kPistol), 19);
 }
 
+TEST_F(ActionInputTest, with_mouse_aim_the_right_stick_turns_him_past_its_dead_zone_and_takes_over_from_the_cursor) {
+    LoadWithBag();
+    ASSERT_TRUE(GameSettings::Change("control_scheme", "mouse_aim"));
+    FindObjectOfType<CameraFollower>()->gameObject().AddComponent<Camera>();
+    ScriptedInput::GamepadConnect(true);
+    Step();
+    auto aim = [](float x, float y) {
+        ScriptedInput::GamepadAxisChange(GamepadAxis::RightX, x);
+        ScriptedInput::GamepadAxisChange(GamepadAxis::RightY, y);
+    };
+    struct Case {
+        float x, y;
+        Vec3 facing;
+    };
+    // Stick y points up the screen, which is away from the camera: +z.
+    const Case cases[] = {
+        {1, 0, {1, 0, 0}}, {0, -1, {0, 0, -1}}, {-0.6f, 0.6f, {-1, 0, 1}}, {0.2f, 0.9f, {0.2f, 0, 0.9f}}};
+    for (const Case& c : cases) {
+        aim(c.x, c.y);
+        Step(2);
+        ExpectNear(player().transform().forward(), glm::normalize(c.facing), "facing where the stick points", 0.01f);
+    }
+    aim(1, 0);
+    Step(2);
+    aim(-0.1f, 0.2f);  // inside the dead zone: he keeps his facing
+    Step(3);
+    ExpectNear(player().transform().forward(), {1, 0, 0}, "a stick at rest does not turn him", 0.01f);
+
+    // Walking up with the left stick while aiming right: he walks one way and faces the other.
+    Place({0, 0, 0});
+    aim(1, 0);
+    ScriptedInput::GamepadAxisChange(GamepadAxis::LeftY, 1.0f);
+    Step(10);
+    ScriptedInput::GamepadAxisChange(GamepadAxis::LeftY, 0.0f);
+    Step();
+    ExpectNear(Where(), {0, 0, 10 * kStep}, "the left stick walks", 0.02f);
+    ExpectNear(player().transform().forward(), {1, 0, 0}, "the right stick aims", 0.01f);
+    ScriptedInput::PressGamepadButton(GamepadButton::A, 3);
+    Step(5);
+    EXPECT_EQ(Count(kPistol), 19) << "A fires while aiming";
+
+    // The cursor aims until the stick is pushed; the stick's aim then stays until the mouse moves.
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    aim(0, 0);
+    const Vec3 target = Where() + Vec3(-2, 0, -3);
+    const Vec3 screen = cam->WorldToScreenPoint(target);
+    ScriptedInput::Pointer(PointerEvent::Phase::Move, {screen.x, screen.y});
+    Step(2);
+    ExpectNear(player().transform().forward(), glm::normalize(Vec3(-2, 0, -3)), "the cursor aims", 0.02f);
+    aim(0, 1);
+    Step(2);
+    aim(0, 0);
+    Step(3);
+    ExpectNear(player().transform().forward(), {0, 0, 1}, "the stick took over and its aim stays", 0.01f);
+    ScriptedInput::Pointer(PointerEvent::Phase::Move, {screen.x + 1, screen.y});
+    Step(2);
+    ExpectNear(player().transform().forward(), glm::normalize(target - Where()), "a mouse move aims again", 0.03f);
+
+    // The classic scheme ignores the right stick: he faces where he walks.
+    ASSERT_TRUE(GameSettings::Change("control_scheme", "classic"));
+    aim(1, 0);
+    ScriptedInput::PressGamepadButton(GamepadButton::DpadDown, 5);
+    Step(6);
+    ExpectNear(player().transform().forward(), {0, 0, -1}, "classic: facing the walk", 0.01f);
+}
+
 TEST_F(ActionInputTest, a_scripted_controller_steers_with_a_dead_zone_fires_drops_picks_and_cycles) {
     LoadWithBag();
     ScriptedInput::GamepadConnect(true);

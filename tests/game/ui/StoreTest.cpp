@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
 namespace ot::test {
@@ -54,6 +55,38 @@ protected:
     }
     std::string SlotPath(int i) { return "Canvas/Store/Window/Bag/Slot" + std::to_string(i); }
     std::string SavedDocument() { return Prefs::GetString(LocalStorage::kPlayerDataKey); }
+    void Key(KeyCode key) {
+        ScriptedInput::PressKey(key, 1);
+        Step(2);
+    }
+    void Pad(GamepadButton button) {
+        ScriptedInput::PressGamepadButton(button, 1);
+        Step(2);
+    }
+    /// The offers and slots whose focus frame shows, by index; -1 for none.
+    int FramedOffer() {
+        const std::vector<UIStoreItem*> offers = Offers();
+        int framed = -1;
+        for (std::size_t i = 0; i < offers.size(); ++i) {
+            if (offers[i]->focusFrame->activeSelf()) framed = framed == -1 ? static_cast<int>(i) : -2;
+        }
+        return framed;
+    }
+    int FramedSlot() {
+        int framed = -1;
+        for (std::size_t i = 0; i < storeBag().Items.size(); ++i) {
+            if (storeBag().Items[i]->selectedFrame->activeSelf()) framed = framed == -1 ? static_cast<int>(i) : -2;
+        }
+        return framed;
+    }
+    /// The focused offer lies wholly inside the scrolling list's viewport.
+    bool FocusedOfferInView() {
+        const UIStoreItem* offer = Offers()[static_cast<std::size_t>(FramedOffer())];
+        const Rect box = RectTransform::Of(offer->gameObject())->worldRect();
+        const Rect view = RectTransform::Of(Part<ScrollRect>("Canvas/Store/Window/Offers").gameObject())->worldRect();
+        return box.min().x >= view.min().x - 0.5f && box.max().x <= view.max().x + 0.5f;
+    }
+    float CloseScale() { return Part<Button>(kCloseBtn).transform().localScale().x; }
 };
 
 TEST_F(StoreTest, opening_lists_every_store_row_in_order_as_high_as_the_content_area) {
@@ -223,6 +256,112 @@ TEST_F(StoreTest, opening_again_keeps_the_offers_and_refreshes_only_the_gold) {
     EXPECT_EQ(Gold(), "140");
     EXPECT_EQ(Offers(), first) << "the same offer objects, not built again";
     EXPECT_EQ(store().contRoot->children().size(), first.size() + 1) << "offers and the template, nothing more";
+}
+
+TEST_F(StoreTest, keys_move_a_marked_focus_over_offers_slots_and_close_confirm_presses_it_and_esc_backs_out) {
+    GiveSaved(100, {{1, 5}, {4, 25}});
+    LoadMenu();
+    Key(KeyCode::DownArrow);
+    Key(KeyCode::DownArrow);
+    Key(KeyCode::Return);  // the menu's store button
+    ASSERT_TRUE(store().gameObject().activeSelf());
+    EXPECT_EQ(saved().Coin, 100) << "the key that opened the store bought nothing";
+    EXPECT_EQ(store().focusRow(), UIStore::FocusRow::Offers);
+    EXPECT_EQ(FramedOffer(), 0) << "the first offer has the focus, and it shows";
+    EXPECT_EQ(FramedSlot(), -1);
+
+    // Along the offers: Right twice, then Return buys the third (prop 4, 25 for 25 gold).
+    Key(KeyCode::RightArrow);
+    Key(KeyCode::RightArrow);
+    EXPECT_EQ(FramedOffer(), 2);
+    Key(KeyCode::Return);
+    EXPECT_EQ(saved().Coin, 75);
+    EXPECT_EQ(ShownSlots(), (std::vector<std::pair<int, std::string>>{{1, "5"}, {4, "50"}}));
+    // To the end of the list and back, each focused offer scrolled into view; the ends hold.
+    for (int i = 0; i < 12; ++i) Key(KeyCode::RightArrow);
+    EXPECT_EQ(FramedOffer(), static_cast<int>(Offers().size()) - 1);
+    EXPECT_TRUE(FocusedOfferInView());
+    for (int i = 0; i < 12; ++i) Key(KeyCode::LeftArrow);
+    EXPECT_EQ(FramedOffer(), 0);
+    EXPECT_TRUE(FocusedOfferInView());
+
+    // Down to the bag's filled slots; Return asks before discarding, and the asking key is not
+    // also the answer. Esc answers "keep it" and leaves the store open.
+    Key(KeyCode::DownArrow);
+    EXPECT_EQ(store().focusRow(), UIStore::FocusRow::Bag);
+    EXPECT_EQ(FramedOffer(), -1);
+    EXPECT_EQ(FramedSlot(), 0);
+    Key(KeyCode::RightArrow);
+    Key(KeyCode::RightArrow);
+    EXPECT_EQ(FramedSlot(), 1) << "two filled slots: the focus stops at the second";
+    Key(KeyCode::DownArrow);
+    EXPECT_EQ(FramedSlot(), 1) << "nothing below the bag";
+    Key(KeyCode::Return);
+    ASSERT_TRUE(BoxShown());
+    EXPECT_EQ(BoxContent(), "是否丢弃该道具");
+    EXPECT_TRUE(saved().HasProp(4));
+    RunFor(0.4f);
+    Key(KeyCode::Escape);
+    EXPECT_FALSE(BoxShown());
+    EXPECT_TRUE(saved().HasProp(4));
+    EXPECT_TRUE(store().gameObject().activeSelf()) << "the Esc answered the box, not the store";
+    Key(KeyCode::Return);
+    RunFor(0.4f);
+    Key(KeyCode::Return);
+    EXPECT_FALSE(saved().HasProp(4)) << "discarded after the box's OK";
+    EXPECT_EQ(FramedSlot(), 0) << "the focus falls back to the slot left";
+
+    // Up past the offers to the close button; Return closes, and the menu does not take the same
+    // key to open the store again.
+    Key(KeyCode::UpArrow);
+    EXPECT_EQ(FramedOffer(), 0) << "back on the offer it left";
+    Key(KeyCode::UpArrow);
+    EXPECT_EQ(store().focusRow(), UIStore::FocusRow::Close);
+    EXPECT_EQ(FramedOffer(), -1);
+    EXPECT_FLOAT_EQ(CloseScale(), 1.08f);
+    Key(KeyCode::Return);
+    Step(2);
+    EXPECT_FALSE(store().gameObject().activeSelf());
+
+    Key(KeyCode::Return);  // the menu's focus is still on its store button
+    ASSERT_TRUE(store().gameObject().activeSelf());
+    EXPECT_EQ(FramedOffer(), 0) << "a new opening starts on the first offer";
+    EXPECT_EQ(saved().Coin, 75) << "and its key bought nothing";
+    EXPECT_FLOAT_EQ(CloseScale(), 1.0f);
+    const int plays = uiSound().playCount();
+    Key(KeyCode::Escape);
+    EXPECT_FALSE(store().gameObject().activeSelf());
+    EXPECT_EQ(uiSound().playCount(), plays + 1);
+    EXPECT_EQ(uiSound().clip()->name(), "button");
+}
+
+TEST_F(StoreTest, a_controllers_d_pad_a_and_b_drive_the_store_and_a_touch_hides_the_focus) {
+    GiveSaved(100, {{8, 3}});
+    LoadMenu();
+    ScriptedInput::GamepadConnect(true);
+    OpenStore();  // tapped
+    EXPECT_FALSE(store().focusShown());
+    EXPECT_EQ(FramedOffer(), -1) << "no mark after a touch";
+
+    Pad(GamepadButton::DpadRight);
+    EXPECT_TRUE(store().focusShown());
+    EXPECT_EQ(FramedOffer(), 1);
+    Pad(GamepadButton::A);  // product 2: prop 1, 12 for 30 gold
+    EXPECT_EQ(saved().Coin, 70);
+    EXPECT_EQ(ShownSlots(), (std::vector<std::pair<int, std::string>>{{8, "3"}, {1, "12"}}));
+    Pad(GamepadButton::DpadDown);
+    EXPECT_EQ(FramedSlot(), 0);
+
+    Tap(SlotPath(1));  // a touch: the discard question, and the mark goes
+    ASSERT_TRUE(BoxShown());
+    EXPECT_EQ(FramedSlot(), -1);
+    RunFor(0.4f);
+    Pad(GamepadButton::B);
+    EXPECT_FALSE(BoxShown());
+    EXPECT_TRUE(store().gameObject().activeSelf());
+    Pad(GamepadButton::B);
+    EXPECT_FALSE(store().gameObject().activeSelf()) << "B backs out of the store";
+    EXPECT_TRUE(saved().HasProp(1));
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ protected:
         if (Input::GetKey(KeyCode::W)) s += "held ";
         if (Input::GetKeyUp(KeyCode::W)) s += "up ";
         for (const PointerEvent& p : Input::pointerEvents()) {
-            s += "p" + std::to_string(p.id) + ":" + "DMU"[static_cast<int>(p.phase)] + "(" +
+            s += 'p';
+            s += std::to_string(p.id) + ":" + "DMU"[static_cast<int>(p.phase)] + "(" +
                  std::to_string(static_cast<int>(p.position.x)) + ") ";
         }
         seen.push_back(s);

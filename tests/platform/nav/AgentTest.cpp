@@ -75,8 +75,9 @@ TEST_F(AgentTest, a_crowd_gathering_on_one_point_keeps_apart) {
     Ground(30, 30);
     std::vector<NavMeshAgent*> crowd;
     for (int i = 0; i < 12; ++i) {
-        crowd.push_back(
-            &Agent("z" + std::to_string(i), {-8.0f + static_cast<float>(i % 4) * 1.5f, 0, -8.0f + (i / 4) * 1.5f}));
+        std::string name = "z";
+        name += std::to_string(i);
+        crowd.push_back(&Agent(name, {-8.0f + static_cast<float>(i % 4) * 1.5f, 0, -8.0f + (i / 4) * 1.5f}));
     }
     for (NavMeshAgent* a : crowd) a->SetDestination({6, 0, 6});
     RunUntil(8.0f, [] { return false; });
@@ -93,7 +94,9 @@ TEST_F(AgentTest, the_crowd_grows_to_take_every_agent) {
     ASSERT_TRUE(NavMesh::Bake());  // a scene built in code: agents are put on the mesh as they come
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 100; ++i) {  // more than the crowd is first made for
-        agents.push_back(&Agent("a" + std::to_string(i), {-25.0f + (i % 10) * 5.0f, 0, -25.0f + (i / 10) * 2.0f}));
+        std::string name = "a";
+        name += std::to_string(i);
+        agents.push_back(&Agent(name, {-25.0f + (i % 10) * 5.0f, 0, -25.0f + (i / 10) * 2.0f}));
     }
     for (NavMeshAgent* a : agents) {
         ASSERT_TRUE(a->isOnNavMesh());

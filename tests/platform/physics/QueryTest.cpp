@@ -37,7 +37,7 @@ TEST_F(QueryTest, overlap_lists_colliders_by_distance_then_creation_order_on_the
 }
 
 TEST_F(QueryTest, overlap_fills_the_given_list_without_growing_it) {
-    for (int i = 0; i < 8; ++i) Ball("b" + std::to_string(i), {static_cast<float>(i), 0, 0}, 0.4f);
+    for (int i = 0; i < 8; ++i) Ball(std::string("b") + std::to_string(i), {static_cast<float>(i), 0, 0}, 0.4f);
     std::vector<Collider*> out;
     out.reserve(16);
     out.push_back(nullptr);  // stale content is cleared

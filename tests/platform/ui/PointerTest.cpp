@@ -33,7 +33,7 @@ public:
 
 private:
     bool Note(const char* phase, const PointerEventData& d) {
-        const std::string finger = d.pointerId != 0 ? "#" + std::to_string(d.pointerId) : "";
+        const std::string finger = d.pointerId != 0 ? std::string("#") + std::to_string(d.pointerId) : "";
         g_events.push_back(gameObject().name() + ":" + phase + finger);
         return takes;
     }

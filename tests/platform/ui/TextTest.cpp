@@ -6,6 +6,7 @@
 #include "platform/i18n/Localization.h"
 #include "platform/i18n/MoWriter.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace ot::test {
@@ -326,6 +327,31 @@ TEST_F(TextTest, best_fit_shrinks_a_text_that_would_spill_and_leaves_one_that_fi
     EXPECT_TRUE(larger.Overflows()) << "best fit keeps close to the largest size that fits, at "
                                     << wrapped.shownFontSize();
     EXPECT_EQ(fits.fontSize(), 24) << "the asked size is kept";
+}
+
+TEST_F(TextTest, a_frame_nobody_draws_still_lays_out_and_rasterises_but_makes_no_triangles) {
+    ASSERT_TRUE(font().loaded()) << "the font file " << OT_FONT_FILE << " is needed (fonts-wqy-microhei)";
+    struct GeometryBack {
+        ~GeometryBack() { Graphics::SetOverlayGeometryWanted(true); }
+    } back;
+    MakeText("游戏结束", 24);
+    RectTransform& edge = Widget("edge", *canvas_, Vec2(1.0f, 0.5f), Vec2(1.0f, 0.5f), Vec2(-50.0f, 0.0f));
+    edge.gameObject().AddComponent<Image>();
+    const std::size_t glyphs = font().glyphCount();
+
+    Graphics::SetOverlayGeometryWanted(false);
+    SetScreen(1600, 900);  // the canvas scales by 1.25
+    const UiDrawList& hidden = Draw();
+    EXPECT_TRUE(hidden.vertices.empty());
+    EXPECT_TRUE(hidden.commands.empty());
+    EXPECT_EQ(font().glyphCount(), glyphs + 4) << "the glyphs are made as for a drawn frame";
+    ExpectRect(edge.worldRect(), 1475.0f, 387.5f, 125.0f, 125.0f);
+
+    Graphics::SetOverlayGeometryWanted(true);
+    const UiDrawList& shown = Draw();
+    EXPECT_EQ(shown.vertices.size(), (4u + 1u) * 4u) << "four glyphs and the image";
+    EXPECT_EQ(font().glyphCount(), glyphs + 4);
+    ExpectRect(edge.worldRect(), 1475.0f, 387.5f, 125.0f, 125.0f);
 }
 
 }  // namespace
