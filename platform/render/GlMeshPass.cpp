@@ -147,6 +147,10 @@ struct GpuMesh {
 };
 
 constexpr std::size_t kGpuMeshes = static_cast<std::size_t>(PrimitiveMesh::Count) * kDetailLevels;
+/// The halves of the box that face a camera in each of the eight octants around it (three faces
+/// each), kept after the primitives' meshes.
+constexpr std::size_t kBoxHalves = 8;
+constexpr std::uint32_t kFirstBoxHalf = static_cast<std::uint32_t>(kGpuMeshes);
 
 std::uint32_t GpuIndex(PrimitiveMesh mesh, MeshDetail detail) {
     return static_cast<std::uint32_t>(mesh) * kDetailLevels + static_cast<std::uint32_t>(detail);
@@ -189,6 +193,58 @@ struct Bounds {
     float radius;       // bounding sphere
     float roundRadius;  // radius of a round primitive's cross-section; 0 for boxes and planes
 };
+
+/// The faces of a box (24 corners, one normal per face) turned towards a camera on the sides that
+/// `octant` gives: bit k set, the camera lies on the + side of axis k. A face whose plane the
+/// camera stands behind is among them too when it sits between the two faces of an axis; GL
+/// culls that one as it would have before.
+MeshData BoxHalf(const MeshData& box, std::uint32_t octant) {
+    MeshData half;
+    std::vector<std::uint32_t> remap(box.vertices.size(), ~0u);
+    for (std::size_t t = 0; t + 2 < box.indices.size(); t += 3) {
+        const Vec3& n = box.vertices[box.indices[t]].normal;
+        bool keep = false;
+        for (int k = 0; k < 3; ++k) {
+            const float side = (octant >> k & 1u) != 0 ? 1.0f : -1.0f;
+            keep |= n[k] * side > 0.5f;
+        }
+        if (!keep) continue;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const std::uint32_t i = box.indices[t + c];
+            if (remap[i] == ~0u) {
+                remap[i] = static_cast<std::uint32_t>(half.vertices.size());
+                half.vertices.push_back(box.vertices[i]);
+            }
+            half.indices.push_back(remap[i]);
+        }
+    }
+    return half;
+}
+
+/// The same triangles over one corner per distinct position: the shadow map needs no normals or
+/// texture coordinates, so the corners that only differ by those are moved once instead of thrice.
+ShadowMesh Welded(const ShadowMesh& mesh) {
+    ShadowMesh w;
+    std::vector<std::uint32_t> remap(mesh.positions.size());
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        const auto found = std::find(w.positions.begin(), w.positions.end(), mesh.positions[i]);
+        remap[i] = static_cast<std::uint32_t>(found - w.positions.begin());
+        if (found == w.positions.end()) w.positions.push_back(mesh.positions[i]);
+    }
+    w.indices.reserve(mesh.indices.size());
+    for (const std::uint32_t i : mesh.indices) w.indices.push_back(remap[i]);
+    return w;
+}
+
+/// The half of a box that can face a camera at `eye`: the octant of the camera in the box's own
+/// axes. A mirroring or flattened box keeps the whole box, as GL culls it by its winding.
+std::uint32_t BoxFacing(const Mat4& model, const Vec3& eye) {
+    const glm::mat3 axes(model);
+    const float det = glm::determinant(axes);
+    if (!(det > 1e-12f)) return GpuIndex(PrimitiveMesh::Box, MeshDetail::Full);
+    const Vec3 local = glm::inverse(axes) * (eye - Vec3(model[3]));
+    return kFirstBoxHalf + (local.x >= 0.0f ? 1u : 0u) + (local.y >= 0.0f ? 2u : 0u) + (local.z >= 0.0f ? 4u : 0u);
+}
 
 bool IsRound(PrimitiveMesh m) {
     return m == PrimitiveMesh::Sphere || m == PrimitiveMesh::Capsule || m == PrimitiveMesh::Cylinder;
@@ -252,8 +308,10 @@ struct GlMeshPass::Impl {
     GLuint shadowProgram = 0;
     GLint shadowLightViewProjection = -1;
 
-    std::array<GpuMesh, kGpuMeshes> meshes{};         // the main pass's details
-    std::array<ShadowMesh, kGpuMeshes> shadowMeshes;  // the shadow map's details
+    std::array<GpuMesh, kGpuMeshes + kBoxHalves> meshes{};  // the main pass's details, then the box halves
+    std::array<ShadowMesh, kGpuMeshes> shadowMeshes;        // the shadow map's details
+    std::array<ShadowMesh, kGpuMeshes> weldedShadowMeshes;  // the same with shared corners
+    MeshPassOptions options;
     GLuint shadowVao = 0, shadowVbo = 0, shadowEbo = 0;
     std::array<float, static_cast<std::size_t>(PrimitiveMesh::Count)> meshRadius{};
     GLuint instanceBuffer = 0;
@@ -288,6 +346,7 @@ struct GlMeshPass::Impl {
     ShadowRange stillCasters;
 
     bool Init(std::string& error);
+    void Upload(GpuMesh& m, const MeshData& data);
     void Destroy();
     bool MakeDepthTarget(DepthTarget& t, std::string& error);
     void Prepare(const RenderFrame& frame);
@@ -336,7 +395,7 @@ bool GlMeshPass::Impl::Init(std::string& error) {
     shadowLightViewProjection = glGetUniformLocation(shadowProgram, "uLightViewProjection");
 
     glGenBuffers(1, &instanceBuffer);
-    for (std::size_t i = 0; i < meshes.size(); ++i) {
+    for (std::size_t i = 0; i < kGpuMeshes; ++i) {
         const auto kind = static_cast<PrimitiveMesh>(i / kDetailLevels);
         const auto detail = static_cast<MeshDetail>(i % kDetailLevels);
         const MeshData data = PrimitiveMeshes::Build(kind, detail);
@@ -345,32 +404,12 @@ bool GlMeshPass::Impl::Init(std::string& error) {
             ShadowMesh& sm = shadowMeshes[i];
             for (const MeshVertex& v : data.vertices) sm.positions.push_back(v.position);
             sm.indices = data.indices;
+            weldedShadowMeshes[i] = Welded(sm);
         }
         if (detail == MeshDetail::Silhouette || detail == MeshDetail::Sliver) continue;
-        GpuMesh& m = meshes[i];
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &m.ebo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        m.indexCount = static_cast<GLsizei>(data.indices.size());
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-        for (GLuint a = 3; a <= 7; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
+        Upload(meshes[i], data);
+        if (kind == PrimitiveMesh::Box && detail == MeshDetail::Full) {
+            for (std::uint32_t o = 0; o < kBoxHalves; ++o) Upload(meshes[kFirstBoxHalf + o], BoxHalf(data, o));
         }
     }
     glGenVertexArrays(1, &shadowVao);
@@ -383,6 +422,33 @@ bool GlMeshPass::Impl::Init(std::string& error) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
     glBindVertexArray(0);
     return MakeDepthTarget(shadowMap, error) && MakeDepthTarget(cachedMap, error);
+}
+
+void GlMeshPass::Impl::Upload(GpuMesh& m, const MeshData& data) {
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    for (GLuint a = 3; a <= 7; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
 }
 
 bool GlMeshPass::Impl::MakeDepthTarget(DepthTarget& t, std::string& error) {
@@ -470,6 +536,7 @@ void GlMeshPass::Impl::EmitMain(const RenderFrame& frame, const Frustum& view, f
         const Bounds& b = bounds[i];
         if (b.radius < 0.0f || !view.SphereVisible(b.centre, b.radius)) continue;
         const float dist = std::max(glm::length(b.centre - eye), 1e-3f);
+        if (options.dropSpecks && b.radius * pixelsPerUnitAtOne < kSmallestPartPixels * dist) continue;
         MeshDetail detail = MeshDetail::Full;
         if (IsRound(d.mesh)) {
             const float pixelsPerUnit = pixelsPerUnitAtOne / dist;
@@ -478,9 +545,11 @@ void GlMeshPass::Impl::EmitMain(const RenderFrame& frame, const Frustum& view, f
                      : pixels < kCoarseBelowPixels ? MeshDetail::Coarse
                                                    : MeshDetail::Full;
         }
+        const std::uint32_t gpu = d.mesh == PrimitiveMesh::Box && options.cameraFacingBoxes ? BoxFacing(d.model, eye)
+                                                                                            : GpuIndex(d.mesh, detail);
         const GLuint tex = textureFor(d.texture);
         const std::uint64_t textured = tex != whiteTexture ? 1 : 0;
-        const std::uint64_t key = (textured << 63) | (static_cast<std::uint64_t>(GpuIndex(d.mesh, detail)) << 32) | tex;
+        const std::uint64_t key = (textured << 63) | (static_cast<std::uint64_t>(gpu) << 32) | tex;
         mainKeys.push_back({key, dist, i});
     }
     std::sort(mainKeys.begin(), mainKeys.end());
@@ -538,7 +607,8 @@ ShadowRange GlMeshPass::Impl::EmitShadow(const RenderFrame& frame, bool settled,
                                   : texels < kSliverShadowBelowTexels ? MeshDetail::Sliver
                                   : texels < kSmallShadowBelowTexels  ? MeshDetail::Small
                                                                       : MeshDetail::Silhouette;
-        AppendCaster(d, shadowMeshes[GpuIndex(d.mesh, detail)], ldir);
+        const std::uint32_t index = GpuIndex(d.mesh, detail);
+        AppendCaster(d, options.weldedCasters ? weldedShadowMeshes[index] : shadowMeshes[index], ldir);
         range.casters++;
         if (!settled) {
             const Vec4 c = lvp * Vec4(b.centre, 1.0f);
@@ -691,6 +761,10 @@ bool GlMeshPass::Init(TextureLookup textures, std::uint32_t whiteTexture, std::s
 
 void GlMeshPass::Destroy() {
     impl_->Destroy();
+}
+
+void GlMeshPass::SetOptions(const MeshPassOptions& options) {
+    impl_->options = options;
 }
 
 void GlMeshPass::Draw(const RenderFrame& frame, int w, int h, RenderStats& stats) {
