@@ -1,7 +1,10 @@
 #include "game/props/EffectRes.h"
 
+#include "game/props/ParticleEffect.h"
+#include "game/props/PropTuning.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace ot {
@@ -37,6 +40,63 @@ GameObject* EffectRes::SpawnEffect(const std::string& effect, Transform* parent)
 
 GameObject* EffectRes::SpawnEffect(EffectType effect, Transform* parent) {
     return SpawnEffect(std::string(EffectTypeName(effect)), parent);
+}
+
+GameObject* EffectRes::PlayPooled(const std::string& effect, Transform* parent) {
+    auto it = effectResDict.find(effect);
+    const GameObject* tpl = it != effectResDict.end() ? it->second.get() : nullptr;
+    if (tpl == nullptr) return SpawnEffect(effect, parent);  // logs the unknown name
+    Pooled* idle = nullptr;
+    Pooled* oldest = nullptr;
+    int copies = 0;
+    for (std::size_t i = 0; i < pooled_.size();) {
+        GameObject* copy = pooled_[i].copy.get();
+        if (copy == nullptr) {  // went with an object it was playing on
+            pooled_[i] = pooled_.back();
+            pooled_.pop_back();
+            continue;
+        }
+        Pooled& p = pooled_[i++];
+        if (p.tpl != tpl) continue;
+        ++copies;
+        if (!copy->activeSelf()) {
+            idle = &p;
+            break;
+        }
+        if (oldest == nullptr || p.playedAt < oldest->playedAt) oldest = &p;
+    }
+    Pooled* reuse = idle != nullptr ? idle : (copies >= prop_tuning::kPooledEffectCopies ? oldest : nullptr);
+    const double now = Time::timeAsDouble();
+    if (reuse != nullptr) {
+        GameObject* go = reuse->copy.get();
+        Transform& t = go->transform();
+        t.SetParent(parent, false);
+        t.SetLocalRotation(tpl->transform().localRotation());
+        t.SetLocalScale(tpl->transform().localScale());
+        t.SetLocalPosition(Vec3(0.0f));
+        go->SetActive(true);
+        reuse->playedAt = now;
+        if (ParticleEffect* pe = go->GetComponent<ParticleEffect>()) pe->PlayRecycled();
+        return go;
+    }
+    GameObject* go = SpawnEffect(effect, parent);
+    if (go == nullptr) return nullptr;
+    ParticleEffect* pe = go->GetComponent<ParticleEffect>();
+    if (pe == nullptr || !pe->PlayRecycled()) return go;
+    pooled_.push_back({tpl, go, now});
+    if (copies > 0) return go;
+    // The rest of the pool at once, so a fight that grows makes no more.
+    for (int i = 1; i < prop_tuning::kPooledEffectCopies; ++i) {
+        GameObject* spare = Instantiate(*tpl, nullptr);
+        if (spare == nullptr) break;
+        spare->SetActive(false);
+        pooled_.push_back({tpl, spare, now});
+    }
+    return go;
+}
+
+GameObject* EffectRes::PlayPooled(EffectType effect, Transform* parent) {
+    return PlayPooled(std::string(EffectTypeName(effect)), parent);
 }
 
 }  // namespace ot

@@ -32,7 +32,23 @@ void ParticleEffect::Play() {
             if (AudioSource* src = s.ASource.get()) src->PlayDelayed(s.DelayTime);
         }
     }
-    if (ps != nullptr && !ps->loop() && !dontDestroy) Destroy(&gameObject(), ps->duration());
+    if (ps == nullptr || ps->loop() || dontDestroy) return;
+    if (!recycled_) {
+        Destroy(&gameObject(), ps->duration());
+        return;
+    }
+    Invoke("PutAside", ps->duration(), [this] {
+        gameObject().SetActive(false);
+        transform().SetParent(nullptr, false);
+    });
+}
+
+bool ParticleEffect::PlayRecycled() {
+    recycled_ = true;
+    CancelInvoke("PutAside");  // restarted while still playing
+    Play();
+    const ParticleSystem* ps = particle.get();
+    return ps != nullptr && !ps->loop() && !dontDestroy;
 }
 
 }  // namespace ot
