@@ -248,11 +248,12 @@ const PropCfg* Bot::BestProp(Player& player, const Role* target, float distance,
     const PropCfg* best = nullptr;
     float bestScore = 0.0f;
     float handScore = -1.0f;
-    // A rocket bursts on the first body it touches: a survivor at the old man's side makes it kill him.
+    // A rocket bursts on the first body it touches: a survivor at the old man's side, or the body
+    // of a zombie just killed there (it lies a while, and still stops rockets), makes it kill him.
     bool friendNear = false;
     const Vec3 here = player.transform().position();
     for (const Role* r : FindObjectsOfType<Role>()) {
-        if (r != &player && r->Camp == ECampType::Member && !r->IsDead() &&
+        if (r != &player && r != target && (r->Camp == ECampType::Member || r->IsDead()) &&
             FlatDistance(here, r->transform().position()) < bt::kBlastMin) {
             friendNear = true;
         }
@@ -431,7 +432,8 @@ void Bot::Fight(Player& player, Role& enemy, float distance) {
             TapSlot(best->PropType);
             bagWait_ = bt::kBagTapEvery;
         }
-        if (hand == nullptr || hand->Cfg == nullptr) return;
+        // An explosive in hand that is not safe now waits for the change rather than firing.
+        if (hand == nullptr || hand->Cfg == nullptr || MinRange(*hand->Cfg) > 0.0f) return;
     }
     if (hand == nullptr || hand->Cfg == nullptr) return;
     const PropCfg& cfg = *hand->Cfg;
