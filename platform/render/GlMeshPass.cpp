@@ -147,10 +147,9 @@ struct GpuMesh {
 };
 
 constexpr std::size_t kGpuMeshes = static_cast<std::size_t>(PrimitiveMesh::Count) * kDetailLevels;
-/// The halves of the box that face a camera in each of the eight octants around it (three faces
-/// each), kept after the primitives' meshes.
-constexpr std::size_t kBoxHalves = 8;
-constexpr std::uint32_t kFirstBoxHalf = static_cast<std::uint32_t>(kGpuMeshes);
+/// The box's +x, +y and +z faces, kept after the primitives' meshes: a box is drawn as these three,
+/// mirrored so that they are the ones on the camera's side (BoxFacing).
+constexpr std::uint32_t kBoxHalf = static_cast<std::uint32_t>(kGpuMeshes);
 
 std::uint32_t GpuIndex(PrimitiveMesh mesh, MeshDetail detail) {
     return static_cast<std::uint32_t>(mesh) * kDetailLevels + static_cast<std::uint32_t>(detail);
@@ -171,6 +170,7 @@ struct MainKey {
     std::uint64_t key;
     float distance;
     std::uint32_t index;
+    std::uint32_t mirror;  // bit k: the box half is drawn mirrored along its axis k
     bool operator<(const MainKey& o) const { return key != o.key ? key < o.key : distance < o.distance; }
 };
 
@@ -194,20 +194,14 @@ struct Bounds {
     float roundRadius;  // radius of a round primitive's cross-section; 0 for boxes and planes
 };
 
-/// The faces of a box (24 corners, one normal per face) turned towards a camera on the sides that
-/// `octant` gives: bit k set, the camera lies on the + side of axis k. A face whose plane the
-/// camera stands behind is among them too when it sits between the two faces of an axis; GL
-/// culls that one as it would have before.
-MeshData BoxHalf(const MeshData& box, std::uint32_t octant) {
+/// The faces of a box (24 corners, one normal per face) whose normals point along +x, +y or +z.
+MeshData BoxHalf(const MeshData& box) {
     MeshData half;
     std::vector<std::uint32_t> remap(box.vertices.size(), ~0u);
     for (std::size_t t = 0; t + 2 < box.indices.size(); t += 3) {
         const Vec3& n = box.vertices[box.indices[t]].normal;
         bool keep = false;
-        for (int k = 0; k < 3; ++k) {
-            const float side = (octant >> k & 1u) != 0 ? 1.0f : -1.0f;
-            keep |= n[k] * side > 0.5f;
-        }
+        for (int k = 0; k < 3; ++k) keep |= n[k] > 0.5f;
         if (!keep) continue;
         for (std::size_t c = 0; c < 3; ++c) {
             const std::uint32_t i = box.indices[t + c];
@@ -236,14 +230,20 @@ ShadowMesh Welded(const ShadowMesh& mesh) {
     return w;
 }
 
-/// The half of a box that can face a camera at `eye`: the octant of the camera in the box's own
-/// axes. A mirroring or flattened box keeps the whole box, as GL culls it by its winding.
-std::uint32_t BoxFacing(const Mat4& model, const Vec3& eye) {
+/// Whether a box can be drawn as its half on the camera's side, and mirrored along which of its
+/// axes (bit k: axis k) that half is. The faces on the camera's side of a box seen from outside hide
+/// the rest of it, so the half is drawn without culling: a face among them that the camera sees
+/// edge-on or from behind (the camera between its plane and the opposite one) lies behind the
+/// others. A box the camera is in (or so near that the near plane may cut it), a mirroring or
+/// flattened one (GL culls those by their winding) and one whose faces carry their own texture
+/// coordinates (mirroring would turn the picture) keep the whole box.
+bool BoxFacing(const Mat4& model, const Vec3& eye, std::uint32_t& mirror) {
     const glm::mat3 axes(model);
-    const float det = glm::determinant(axes);
-    if (!(det > 1e-12f)) return GpuIndex(PrimitiveMesh::Box, MeshDetail::Full);
+    if (!(glm::determinant(axes) > 1e-12f)) return false;
     const Vec3 local = glm::inverse(axes) * (eye - Vec3(model[3]));
-    return kFirstBoxHalf + (local.x >= 0.0f ? 1u : 0u) + (local.y >= 0.0f ? 2u : 0u) + (local.z >= 0.0f ? 4u : 0u);
+    if (std::max({std::abs(local.x), std::abs(local.y), std::abs(local.z)}) <= 0.5f) return false;
+    mirror = (local.x < 0.0f ? 1u : 0u) | (local.y < 0.0f ? 2u : 0u) | (local.z < 0.0f ? 4u : 0u);
+    return true;
 }
 
 bool IsRound(PrimitiveMesh m) {
@@ -254,8 +254,12 @@ float AxisLength(const Mat4& m, int axis) {
     return glm::length(Vec3(m[axis]));
 }
 
-InstanceData MakeInstance(const MeshDraw& d) {
-    const Mat4 rows = glm::transpose(d.model);
+InstanceData MakeInstance(const MeshDraw& d, std::uint32_t mirror) {
+    Mat4 model = d.model;
+    for (int k = 0; k < 3; ++k) {
+        if ((mirror >> k & 1u) != 0) model[k] = -model[k];
+    }
+    const Mat4 rows = glm::transpose(model);
     Vec3 inv2(1.0f);
     for (int k = 0; k < 3; ++k) {
         const float s2 = glm::dot(Vec3(d.model[k]), Vec3(d.model[k]));
@@ -308,7 +312,7 @@ struct GlMeshPass::Impl {
     GLuint shadowProgram = 0;
     GLint shadowLightViewProjection = -1;
 
-    std::array<GpuMesh, kGpuMeshes + kBoxHalves> meshes{};  // the main pass's details, then the box halves
+    std::array<GpuMesh, kGpuMeshes + 1> meshes{};           // the main pass's details, then the box half
     std::array<ShadowMesh, kGpuMeshes> shadowMeshes;        // the shadow map's details
     std::array<ShadowMesh, kGpuMeshes> weldedShadowMeshes;  // the same with shared corners
     MeshPassOptions options;
@@ -409,7 +413,7 @@ bool GlMeshPass::Impl::Init(std::string& error) {
         if (detail == MeshDetail::Silhouette || detail == MeshDetail::Sliver) continue;
         Upload(meshes[i], data);
         if (kind == PrimitiveMesh::Box && detail == MeshDetail::Full) {
-            for (std::uint32_t o = 0; o < kBoxHalves; ++o) Upload(meshes[kFirstBoxHalf + o], BoxHalf(data, o));
+            Upload(meshes[kBoxHalf], BoxHalf(data));
         }
     }
     glGenVertexArrays(1, &shadowVao);
@@ -545,12 +549,16 @@ void GlMeshPass::Impl::EmitMain(const RenderFrame& frame, const Frustum& view, f
                      : pixels < kCoarseBelowPixels ? MeshDetail::Coarse
                                                    : MeshDetail::Full;
         }
-        const std::uint32_t gpu = d.mesh == PrimitiveMesh::Box && options.cameraFacingBoxes ? BoxFacing(d.model, eye)
-                                                                                            : GpuIndex(d.mesh, detail);
         const GLuint tex = textureFor(d.texture);
         const std::uint64_t textured = tex != whiteTexture ? 1 : 0;
+        std::uint32_t gpu = GpuIndex(d.mesh, detail);
+        std::uint32_t mirror = 0;
+        if (d.mesh == PrimitiveMesh::Box && options.cameraFacingBoxes && (textured == 0 || d.textureScale > 0.0f) &&
+            dist > b.radius + frame.camera.nearClip && BoxFacing(d.model, eye, mirror)) {
+            gpu = kBoxHalf;
+        }
         const std::uint64_t key = (textured << 63) | (static_cast<std::uint64_t>(gpu) << 32) | tex;
-        mainKeys.push_back({key, dist, i});
+        mainKeys.push_back({key, dist, i, mirror});
     }
     std::sort(mainKeys.begin(), mainKeys.end());
     mainBatches.clear();
@@ -560,7 +568,7 @@ void GlMeshPass::Impl::EmitMain(const RenderFrame& frame, const Frustum& view, f
         if (mainBatches.empty() || mainBatches.back().mesh != gpu || mainBatches.back().texture != tex) {
             mainBatches.push_back({gpu, tex, (k.key >> 63) != 0, static_cast<std::uint32_t>(instances.size()), 0});
         }
-        instances.push_back(MakeInstance(frame.meshes[k.index]));
+        instances.push_back(MakeInstance(frame.meshes[k.index], k.mirror));
         mainBatches.back().count++;
     }
 }
@@ -686,6 +694,12 @@ int GlMeshPass::Impl::DrawBatches(const std::vector<Batch>& batches, const std::
     GLuint current = 0;
     for (const Batch& b : batches) {
         const GpuMesh& m = meshes[b.mesh];
+        // The box half is mirrored per instance, which turns its winding: drawn without culling.
+        if (b.mesh == kBoxHalf) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+        }
         glBindVertexArray(m.vao);
         BindInstances(b.first);
         const GLuint program = programs[b.textured ? 1 : 0].id;
