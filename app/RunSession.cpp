@@ -11,8 +11,10 @@
 #include "game/flow/GameLogic.h"
 #include "game/flow/GameStateChecksum.h"
 #include "game/flow/UIMainMenu.h"
+#include "game/settings/GameSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/i18n/Localization.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Graphics.h"
 #include "platform/replay/AssetDigest.h"
@@ -39,6 +41,13 @@ const char* EndName(RunSession::End end) {
 std::string RoleName(std::int32_t type) {
     const RoleCfg* row = GlobalConfig::Instance().GetRoleCfg(type);
     return row != nullptr ? row->Name : std::to_string(type);
+}
+
+// The settings a game's course depends on: plot lines type per character of the language, and
+// the control scheme decides what the keys do.
+std::vector<ReplaySetting> CourseSettings() {
+    return {{std::string(Settings::kLanguage), Localization::Get().language()},
+            {std::string(Settings::kControlScheme), GameSettings::Current().Get(Settings::kControlScheme)}};
 }
 
 std::string PropName(std::int32_t type) {
@@ -107,6 +116,29 @@ void RunSession::NoteStartingPreferences() {
     for (PrefEntry& e : Prefs::Current().All()) startingPrefs_.push_back({std::move(e.key), std::move(e.value)});
 }
 
+bool RunSession::ApplySettings() {
+    if (!replay_) return true;
+    if (replay_->format < 2) {
+        // Shown on stderr with the other warnings.
+        Log::Warning("recording ", cl_.replayFile,
+                     " was made before recordings kept their settings: it replays under this run's language '",
+                     Localization::Get().language(), "' and control scheme '",
+                     GameSettings::Current().Get(Settings::kControlScheme),
+                     "', and differs from the recorded game if that was played under others");
+        return true;
+    }
+    for (const ReplaySetting& s : replay_->settings) {
+        std::string error;
+        if (!GameSettings::Override(s.key, s.value, &error)) {
+            Log::Error("recording refused: ", cl_.replayFile, " needs the setting ", s.key, " = '", s.value,
+                       "', which this game cannot use: ", error);
+            exitCode_ = 2;
+            return false;
+        }
+    }
+    return true;
+}
+
 void RunSession::Install(Engine& engine, const std::string& scene, int screenWidth, int screenHeight) {
     GameStateChecksum::Install();
     auto stats = std::make_unique<RunStats>();
@@ -131,6 +163,7 @@ void RunSession::Install(Engine& engine, const std::string& scene, int screenWid
         header.screenWidth = static_cast<std::uint16_t>(std::clamp(screenWidth, 0, 0xFFFF));
         header.screenHeight = static_cast<std::uint16_t>(std::clamp(screenHeight, 0, 0xFFFF));
         header.preferences = std::move(startingPrefs_);
+        header.settings = CourseSettings();
         auto recorder = std::make_unique<ReplayRecorder>(std::move(header));
         recorder_ = recorder.get();
         engine.AddSystem(std::move(recorder));

@@ -41,6 +41,10 @@ public:
     std::unique_ptr<PreferenceStore> TakeStore();
     /// Remembers the saved preferences as the run finds them (for the recording).
     void NoteStartingPreferences();
+    /// Once the language is chosen: a replay puts the recorded settings that change the game's
+    /// course (the language, the control scheme) in place for the run. False when one cannot be
+    /// (logged; exitCode() is 2).
+    bool ApplySettings();
     /// Installs the run's systems (statistics, the bot, recorder or replay) once the backends
     /// are in; `scene` is the first scene.
     void Install(Engine& engine, const std::string& scene, int screenWidth, int screenHeight);

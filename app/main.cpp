@@ -68,6 +68,7 @@ int RunGame(ot::CommandLine& cl) {
     // Catalogues are found through the engine's asset roots.
     ot::LanguageSetting::Start(cl.language);
     ot::LanguageSetting::FollowSettings();
+    if (!session.ApplySettings()) return session.exitCode();
 
     // The saved record is created or checked before any scene runs.
     ot::GlobalConfig::Instance();

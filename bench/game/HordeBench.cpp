@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 #include "game/GameTypes.h"
 #include "game/ai/AIAgent.h"
 #include "game/ai/AiTypes.h"
@@ -50,6 +52,14 @@ constexpr float kHuntingRange = 400.0f;  // wider than the town from anywhere in
 
 double Ms(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// This thread's processor time in milliseconds: on a loaded machine it leaves out the time the
+// thread waited for the core, which the wall clock counts.
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
 btVector3 ToBt(const Vec3& v) {
@@ -211,6 +221,8 @@ void BM_Horde(benchmark::State& state) {
     std::vector<double> frames;
     std::vector<double> crowdTimes;
     std::vector<double> physicsTimes;
+    std::vector<double> frameCpu;
+    frameCpu.reserve(static_cast<std::size_t>(measured));
     frames.reserve(static_cast<std::size_t>(measured));
     crowdTimes.reserve(static_cast<std::size_t>(measured));
     physicsTimes.reserve(static_cast<std::size_t>(measured));
@@ -220,9 +232,11 @@ void BM_Horde(benchmark::State& state) {
     for (auto _ : state) {
         for (int frame = 0; frame < measured; ++frame) {
             const std::size_t before = Allocations();
+            const double cpu0 = ThreadCpuMs();
             const auto t0 = Clock::now();
             engine->Frame(kTick);
             const auto t1 = Clock::now();
+            frameCpu.push_back(ThreadCpuMs() - cpu0);
             allocations += Allocations() - before;
             const Vec3 target = player->transform().position();
             crowd.Chase(target);
@@ -251,6 +265,7 @@ void BM_Horde(benchmark::State& state) {
     Results().push_back(r);
     state.counters["frame_ms_p50"] = r.frameMedian;
     state.counters["frame_ms_p99"] = r.frameP99;
+    state.counters["frame_cpu_ms_p50"] = Percentile(frameCpu, 0.5);
     state.counters["bare_crowd_ms"] = r.bareCrowd;
     state.counters["bare_physics_ms"] = r.barePhysics;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames.size());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/GameTypes.h"
+#include "game/data/GameContext.h"
 #include "game/data/GlobalConfig.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSystem.h"
@@ -100,6 +101,9 @@ bool SpawnHorde(int count) {
     const GameObject* zombie = Resources::Load("Prefabs/Role/zombie");
     const GameObject* big = Resources::Load("Prefabs/Role/zombie_big");
     if (zombie == nullptr || big == nullptr) return false;
+    // Under the role parent, where the game puts its roles (the health bars look there).
+    GameContext* game = GameContext::Current();
+    Transform* roles = game != nullptr ? game->RoleParent() : nullptr;
     constexpr float kWidth = 22.0f, kDepth = 13.0f, kNear = -48.5f;
     const int cols = std::max(1, static_cast<int>(std::lround(std::sqrt(count * kWidth / kDepth))));
     const int rows = (count + cols - 1) / cols;
@@ -107,8 +111,9 @@ bool SpawnHorde(int count) {
         const float u = (static_cast<float>(i % cols) + 0.5f) / static_cast<float>(cols);
         const float v = (static_cast<float>(i / cols) + 0.5f) / static_cast<float>(rows);
         const Vec3 at{(u - 0.5f) * kWidth, 0.0f, kNear + v * kDepth};
-        GameObject* z = Instantiate(i % 5 == 4 ? *big : *zombie, at, Quat(1, 0, 0, 0));
+        GameObject* z = Instantiate(i % 5 == 4 ? *big : *zombie, roles);
         if (z == nullptr) return false;
+        z->transform().SetPosition(at);
         // Drawing and animation only: the crowd's contacts are the horde benchmark's business.
         if (Collider* c = z->GetComponent<Collider>()) c->SetEnabled(false);
         HordeWalker& w = z->AddComponent<HordeWalker>();
@@ -128,10 +133,20 @@ void BM_GameSceneHorde(benchmark::State& state) {
         state.SkipWithError("the zombie prefabs did not load");
         return;
     }
+    if (state.range(1) == 0)
+        f.gl->SetMeshPassOptions({.cameraFacingBoxes = false, .weldedCasters = false, .dropSpecks = false});
     TimeGlFrames(state, *f.engine, *f.gl, "OT_BENCH_HORDE_SCREENSHOT");
 }
-// Argument: zombies on screen.
-BENCHMARK(BM_GameSceneHorde)->ArgName("zombies")->Arg(30)->Arg(300)->Iterations(600)->Unit(benchmark::kMillisecond);
+// Arguments: zombies on screen; the mesh pass's savings off (0, the pass as it was) or on (1),
+// side by side in the same run.
+BENCHMARK(BM_GameSceneHorde)
+    ->ArgNames({"zombies", "savings"})
+    ->Args({30, 0})
+    ->Args({30, 1})
+    ->Args({300, 0})
+    ->Args({300, 1})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
 
 /// The same frames on the CPU alone (scripts, animation, transforms, building the render frame).
 void BM_GameSceneHordeWithoutGl(benchmark::State& state) {

@@ -18,7 +18,6 @@
 #include "game/props/GrenadeEntity.h"
 #include "game/props/PropManager.h"
 #include "game/props/RolePropComponent.h"
-#include "game/roles/BaseController.h"
 #include "game/roles/Player.h"
 #include "game/ui/MsgBoxManager.h"
 #include "game/ui/UIBag.h"
@@ -88,6 +87,50 @@ void Bot::Pointer(int id, PointerEvent::Phase phase, const Vec2& at, int delay) 
     InputSystem::Get().Queue(e);
 }
 
+void Bot::Queue(ScriptedEvent e, int delay) {
+    e.frame = Time::frameCount() + 1 + static_cast<std::uint64_t>(delay);
+    InputSystem::Get().Queue(e);
+}
+
+void Bot::Stick(const Vec2& direction) {
+    ScriptedEvent e;
+    e.kind = ScriptedEvent::Kind::GamepadAxis;
+    e.axis = GamepadAxis::LeftX;
+    e.value = direction.x;
+    Queue(e);
+    e.axis = GamepadAxis::LeftY;
+    e.value = direction.y;
+    Queue(e);
+}
+
+void Bot::Trigger(float value, int delay) {
+    ScriptedEvent e;
+    e.kind = ScriptedEvent::Kind::GamepadAxis;
+    e.axis = GamepadAxis::RightTrigger;
+    e.value = value;
+    Queue(e, delay);
+}
+
+void Bot::Press(GamepadButton button) {
+    ScriptedEvent e;
+    e.kind = ScriptedEvent::Kind::GamepadButton;
+    e.button = button;
+    e.down = true;
+    Queue(e);
+    e.down = false;
+    Queue(e, 1);
+}
+
+void Bot::PressKey(KeyCode key) {
+    ScriptedEvent e;
+    e.kind = ScriptedEvent::Kind::Key;
+    e.key = key;
+    e.down = true;
+    Queue(e);
+    e.down = false;
+    Queue(e, 1);
+}
+
 void Bot::Tap(const Vec2& at) {
     Pointer(bt::kTapFinger, PointerEvent::Phase::Down, at, 0);
     Pointer(bt::kTapFinger, PointerEvent::Phase::Up, at, 1);
@@ -102,11 +145,13 @@ bool Bot::TapSlot(std::int32_t propType) {
     const GameLogic* logic = GameLogic::Instance();
     const UIBag* bag = logic != nullptr && logic->UIMain ? logic->UIMain->Bag.get() : nullptr;
     if (bag == nullptr) return false;
-    for (const Ref<UIBagItem>& item : bag->items) {
-        const UIBagItem* slot = item.get();
+    // The slot keys 1 to 5 choose the strip's slots in order, as a keyboard player's do.
+    for (std::size_t i = 0; i < bag->items.size() && i < 5; ++i) {
+        const UIBagItem* slot = bag->items[i].get();
         if (!Shown(slot) || !slot->PropData() || slot->PropData()->Cfg == nullptr) continue;
         if (slot->PropData()->Cfg->PropType != propType) continue;
-        Tap(CentreOf(*slot));
+        PressKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + static_cast<int>(i)));
+        ++taps_;
         return true;
     }
     return false;
@@ -124,7 +169,6 @@ void Bot::OnRender() {
         useHeld_ = false;
         goal_ = Goal::None;
         pathTime_ = -1.0;
-        stick_ = nullptr;
         rescues_.clear();
         rescuesSeenAt_ = -10.0;
         propGoal_ = nullptr;
@@ -204,14 +248,25 @@ const PropCfg* Bot::BestProp(Player& player, const Role* target, float distance,
     const PropCfg* best = nullptr;
     float bestScore = 0.0f;
     float handScore = -1.0f;
-    // A rocket bursts on the first body it touches: a survivor at the old man's side makes it kill him.
+    // A rocket bursts on the first body it touches: a survivor at the old man's side, or the body
+    // of a zombie just killed there (it lies a while, and still stops rockets), makes it kill him.
     bool friendNear = false;
     const Vec3 here = player.transform().position();
-    for (const Role* r : FindObjectsOfType<Role>()) {
-        if (r != &player && r->Camp == ECampType::Member && !r->IsDead() &&
+    // Every role is made under the scene's role root, survivors and bodies too.
+    const GameLogic* logic = GameLogic::Instance();
+    const Transform* roleRoot = logic != nullptr ? logic->RoleRoot.get() : nullptr;
+    for (std::size_t i = 0; roleRoot != nullptr && i < roleRoot->childCount() && !friendNear; ++i) {
+        const Role* r = roleRoot->GetChild(i)->gameObject().GetComponent<Role>();
+        if (r != nullptr && r != &player && r != target && r->gameObject().activeInHierarchy() &&
+            (r->Camp == ECampType::Member || r->IsDead()) &&
             FlatDistance(here, r->transform().position()) < bt::kBlastMin) {
             friendNear = true;
         }
+    }
+    // A survivor still waiting to be rescued stands at his rescue point.
+    for (const Ref<SaveRoleTrigger>& t : rescues_) {
+        if (t && t->gameObject().activeInHierarchy() && FlatDistance(here, t->transform().position()) < bt::kBlastMin)
+            friendNear = true;
     }
     // Nor may a house or a wall stand in the way: the line of sight at chest height is clear
     // (a straight walk is not enough: a rocket burst on a wall corner beside a straight path).
@@ -387,7 +442,8 @@ void Bot::Fight(Player& player, Role& enemy, float distance) {
             TapSlot(best->PropType);
             bagWait_ = bt::kBagTapEvery;
         }
-        if (hand == nullptr || hand->Cfg == nullptr) return;
+        // An explosive in hand that is not safe now waits for the change rather than firing.
+        if (hand == nullptr || hand->Cfg == nullptr || MinRange(*hand->Cfg) > 0.0f) return;
     }
     if (hand == nullptr || hand->Cfg == nullptr) return;
     const PropCfg& cfg = *hand->Cfg;
@@ -429,8 +485,8 @@ void Bot::Fight(Player& player, Role& enemy, float distance) {
             explosive ? aim >= bt::kBlastAimCos && ClearLine(here, here + Flat(player.transform().forward()) * distance)
                       : aim >= bt::kReaimCos;
         if (aimed && aimHold_ == 0) {
-            Pointer(bt::kUseFinger, PointerEvent::Phase::Down, CentreOf(*use), 0);
-            Pointer(bt::kUseFinger, PointerEvent::Phase::Up, CentreOf(*use), 1);
+            Trigger(1.0f, 0);  // the right trigger pulled for one frame: one use
+            Trigger(0.0f, 1);
             aimHold_ = bt::kAimHoldFrames;
             ++shots_;
             if (cfg.PropType == kGrenadeType) grenadeWatchUntil_ = now_ + bt::kGrenadeWatchSeconds;
@@ -546,7 +602,7 @@ void Bot::TakeProp(Player& player) {
         if (!holdsWorst) {
             if (!TapSlot(swapOut_)) swapOut_ = 0;
         } else if (Shown(hud->dropBtn.get())) {
-            TapButton(*hud->dropBtn);
+            Press(GamepadButton::X);  // drop
             dropped_ = hand;
             ++drops_;
         }
@@ -555,7 +611,7 @@ void Bot::TakeProp(Player& player) {
     }
     // Room again: walking on picks it up, unless the old man already stands on it.
     if (d < Player::kPickReach && Shown(hud->pickBtn.get())) {
-        TapButton(*hud->pickBtn);
+        Press(GamepadButton::Y);  // pick
         bagWait_ = bt::kBagTapEvery;
     }
 }
@@ -642,43 +698,29 @@ void Bot::Steer(const Vec3& worldDirection) {
         Release();
         return;
     }
-    if (!stick_) stick_ = FindObjectOfType<BaseController>();
-    const BaseController* stick = stick_.get();
-    if (stick == nullptr) return;
+    // The left stick in screen axes (x right, y up), as the on-screen joystick reads the town.
     const Vec2 dir(flat.x, flat.z);
-    const Vec2 at = stick->originCenternPoint + dir * bt::kJoystickReach;
-    if (!joystickDown_) {
-        Pointer(bt::kJoystickFinger, PointerEvent::Phase::Down, at);
-        joystickDown_ = true;
-    } else if (glm::dot(dir, joystickDir_) < bt::kSameDirection) {
-        Pointer(bt::kJoystickFinger, PointerEvent::Phase::Move, at);
-    }
+    if (!joystickDown_ || glm::dot(dir, joystickDir_) < bt::kSameDirection) Stick(dir);
+    joystickDown_ = true;
     joystickDir_ = dir;
 }
 
 void Bot::Release() {
     if (!joystickDown_) return;
-    const BaseController* stick = stick_.get();
-    const Vec2 centre = stick != nullptr ? stick->originCenternPoint : Vec2(0.0f);
-    Pointer(bt::kJoystickFinger, PointerEvent::Phase::Up, centre + joystickDir_ * bt::kJoystickReach);
+    Stick(Vec2(0.0f));
     joystickDown_ = false;
 }
 
 void Bot::PressUse() {
     if (useHeld_) return;
-    const GameLogic* logic = GameLogic::Instance();
-    const Button* use = logic != nullptr && logic->UIMain ? logic->UIMain->useBtn.get() : nullptr;
-    if (use == nullptr) return;
-    Pointer(bt::kUseFinger, PointerEvent::Phase::Down, CentreOf(*use));
+    Trigger(1.0f);
     useHeld_ = true;
     ++shots_;
 }
 
 void Bot::ReleaseUse() {
     if (!useHeld_) return;
-    const GameLogic* logic = GameLogic::Instance();
-    const Button* use = logic != nullptr && logic->UIMain ? logic->UIMain->useBtn.get() : nullptr;
-    Pointer(bt::kUseFinger, PointerEvent::Phase::Up, use != nullptr ? CentreOf(*use) : Vec2(0.0f));
+    Trigger(0.0f);
     useHeld_ = false;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // A player made of code: it watches the game like a person does and plays it only through the
-// inputs a person has — the joystick, the use button (held for continuous props), bag taps, the
-// drop button, taps on the plot's subtitles, the game-over box and the menu's start button.
+// inputs a person has. In the town it plays as a controller and keyboard player does, through the
+// game's actions: the left stick steers, the right trigger uses (held for continuous props), X
+// drops, Y picks, the keys 1 to 5 choose a bag slot. The plot's subtitles, the game-over box and
+// the menu's buttons it taps, as on a phone.
 
 #include <cstdint>
 #include <vector>
@@ -11,11 +13,11 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
 #include "platform/nav/NavMesh.h"
 
 namespace ot {
 
-class BaseController;
 class BaseProp;
 class SaveRoleTrigger;
 class Button;
@@ -24,7 +26,8 @@ class Role;
 struct PropCfg;
 
 /// An engine system: after each frame it looks at the game and queues the next frame's input
-/// events on the InputSystem, exactly where a device's events arrive, so a recording of a bot's
+/// events (controller, key and pointer events) on the InputSystem, exactly where a device's
+/// events arrive, so a recording of a bot's
 /// game replays without the bot. Its choices draw on its own generator seeded from the run's
 /// seed (never on the game's), so a bot game is a function of its seed and the game replays the
 /// same with or without it.
@@ -79,6 +82,12 @@ private:
     /// Taps the bag slot that holds `propType`; false when none shows it.
     bool TapSlot(std::int32_t propType);
     void Pointer(int id, PointerEvent::Phase phase, const Vec2& at, int delay = 0);
+    // The virtual controller and keys: events queued for the next frame (plus `delay` frames).
+    void Queue(ScriptedEvent e, int delay = 0);
+    void Stick(const Vec2& direction);
+    void Trigger(float value, int delay = 0);
+    void Press(GamepadButton button);
+    void PressKey(KeyCode key);
     float PathLength(const Vec3& from, const Vec3& to) const;
     /// No wall or house on the line at chest height, nor beside it by a rocket's half width.
     static bool ClearLine(const Vec3& from, const Vec3& to);
@@ -115,7 +124,6 @@ private:
     std::int32_t swapOut_ = 0;
     Ref<BaseProp> dropped_;  // what it dropped: never walked back to
     Ref<Behaviour> scene_;
-    Ref<BaseController> stick_;
     std::vector<Ref<SaveRoleTrigger>> rescues_;
     double rescuesSeenAt_ = -10.0;
     int taps_ = 0;

@@ -3,13 +3,9 @@
 
 namespace ot::bot_tuning {
 
-// Pointer ids of the bot's fingers, above the ids of a person's mouse and fingers.
-constexpr int kJoystickFinger = 11;
-constexpr int kUseFinger = 12;
+// Pointer id of the bot's tapping finger, above the ids of a person's mouse and fingers.
 constexpr int kTapFinger = 13;
-// How far from the joystick's centre the finger drags (inside the 110-pixel pad).
-constexpr float kJoystickReach = 60.0f;
-// A new drag is sent only when the direction turned by more than this (cosine of ~3 degrees).
+// A new stick position is sent only when the direction turned by more than this (cosine of ~3 degrees).
 constexpr float kSameDirection = 0.9986f;
 // Frames between two taps of the same thing (a subtitle, the game-over box, the menu's start).
 constexpr int kTapEvery = 12;

@@ -18,11 +18,15 @@ GameObject* ParticleEffect::PlayCopy(const GameObject& tpl, const Vec3& position
     return fx;
 }
 
-void ParticleEffect::Play() {
+void ParticleEffect::FindParticles() {
     if (!particle) {
         particle = GetComponent<ParticleSystem>();
         if (!particle) particle = GetComponentInChildren<ParticleSystem>();
     }
+}
+
+void ParticleEffect::Play() {
+    FindParticles();
     ParticleSystem* ps = particle.get();
     if (ps != nullptr) ps->Play();
     if (soundList.empty()) {
@@ -32,7 +36,33 @@ void ParticleEffect::Play() {
             if (AudioSource* src = s.ASource.get()) src->PlayDelayed(s.DelayTime);
         }
     }
-    if (ps != nullptr && !ps->loop() && !dontDestroy) Destroy(&gameObject(), ps->duration());
+    if (ps == nullptr || ps->loop() || dontDestroy) return;
+    if (!recycled_) {
+        Destroy(&gameObject(), ps->duration());
+        return;
+    }
+    Invoke("PutAside", ps->duration(), [this] {
+        gameObject().SetActive(false);
+        transform().SetParent(nullptr, false);
+    });
+}
+
+bool ParticleEffect::PrepareRecycled() {
+    FindParticles();
+    ParticleSystem* ps = particle.get();
+    if (ps == nullptr || ps->loop() || dontDestroy) return false;
+    ps->Emit(0);  // reserves its whole buffer
+    Invoke("PutAside", 1e9f, [] {});
+    CancelInvoke("PutAside");
+    return true;
+}
+
+bool ParticleEffect::PlayRecycled() {
+    recycled_ = true;
+    CancelInvoke("PutAside");  // restarted while still playing
+    Play();
+    const ParticleSystem* ps = particle.get();
+    return ps != nullptr && !ps->loop() && !dontDestroy;
 }
 
 }  // namespace ot

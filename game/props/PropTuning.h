@@ -18,4 +18,8 @@ inline constexpr float kWallVanishSeconds = 0.2f;
 /// Seconds a thrown dart lives.
 inline constexpr float kDartLifeSeconds = 5.0f;
 
+/// Copies of a pooled one-shot effect (bites, blood) made at its first play and never exceeded:
+/// a fight with more of them playing at once restarts the one that started first.
+inline constexpr int kPooledEffectCopies = 32;
+
 }  // namespace ot::prop_tuning

@@ -4,7 +4,6 @@
 #include "game/data/PropCfg.h"
 #include "game/props/Combatant.h"
 #include "game/props/EffectRes.h"
-#include "game/props/ParticleEffect.h"
 
 namespace ot {
 
@@ -26,10 +25,7 @@ void ZombieBite::UseEffect() {
     GameContext* game = GameContext::Current();
     EffectRes* effects = game != nullptr ? game->Effects() : nullptr;
     if (target == nullptr || effects == nullptr) return;
-    if (GameObject* fx = effects->SpawnEffect(EffectType::ZombieBite, &target->transform())) {
-        fx->transform().SetLocalPosition(Vec3(0.0f));
-        if (ParticleEffect* pe = fx->GetComponent<ParticleEffect>()) pe->Play();
-    }
+    effects->PlayPooled(EffectType::ZombieBite, &target->transform());
 }
 
 }  // namespace ot

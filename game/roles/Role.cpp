@@ -13,7 +13,6 @@
 #include "game/props/BaseProp.h"
 #include "game/props/BasePropData.h"
 #include "game/props/EffectRes.h"
-#include "game/props/ParticleEffect.h"
 #include "game/props/PropManager.h"
 #include "game/props/RolePropComponent.h"
 #include "game/roles/AnimationState.h"
@@ -263,9 +262,7 @@ void Role::BeHit(Combatant* attacker, const PropCfg& propData) {
 
     GameContext* game = GameContext::Current();
     if (EffectRes* effects = game != nullptr ? game->Effects() : nullptr) {
-        if (GameObject* blood = effects->SpawnEffect(EffectType::Blood, &transform())) {
-            if (ParticleEffect* pe = blood->GetComponent<ParticleEffect>()) pe->Play();
-        }
+        effects->PlayPooled(EffectType::Blood, &transform());
     }
     // The pool may have handed an idle source of ours to another role since: it sounds there now.
     if (AudioSource* src = beHitSound.get(); src != nullptr && src->transform().parent() != &transform()) {

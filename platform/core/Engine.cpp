@@ -256,10 +256,22 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 }  // namespace
 
 void Engine::DestroyBatch() {
-    std::vector<ObjectHandle> batch;
-    std::vector<GameObject*> roots;
-    std::vector<GameObject*> objects;
-    std::vector<Component*> parts;
+    if (destroyingBatch_) {
+        // Reached again from a teardown hook: lists of its own, the outer pass's stay intact.
+        DestroyScratch own;
+        DestroyBatch(own);
+        return;
+    }
+    destroyingBatch_ = true;
+    DestroyBatch(destroyScratch_);
+    destroyingBatch_ = false;
+}
+
+void Engine::DestroyBatch(DestroyScratch& scratch) {
+    std::vector<ObjectHandle>& batch = scratch.batch;
+    std::vector<GameObject*>& roots = scratch.roots;
+    std::vector<GameObject*>& objects = scratch.objects;
+    std::vector<Component*>& parts = scratch.parts;
     while (!destroyQueue_.empty()) {
         batch.clear();
         batch.swap(destroyQueue_);
@@ -316,6 +328,11 @@ void Engine::DestroyBatch() {
             if (Scene* s = r->scene()) s->FreeImmediate(*r);
         }
     }
+    // Nothing freed stays listed (the lists keep only their room).
+    batch.clear();
+    roots.clear();
+    objects.clear();
+    parts.clear();
 }
 
 void Engine::EndOfFrame() {

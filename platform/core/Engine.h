@@ -99,7 +99,16 @@ private:
     void RunStarts();
     void RunFixedSteps();
     void EndOfFrame();
+    /// The lists one pass of DestroyBatch works with, kept between frames so that a frame that
+    /// destroys something allocates nothing once they have grown.
+    struct DestroyScratch {
+        std::vector<ObjectHandle> batch;
+        std::vector<GameObject*> roots;
+        std::vector<GameObject*> objects;
+        std::vector<Component*> parts;
+    };
     void DestroyBatch();
+    void DestroyBatch(DestroyScratch& scratch);
     void UnloadCurrent(bool includeKept);
     /// Rounds of an unload that also take objects made by teardown hooks (a hook making objects
     /// every time is a fault, reported rather than followed for ever).
@@ -132,6 +141,8 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::uint64_t destroySeq_ = 0;
     std::vector<ObjectHandle> destroyQueue_;
+    DestroyScratch destroyScratch_;
+    bool destroyingBatch_ = false;
     std::string pendingScene_;
     bool hasPendingScene_ = false;
     bool shutDown_ = false;

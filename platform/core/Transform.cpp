@@ -17,6 +17,7 @@ Transform::~Transform() {
     listed_ = 0;
     // Objects are freed children first, so only the link to the parent (or the scene) is left.
     if (parent_ != nullptr) {
+        for (Transform* a = parent_; a != nullptr; a = a->parent_) a->watchedBelow_ -= watchedBelow_;
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
         parent_ = nullptr;
@@ -49,6 +50,9 @@ void Transform::ClearMoved(int id) {
 
 void Transform::Watch(int id) {
     if (id < 0 || id >= kMaxWatchers) return;
+    if (watchers_ == 0) {
+        for (Transform* t = this; t != nullptr; t = t->parent_) ++t->watchedBelow_;
+    }
     watchers_ |= static_cast<std::uint8_t>(1u << id);
 }
 
@@ -62,30 +66,36 @@ void Transform::NoteMoved() {
 }
 
 void Transform::MarkDirty() {
-    ++worldVersion_;
-    ++changeCount_;
-    if ((watchers_ & ~listed_) != 0) NoteMoved();
-    if (dirty_) {
-        // Descendants were marked when this one was; still bump their versions for watchers.
-        for (Transform* c : children_) c->MarkDirty();
-        return;
-    }
-    dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    stamp_ = ++changeCount_;
+    // Stale already with nothing watched below: its descendants are stale too (animators write
+    // every bone each frame, and nobody reads them between two writes headless).
+    if (dirty_ && watchedBelow_ == 0) return;
+    MarkFromAncestor();
 }
 
-void Transform::UpdateWorld() const {
-    if (!dirty_) return;
+// A stale child's descendants are stale already (their world versions follow this one's stamp
+// when read): only watched ones still need telling.
+void Transform::MarkFromAncestor() {
+    dirty_ = true;
+    if ((watchers_ & ~listed_) != 0) NoteMoved();
+    for (Transform* c : children_) {
+        if (!c->dirty_ || c->watchedBelow_ != 0) c->MarkFromAncestor();
+    }
+}
+
+void Transform::Recompute() const {
     const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                        glm::scale(Mat4(1.0f), localScale_);
     if (parent_ != nullptr) {
         world_ = parent_->localToWorldMatrix() * local;
         worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
         worldScale_ = parent_->lossyScale() * localScale_;
+        worldStamp_ = std::max(stamp_, parent_->worldStamp_);
     } else {
         world_ = local;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
+        worldStamp_ = stamp_;
     }
     dirty_ = false;
 }
@@ -177,6 +187,7 @@ Vec3 Transform::InverseTransformDirection(const Vec3& worldDirection) const {
 void Transform::AttachTo(Transform* newParent, int index) {
     Scene* scene = gameObject().scene();
     if (parent_ != nullptr) {
+        for (Transform* a = parent_; a != nullptr; a = a->parent_) a->watchedBelow_ -= watchedBelow_;
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     } else if (scene != nullptr) {
@@ -184,6 +195,7 @@ void Transform::AttachTo(Transform* newParent, int index) {
     }
     parent_ = newParent;
     if (newParent != nullptr) {
+        for (Transform* a = newParent; a != nullptr; a = a->parent_) a->watchedBelow_ += watchedBelow_;
         auto& siblings = newParent->children_;
         const auto pos =
             index < 0 || static_cast<std::size_t>(index) > siblings.size() ? siblings.end() : siblings.begin() + index;

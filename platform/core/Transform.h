@@ -11,7 +11,10 @@
 namespace ot {
 
 /// Every GameObject has exactly one Transform. Local values are relative to the parent; world
-/// values are cached and recomputed on demand after a change to the object or an ancestor.
+/// values are cached and recomputed on demand after a change to the object or an ancestor. A
+/// change marks the cached descendants stale once: the mark stops at a descendant that is stale
+/// already (its own descendants are too) and goes further only towards watched transforms, so
+/// moving an object whose parts nobody has read since costs the same whatever their number.
 /// Euler angles are in degrees, applied z, then x, then y.
 class Transform final : public Component {
 public:
@@ -70,7 +73,10 @@ public:
     Transform& root();
 
     /// Increases whenever the world pose may have changed (own or an ancestor's change).
-    std::uint32_t worldVersion() const { return worldVersion_; }
+    std::uint32_t worldVersion() const {
+        UpdateWorld();
+        return static_cast<std::uint32_t>(worldStamp_);
+    }
     /// Increases whenever any transform's world pose may have changed, so systems that mirror
     /// poses (physics) can skip their scan when nothing moved.
     static std::uint64_t changeCount() { return changeCount_; }
@@ -90,8 +96,12 @@ private:
     friend class GameObject;
     friend class Scene;
     void MarkDirty();
+    void MarkFromAncestor();
     void NoteMoved();
-    void UpdateWorld() const;
+    void UpdateWorld() const {
+        if (dirty_) Recompute();
+    }
+    void Recompute() const;
     void AttachTo(Transform* newParent, int index);
 
     Vec3 localPosition_{0.0f};
@@ -100,14 +110,20 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 
+    // Stale: the cached world values (and worldStamp_) wait for a read. A stale transform's
+    // descendants are all stale.
     mutable bool dirty_ = true;
     mutable Mat4 world_{1.0f};
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Vec3 worldScale_{1.0f};
-    std::uint32_t worldVersion_ = 1;
-    std::uint8_t watchers_ = 0;  // bit per watcher id
-    std::uint8_t listed_ = 0;    // watchers whose list holds it now
     static inline std::uint64_t changeCount_ = 0;
+    // Every change takes the next changeCount_ as its stamp; the world version is the newest stamp
+    // on the way to the root, so it grows when any of them changes.
+    std::uint64_t stamp_ = ++changeCount_;
+    mutable std::uint64_t worldStamp_ = 0;
+    std::uint32_t watchedBelow_ = 0;  // watched transforms here and below
+    std::uint8_t watchers_ = 0;       // bit per watcher id
+    std::uint8_t listed_ = 0;         // watchers whose list holds it now
     static inline std::vector<Transform*>* watchLists_[kMaxWatchers] = {};
 };
 

@@ -147,6 +147,9 @@ struct GpuMesh {
 };
 
 constexpr std::size_t kGpuMeshes = static_cast<std::size_t>(PrimitiveMesh::Count) * kDetailLevels;
+/// The box's +x, +y and +z faces, kept after the primitives' meshes: a box is drawn as these three,
+/// mirrored so that they are the ones on the camera's side (BoxFacing).
+constexpr std::uint32_t kBoxHalf = static_cast<std::uint32_t>(kGpuMeshes);
 
 std::uint32_t GpuIndex(PrimitiveMesh mesh, MeshDetail detail) {
     return static_cast<std::uint32_t>(mesh) * kDetailLevels + static_cast<std::uint32_t>(detail);
@@ -167,6 +170,7 @@ struct MainKey {
     std::uint64_t key;
     float distance;
     std::uint32_t index;
+    std::uint32_t mirror;  // bit k: the box half is drawn mirrored along its axis k
     bool operator<(const MainKey& o) const { return key != o.key ? key < o.key : distance < o.distance; }
 };
 
@@ -190,6 +194,58 @@ struct Bounds {
     float roundRadius;  // radius of a round primitive's cross-section; 0 for boxes and planes
 };
 
+/// The faces of a box (24 corners, one normal per face) whose normals point along +x, +y or +z.
+MeshData BoxHalf(const MeshData& box) {
+    MeshData half;
+    std::vector<std::uint32_t> remap(box.vertices.size(), ~0u);
+    for (std::size_t t = 0; t + 2 < box.indices.size(); t += 3) {
+        const Vec3& n = box.vertices[box.indices[t]].normal;
+        bool keep = false;
+        for (int k = 0; k < 3; ++k) keep |= n[k] > 0.5f;
+        if (!keep) continue;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const std::uint32_t i = box.indices[t + c];
+            if (remap[i] == ~0u) {
+                remap[i] = static_cast<std::uint32_t>(half.vertices.size());
+                half.vertices.push_back(box.vertices[i]);
+            }
+            half.indices.push_back(remap[i]);
+        }
+    }
+    return half;
+}
+
+/// The same triangles over one corner per distinct position: the shadow map needs no normals or
+/// texture coordinates, so the corners that only differ by those are moved once instead of thrice.
+ShadowMesh Welded(const ShadowMesh& mesh) {
+    ShadowMesh w;
+    std::vector<std::uint32_t> remap(mesh.positions.size());
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        const auto found = std::find(w.positions.begin(), w.positions.end(), mesh.positions[i]);
+        remap[i] = static_cast<std::uint32_t>(found - w.positions.begin());
+        if (found == w.positions.end()) w.positions.push_back(mesh.positions[i]);
+    }
+    w.indices.reserve(mesh.indices.size());
+    for (const std::uint32_t i : mesh.indices) w.indices.push_back(remap[i]);
+    return w;
+}
+
+/// Whether a box can be drawn as its half on the camera's side, and mirrored along which of its
+/// axes (bit k: axis k) that half is. The faces on the camera's side of a box seen from outside hide
+/// the rest of it, so the half is drawn without culling: a face among them that the camera sees
+/// edge-on or from behind (the camera between its plane and the opposite one) lies behind the
+/// others. A box the camera is in (or so near that the near plane may cut it), a mirroring or
+/// flattened one (GL culls those by their winding) and one whose faces carry their own texture
+/// coordinates (mirroring would turn the picture) keep the whole box.
+bool BoxFacing(const Mat4& model, const Vec3& eye, std::uint32_t& mirror) {
+    const glm::mat3 axes(model);
+    if (!(glm::determinant(axes) > 1e-12f)) return false;
+    const Vec3 local = glm::inverse(axes) * (eye - Vec3(model[3]));
+    if (std::max({std::abs(local.x), std::abs(local.y), std::abs(local.z)}) <= 0.5f) return false;
+    mirror = (local.x < 0.0f ? 1u : 0u) | (local.y < 0.0f ? 2u : 0u) | (local.z < 0.0f ? 4u : 0u);
+    return true;
+}
+
 bool IsRound(PrimitiveMesh m) {
     return m == PrimitiveMesh::Sphere || m == PrimitiveMesh::Capsule || m == PrimitiveMesh::Cylinder;
 }
@@ -198,8 +254,12 @@ float AxisLength(const Mat4& m, int axis) {
     return glm::length(Vec3(m[axis]));
 }
 
-InstanceData MakeInstance(const MeshDraw& d) {
-    const Mat4 rows = glm::transpose(d.model);
+InstanceData MakeInstance(const MeshDraw& d, std::uint32_t mirror) {
+    Mat4 model = d.model;
+    for (int k = 0; k < 3; ++k) {
+        if ((mirror >> k & 1u) != 0) model[k] = -model[k];
+    }
+    const Mat4 rows = glm::transpose(model);
     Vec3 inv2(1.0f);
     for (int k = 0; k < 3; ++k) {
         const float s2 = glm::dot(Vec3(d.model[k]), Vec3(d.model[k]));
@@ -252,8 +312,10 @@ struct GlMeshPass::Impl {
     GLuint shadowProgram = 0;
     GLint shadowLightViewProjection = -1;
 
-    std::array<GpuMesh, kGpuMeshes> meshes{};         // the main pass's details
-    std::array<ShadowMesh, kGpuMeshes> shadowMeshes;  // the shadow map's details
+    std::array<GpuMesh, kGpuMeshes + 1> meshes{};           // the main pass's details, then the box half
+    std::array<ShadowMesh, kGpuMeshes> shadowMeshes;        // the shadow map's details
+    std::array<ShadowMesh, kGpuMeshes> weldedShadowMeshes;  // the same with shared corners
+    MeshPassOptions options;
     GLuint shadowVao = 0, shadowVbo = 0, shadowEbo = 0;
     std::array<float, static_cast<std::size_t>(PrimitiveMesh::Count)> meshRadius{};
     GLuint instanceBuffer = 0;
@@ -288,6 +350,7 @@ struct GlMeshPass::Impl {
     ShadowRange stillCasters;
 
     bool Init(std::string& error);
+    void Upload(GpuMesh& m, const MeshData& data);
     void Destroy();
     bool MakeDepthTarget(DepthTarget& t, std::string& error);
     void Prepare(const RenderFrame& frame);
@@ -336,7 +399,7 @@ bool GlMeshPass::Impl::Init(std::string& error) {
     shadowLightViewProjection = glGetUniformLocation(shadowProgram, "uLightViewProjection");
 
     glGenBuffers(1, &instanceBuffer);
-    for (std::size_t i = 0; i < meshes.size(); ++i) {
+    for (std::size_t i = 0; i < kGpuMeshes; ++i) {
         const auto kind = static_cast<PrimitiveMesh>(i / kDetailLevels);
         const auto detail = static_cast<MeshDetail>(i % kDetailLevels);
         const MeshData data = PrimitiveMeshes::Build(kind, detail);
@@ -345,32 +408,12 @@ bool GlMeshPass::Impl::Init(std::string& error) {
             ShadowMesh& sm = shadowMeshes[i];
             for (const MeshVertex& v : data.vertices) sm.positions.push_back(v.position);
             sm.indices = data.indices;
+            weldedShadowMeshes[i] = Welded(sm);
         }
         if (detail == MeshDetail::Silhouette || detail == MeshDetail::Sliver) continue;
-        GpuMesh& m = meshes[i];
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &m.ebo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        m.indexCount = static_cast<GLsizei>(data.indices.size());
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-        for (GLuint a = 3; a <= 7; ++a) {
-            glEnableVertexAttribArray(a);
-            glVertexAttribDivisor(a, 1);
+        Upload(meshes[i], data);
+        if (kind == PrimitiveMesh::Box && detail == MeshDetail::Full) {
+            Upload(meshes[kBoxHalf], BoxHalf(data));
         }
     }
     glGenVertexArrays(1, &shadowVao);
@@ -383,6 +426,33 @@ bool GlMeshPass::Impl::Init(std::string& error) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
     glBindVertexArray(0);
     return MakeDepthTarget(shadowMap, error) && MakeDepthTarget(cachedMap, error);
+}
+
+void GlMeshPass::Impl::Upload(GpuMesh& m, const MeshData& data) {
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    for (GLuint a = 3; a <= 7; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
 }
 
 bool GlMeshPass::Impl::MakeDepthTarget(DepthTarget& t, std::string& error) {
@@ -470,6 +540,7 @@ void GlMeshPass::Impl::EmitMain(const RenderFrame& frame, const Frustum& view, f
         const Bounds& b = bounds[i];
         if (b.radius < 0.0f || !view.SphereVisible(b.centre, b.radius)) continue;
         const float dist = std::max(glm::length(b.centre - eye), 1e-3f);
+        if (options.dropSpecks && b.radius * pixelsPerUnitAtOne < kSmallestPartPixels * dist) continue;
         MeshDetail detail = MeshDetail::Full;
         if (IsRound(d.mesh)) {
             const float pixelsPerUnit = pixelsPerUnitAtOne / dist;
@@ -480,8 +551,14 @@ void GlMeshPass::Impl::EmitMain(const RenderFrame& frame, const Frustum& view, f
         }
         const GLuint tex = textureFor(d.texture);
         const std::uint64_t textured = tex != whiteTexture ? 1 : 0;
-        const std::uint64_t key = (textured << 63) | (static_cast<std::uint64_t>(GpuIndex(d.mesh, detail)) << 32) | tex;
-        mainKeys.push_back({key, dist, i});
+        std::uint32_t gpu = GpuIndex(d.mesh, detail);
+        std::uint32_t mirror = 0;
+        if (d.mesh == PrimitiveMesh::Box && options.cameraFacingBoxes && (textured == 0 || d.textureScale > 0.0f) &&
+            dist > b.radius + frame.camera.nearClip && BoxFacing(d.model, eye, mirror)) {
+            gpu = kBoxHalf;
+        }
+        const std::uint64_t key = (textured << 63) | (static_cast<std::uint64_t>(gpu) << 32) | tex;
+        mainKeys.push_back({key, dist, i, mirror});
     }
     std::sort(mainKeys.begin(), mainKeys.end());
     mainBatches.clear();
@@ -491,7 +568,7 @@ void GlMeshPass::Impl::EmitMain(const RenderFrame& frame, const Frustum& view, f
         if (mainBatches.empty() || mainBatches.back().mesh != gpu || mainBatches.back().texture != tex) {
             mainBatches.push_back({gpu, tex, (k.key >> 63) != 0, static_cast<std::uint32_t>(instances.size()), 0});
         }
-        instances.push_back(MakeInstance(frame.meshes[k.index]));
+        instances.push_back(MakeInstance(frame.meshes[k.index], k.mirror));
         mainBatches.back().count++;
     }
 }
@@ -538,7 +615,8 @@ ShadowRange GlMeshPass::Impl::EmitShadow(const RenderFrame& frame, bool settled,
                                   : texels < kSliverShadowBelowTexels ? MeshDetail::Sliver
                                   : texels < kSmallShadowBelowTexels  ? MeshDetail::Small
                                                                       : MeshDetail::Silhouette;
-        AppendCaster(d, shadowMeshes[GpuIndex(d.mesh, detail)], ldir);
+        const std::uint32_t index = GpuIndex(d.mesh, detail);
+        AppendCaster(d, options.weldedCasters ? weldedShadowMeshes[index] : shadowMeshes[index], ldir);
         range.casters++;
         if (!settled) {
             const Vec4 c = lvp * Vec4(b.centre, 1.0f);
@@ -616,6 +694,12 @@ int GlMeshPass::Impl::DrawBatches(const std::vector<Batch>& batches, const std::
     GLuint current = 0;
     for (const Batch& b : batches) {
         const GpuMesh& m = meshes[b.mesh];
+        // The box half is mirrored per instance, which turns its winding: drawn without culling.
+        if (b.mesh == kBoxHalf) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+        }
         glBindVertexArray(m.vao);
         BindInstances(b.first);
         const GLuint program = programs[b.textured ? 1 : 0].id;
@@ -691,6 +775,10 @@ bool GlMeshPass::Init(TextureLookup textures, std::uint32_t whiteTexture, std::s
 
 void GlMeshPass::Destroy() {
     impl_->Destroy();
+}
+
+void GlMeshPass::SetOptions(const MeshPassOptions& options) {
+    impl_->options = options;
 }
 
 void GlMeshPass::Draw(const RenderFrame& frame, int w, int h, RenderStats& stats) {

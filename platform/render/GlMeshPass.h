@@ -12,6 +12,20 @@ struct RenderFrame;
 struct RenderStats;
 class Sprite;
 
+/// Savings of the mesh pass that leave the picture as it was, or within a pixel of it; each can be
+/// switched off to compare against (benchmarks, tests).
+struct MeshPassOptions {
+    /// Boxes are drawn as the three faces on the camera's side, one mesh mirrored per instance and
+    /// all boxes in one near-to-far run as before: half the corners and triangles (the others face
+    /// away and GL would have culled them after shading their corners).
+    bool cameraFacingBoxes = true;
+    /// Casters go into the shadow map over one corner per distinct position.
+    bool weldedCasters = true;
+    /// Parts far enough to be smaller than a pixel (render_config::kSmallestPartPixels) are left
+    /// out of the main pass: a horde's distant eyes and buttons.
+    bool dropSpecks = true;
+};
+
 /// Draws a frame's meshes instanced, one call per run of the same mesh, detail and texture.
 /// Still casters (MeshDraw::settled) are drawn into a cached shadow map that is kept while its box
 /// still covers the view, the light holds and the set of still casters is unchanged; each frame
@@ -29,6 +43,7 @@ public:
     /// Builds the programs, meshes and shadow targets; false (with the reason) when GL refuses.
     bool Init(TextureLookup textures, std::uint32_t whiteTexture, std::string& error);
     void Destroy();
+    void SetOptions(const MeshPassOptions& options);
     /// Draws the frame's meshes into the bound framebuffer (width × height pixels) and counts them.
     void Draw(const RenderFrame& frame, int width, int height, RenderStats& stats);
 

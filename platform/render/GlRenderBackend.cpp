@@ -522,6 +522,10 @@ const RenderStats& GlRenderBackend::lastFrameStats() const {
     return impl_->stats;
 }
 
+void GlRenderBackend::SetMeshPassOptions(const MeshPassOptions& options) {
+    impl_->meshPass.SetOptions(options);
+}
+
 void GlRenderBackend::Finish() const {
     glFinish();
 }

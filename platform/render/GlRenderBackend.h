@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/GlMeshPass.h"
 #include "platform/render/Graphics.h"
 
 namespace ot {
@@ -86,6 +87,9 @@ public:
     /// Writes the last finished frame as a PNG file.
     bool SaveScreenshot(const std::filesystem::path& file) const;
     const RenderStats& lastFrameStats() const;
+    /// Switches the mesh pass's savings (all on by default); benchmarks and tests compare against
+    /// the pass without them.
+    void SetMeshPassOptions(const MeshPassOptions& options);
     /// Waits until the GPU has finished every command (benchmarks).
     void Finish() const;
 

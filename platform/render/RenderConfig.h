@@ -48,6 +48,9 @@ inline constexpr float kSmallShadowBelowTexels = 5.0f;
 inline constexpr float kSliverShadowBelowTexels = 3.0f;
 /// Casters smaller than this many shadow-map texels (eyes, buttons) leave no visible shadow.
 inline constexpr float kSmallestCasterTexels = 1.5f;
+/// Parts whose bounding sphere is less than this many pixels in radius on screen are not drawn: at
+/// most a pixel or two of them would show, often none.
+inline constexpr float kSmallestPartPixels = 0.5f;
 /// Detail levels of the round primitives: full, coarse, small, silhouette, sliver.
 inline constexpr int kDetailLevels = 5;
 /// The shadow map's box reaches this far (world units) beyond the shadowed part of the view on

@@ -256,7 +256,8 @@ ReplayReadResult Refuse(std::string why) {
 std::vector<std::uint8_t> ReplayFile::Write(const ReplayData& d) {
     Writer w;
     w.out.insert(w.out.end(), std::begin(kMagic), std::end(kMagic));
-    w.U16(kFormat);
+    const std::uint16_t format = d.format == kOldestFormat ? kOldestFormat : kFormat;
+    w.U16(format);
     w.Str16(d.gameVersion);
     w.U64(d.contentDigest);
     w.U64(d.seed);
@@ -272,6 +273,14 @@ std::vector<std::uint8_t> ReplayFile::Write(const ReplayData& d) {
         } else {
             w.U8(1);
             w.Str32(std::get<std::string>(p.value));
+        }
+    }
+    if (format >= 2) {
+        const std::size_t n = std::min<std::size_t>(d.settings.size(), 0xFFFF);
+        w.U16(static_cast<std::uint16_t>(n));
+        for (std::size_t i = 0; i < n; ++i) {
+            w.Str16(d.settings[i].key);
+            w.Str16(d.settings[i].value);
         }
     }
     std::size_t next = 0;
@@ -315,10 +324,11 @@ ReplayReadResult ReplayFile::Read(std::span<const std::uint8_t> bytes) {
     r.pos = sizeof kMagic;
     std::uint16_t format = 0;
     if (!r.U16(format)) return Refuse(kShort);
-    if (format != kFormat) {
-        return Refuse("recording format " + std::to_string(format) + " is not the format this game reads (" +
-                      std::to_string(kFormat) + ")");
+    if (format < kOldestFormat || format > kFormat) {
+        return Refuse("recording format " + std::to_string(format) + " is not a format this game reads (" +
+                      std::to_string(kOldestFormat) + " to " + std::to_string(kFormat) + ")");
     }
+    d.format = format;
     std::uint32_t prefCount = 0;
     if (!r.Str16(d.gameVersion) || !r.U64(d.contentDigest) || !r.U64(d.seed) || !r.Str16(d.scene) ||
         !r.U16(d.screenWidth) || !r.U16(d.screenHeight) || !r.U32(prefCount)) {
@@ -340,6 +350,15 @@ ReplayReadResult ReplayFile::Read(std::span<const std::uint8_t> bytes) {
             return Refuse("saved preference '" + p.key + "' has an unknown kind");
         }
         d.preferences.push_back(std::move(p));
+    }
+    if (format >= 2) {
+        std::uint16_t settingCount = 0;
+        if (!r.U16(settingCount)) return Refuse(kShort);
+        for (std::uint16_t i = 0; i < settingCount; ++i) {
+            ReplaySetting s;
+            if (!r.Str16(s.key) || !r.Str16(s.value)) return Refuse(kShort);
+            d.settings.push_back(std::move(s));
+        }
     }
     for (;;) {
         std::uint8_t tag = 0;

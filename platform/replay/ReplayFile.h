@@ -1,18 +1,19 @@
 #pragma once
 // A recorded run: what it needs to start the same way (version, content digest, seed, scene,
-// screen, saved preferences), every frame's duration and input events, and the state checksum
-// of every second of game time. Reading is a pure function from bytes to a result: anything
-// short, damaged or out of range is refused with a reason, never trusted.
+// screen, saved preferences, the settings that change its course), every frame's duration and
+// input events, and the state checksum of every second of game time. Reading is a pure function from bytes to a result:
+// anything short, damaged or out of range is refused with a reason, never trusted.
 //
-// The file, little-endian throughout (format 1):
+// The file, little-endian throughout (format 2; format 1 lacks the settings and still reads):
 //   "OTREPLAY"                         8 bytes
-//   u16 format                         1
+//   u16 format                         2
 //   str16 game version                 u16 length + UTF-8 bytes
 //   u64 content digest                 of the asset files the run read
 //   u64 seed                           of the random source
 //   str16 scene                        first scene loaded
 //   u16 screen width, u16 height       pixels (pointer positions are in this screen)
 //   u32 n, n × preference              str16 key, u8 kind (0 int: i64 value; 1 string: str32)
+//   u16 n, n × setting                 str16 key, str16 value (format 2 only)
 //   records, in frame order:
 //     'F' f32 delta, u16 n, n × event   one frame: its real duration and its input events
 //        event: u8 kind; 0 key: u8 key code, u8 down; 1 pointer: u8 id, u8 phase (0 down, 1 move,
@@ -81,7 +82,17 @@ struct ReplayPreference {
     std::variant<std::int64_t, std::string> value;
 };
 
+/// One setting of the run that changes its course (the language, the control scheme), as text;
+/// which ones and how they apply is the game's.
+struct ReplaySetting {
+    std::string key;
+    std::string value;
+    bool operator==(const ReplaySetting&) const = default;
+};
+
 struct ReplayData {
+    /// The file's format: what Write writes (1 leaves the settings out) and what Read found.
+    std::uint16_t format = 2;
     std::string gameVersion;
     std::uint64_t contentDigest = 0;
     std::uint64_t seed = 0;
@@ -89,6 +100,7 @@ struct ReplayData {
     std::uint16_t screenWidth = 0;
     std::uint16_t screenHeight = 0;
     std::vector<ReplayPreference> preferences;
+    std::vector<ReplaySetting> settings;
     std::vector<ReplayFrame> frames;
     std::vector<ReplayCheckpoint> checkpoints;
     /// How the recorded run ended, in the recorder's words.
@@ -104,7 +116,9 @@ struct ReplayReadResult {
 
 class ReplayFile {
 public:
-    static constexpr std::uint16_t kFormat = 1;
+    static constexpr std::uint16_t kFormat = 2;
+    /// The oldest format still read (its recordings hold no settings).
+    static constexpr std::uint16_t kOldestFormat = 1;
 
     static std::vector<std::uint8_t> Write(const ReplayData& data);
     static ReplayReadResult Read(std::span<const std::uint8_t> bytes);

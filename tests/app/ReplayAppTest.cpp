@@ -65,18 +65,21 @@ TEST_F(ReplayAppTest, a_recorded_minute_of_a_bot_game_replays_to_the_same_checks
     EXPECT_EQ(WithoutWallTime(replay.out), WithoutWallTime(recordedSummary_));
 }
 
-TEST_F(ReplayAppTest, one_changed_joystick_input_stops_the_replay_at_the_first_second_it_changes) {
+TEST_F(ReplayAppTest, one_changed_stick_input_stops_the_replay_at_the_first_second_it_changes) {
     ReplayData d = Record(30);
-    // A joystick drag (the bot's finger 11) from the middle of the run, turned the other way.
+    // A push of the left stick (the bot steers with it) from the middle of the run, turned the
+    // other way: both of its axes in that frame.
     std::size_t changed = 0;
     for (std::size_t f = d.frames.size() / 2; f < d.frames.size() && changed == 0; ++f) {
+        bool pushed = false;
         for (ReplayEvent& e : d.frames[f].events) {
-            if (e.kind != ReplayEvent::Kind::Pointer || e.pointerId != 11 || e.phase == PointerEvent::Phase::Up)
-                continue;
-            e.position = Vec2(340.0f) - e.position;  // mirrored through the joystick's centre (170, 170)
-            changed = f;
-            break;
+            const bool leftStick = e.control == static_cast<std::uint8_t>(GamepadAxis::LeftX) ||
+                                   e.control == static_cast<std::uint8_t>(GamepadAxis::LeftY);
+            if (e.kind != ReplayEvent::Kind::GamepadAxis || !leftStick) continue;
+            pushed |= e.value != 0.0f;
+            e.value = -e.value;
         }
+        if (pushed) changed = f;
     }
     ASSERT_GT(changed, 0u) << "the bot walked in the second half";
     std::uint32_t expected = 0;
@@ -124,6 +127,33 @@ TEST_F(ReplayAppTest, recordings_of_another_version_other_content_or_damaged_are
         EXPECT_TRUE(r.out.empty()) << c.file;
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.file << ": " << r.err;
     }
+}
+
+TEST_F(ReplayAppTest, a_recording_keeps_the_settings_that_change_the_game_and_the_replay_uses_them) {
+    const Outcome r =
+        Game("--headless --autoplay --fresh-record --seed 7 --seconds 2 --lang en --record " + File("game.otr"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ReplayReadResult read = ReplayFile::Load(Path("game.otr"));
+    ASSERT_TRUE(read.ok) << read.error;
+    const std::vector<ReplaySetting> expected = {{"language", "en"}, {"control_scheme", "classic"}};
+    EXPECT_EQ(read.data.settings, expected);
+    // Under another language the replay takes the recorded one.
+    const Outcome chinese = RunGameProcess("--replay " + File("game.otr"), "LANGUAGE=zh_CN LANG=zh_CN.UTF-8");
+    EXPECT_EQ(chinese.status, 0) << chinese.err;
+    // A setting this game cannot use refuses the recording rather than replaying it differently.
+    ReplayData unknown = read.data;
+    unknown.settings[1].value = "telepathy";
+    Write("unknown.otr", unknown);
+    const Outcome refused = Game("--replay " + File("unknown.otr"));
+    EXPECT_EQ(refused.status, 2) << refused.err;
+    EXPECT_NE(refused.err.find("needs the setting control_scheme = 'telepathy'"), std::string::npos) << refused.err;
+    // A recording of the first format holds no settings: it replays, with a warning saying so.
+    ReplayData old = read.data;
+    old.format = 1;
+    Write("old.otr", old);
+    const Outcome warned = Game("--replay " + File("old.otr"));
+    EXPECT_EQ(warned.status, 0) << warned.err;
+    EXPECT_NE(warned.err.find("was made before recordings kept their settings"), std::string::npos) << warned.err;
 }
 
 TEST_F(ReplayAppTest, a_headless_run_prints_one_summary_line_of_json) {

@@ -1,9 +1,13 @@
 // Effects: the registry makes them by name at a parent's origin, and a played one-shot removes
-// itself after its particles' duration unless it loops or is kept.
+// itself after its particles' duration unless it loops or is kept (or, pooled, is put aside).
 #include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
 
 #include "game/props/EffectRes.h"
 #include "game/props/ParticleEffect.h"
+#include "game/props/PropTuning.h"
 #include "game/roles/GameSceneTest.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
@@ -76,6 +80,75 @@ TEST_F(EffectTest, a_one_shot_goes_after_its_duration_and_a_kept_or_looping_effe
     EXPECT_FALSE(once) << "gone 2 s after the play";
     EXPECT_TRUE(kept);
     EXPECT_TRUE(looping);
+}
+
+TEST_F(EffectTest, a_pooled_one_shot_is_put_aside_after_its_duration_and_played_again_under_the_next_parent) {
+    GameObject& a = Make("a");
+    a.transform().SetPosition({3, 0, 4});
+    GameObject& b = Make("b");
+    b.transform().SetPosition({-2, 0, 7});
+    Ref<GameObject> first = fx->PlayPooled("OneShot", &a.transform());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->transform().parent(), &a.transform());
+    EXPECT_EQ(first->transform().position(), Vec3(3, 0, 4)) << "at its parent's origin, like SpawnEffect";
+    EXPECT_TRUE(first->GetComponent<ParticleEffect>()->particle->isEmitting());
+    EXPECT_EQ(first->GetComponent<AudioSource>()->playCount(), 1);
+    Ref<GameObject> second = fx->PlayPooled("OneShot", &b.transform());
+    ASSERT_TRUE(second);
+    EXPECT_NE(second.get(), first.get()) << "the first is still playing";
+
+    RunFor(2.1f);
+    ASSERT_TRUE(first) << "put aside, not removed";
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(first->transform().parent(), nullptr);
+    EXPECT_EQ(a.transform().childCount(), 0u);
+
+    GameObject* again = fx->PlayPooled("OneShot", &b.transform());
+    EXPECT_EQ(again, first.get()) << "an idle copy is played again";
+    EXPECT_TRUE(again->activeInHierarchy());
+    EXPECT_EQ(again->transform().parent(), &b.transform());
+    EXPECT_EQ(again->transform().position(), Vec3(-2, 0, 7));
+    EXPECT_TRUE(again->GetComponent<ParticleEffect>()->particle->isEmitting());
+    EXPECT_EQ(again->GetComponent<AudioSource>()->playCount(), 2);
+
+    // A copy that goes with the object it plays on leaves the pool; the next play makes another.
+    Destroy(&b);
+    Step();
+    EXPECT_FALSE(first);
+    Ref<GameObject> fresh = fx->PlayPooled("OneShot", nullptr);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->transform().position(), Vec3(0.0f));
+
+    // Kept and looping effects are not put aside; an unknown name is reported as SpawnEffect does.
+    Ref<GameObject> kept = fx->PlayPooled("Kept", nullptr);
+    Ref<GameObject> looping = fx->PlayPooled("Looping", nullptr);
+    RunFor(3.0f);
+    EXPECT_TRUE(kept && kept->activeSelf());
+    EXPECT_TRUE(looping && looping->activeSelf());
+    EXPECT_NE(fx->PlayPooled("Kept", nullptr), kept.get());
+    EXPECT_EQ(fx->PlayPooled("NoSuchEffect", nullptr), nullptr);
+    EXPECT_TRUE(Log::Contains("cant find effect NoSuchEffect", LogLevel::Error));
+}
+
+TEST_F(EffectTest, a_pool_with_every_copy_playing_restarts_the_copy_that_started_first) {
+    constexpr int kCopies = prop_tuning::kPooledEffectCopies;
+    std::vector<Ref<GameObject>> playing;
+    std::set<GameObject*> distinct;
+    for (int i = 0; i < kCopies; ++i) {
+        playing.emplace_back(fx->PlayPooled("OneShot", nullptr));
+        distinct.insert(playing.back().get());
+        Step();
+    }
+    EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kCopies)) << "one copy each while they all play";
+    GameObject& holder = Make("holder");
+    GameObject* restarted = fx->PlayPooled("OneShot", &holder.transform());
+    EXPECT_EQ(restarted, playing[0].get()) << "no new copy: the first one started again";
+    EXPECT_EQ(restarted->transform().parent(), &holder.transform());
+    RunFor(1.9f);
+    EXPECT_FALSE(playing[1]->activeSelf()) << "the second ended 2 s after its play";
+    EXPECT_TRUE(restarted->activeSelf()) << "the restarted one plays 2 s from its restart";
+    RunFor(0.2f);
+    EXPECT_FALSE(restarted->activeSelf());
 }
 
 TEST_F(EffectTest, listed_sounds_start_with_their_delays_and_an_effect_without_particles_only_sounds) {

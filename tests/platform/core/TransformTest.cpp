@@ -1,6 +1,8 @@
 // Local and world poses, the hierarchy and look-ups.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <vector>
 
 #include "support/EngineTest.h"
@@ -116,6 +118,115 @@ TEST_F(TransformTest, a_watched_transform_joins_its_watchers_list_once_per_clear
     Transform::RemoveWatcher(id);
     p.SetPosition({2, 0, 0});
     EXPECT_TRUE(moved.empty()) << "a removed watcher is told nothing";
+}
+
+// The world matrix from the local values alone, walking to the root each time.
+Mat4 WorldFromLocals(const Transform& t) {
+    Mat4 m(1.0f);
+    for (const Transform* a = &t; a != nullptr; a = a->parent()) {
+        m = glm::translate(Mat4(1.0f), a->localPosition()) * glm::mat4_cast(a->localRotation()) *
+            glm::scale(Mat4(1.0f), a->localScale()) * m;
+    }
+    return m;
+}
+
+bool Near(const Mat4& a, const Mat4& b, float eps = 1e-3f) {
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            if (std::abs(a[c][r] - b[c][r]) > eps) return false;
+        }
+    }
+    return true;
+}
+
+// Random moves, turns, reparentings and reads over a small hierarchy: whatever was read or left
+// unread in between, every world pose matches the one built from the locals, and a transform's
+// world version changes whenever its world pose did.
+TEST_F(TransformTest, world_poses_and_versions_follow_any_order_of_changes_and_reads) {
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        auto coord = [&rng] { return std::uniform_real_distribution<float>(-5.0f, 5.0f)(rng); };
+        constexpr int kNodes = 7;
+        std::array<Transform*, kNodes> t{};
+        for (int i = 0; i < kNodes; ++i) t[i] = &Make("n", i == 0 ? nullptr : t[pick(i)]).transform();
+        struct Seen {
+            std::uint32_t version;
+            Mat4 world;
+        };
+        std::array<Seen, kNodes> seen{};
+        for (int i = 0; i < kNodes; ++i) seen[i] = {t[i]->worldVersion(), t[i]->localToWorldMatrix()};
+        auto check = [&](int i) {
+            const Mat4 expected = WorldFromLocals(*t[i]);
+            const std::uint32_t version = t[i]->worldVersion();
+            EXPECT_TRUE(Near(t[i]->localToWorldMatrix(), expected)) << "node " << i;
+            if (!Near(expected, seen[i].world, 1e-6f)) {
+                EXPECT_GT(version, seen[i].version) << "node " << i;
+            }
+            seen[i] = {version, expected};
+        };
+        for (int step = 0; step < 300; ++step) {
+            Transform& n = *t[pick(kNodes)];
+            switch (pick(6)) {
+                case 0:
+                    n.SetLocalPosition({coord(), coord(), coord()});
+                    break;
+                case 1:
+                    n.SetLocalRotation(glm::angleAxis(coord(), glm::normalize(Vec3(coord(), coord(), 6.0f))));
+                    break;
+                case 2:
+                    n.SetPosition({coord(), coord(), coord()});
+                    break;
+                case 3:
+                    n.LookAt(Vec3(coord(), coord(), coord()));
+                    break;
+                case 4: {
+                    Transform* p = pick(4) == 0 ? nullptr : t[pick(kNodes)];
+                    if (p == nullptr || !p->IsChildOf(n)) n.SetParent(p, pick(2) == 0);
+                    break;
+                }
+                default:
+                    check(pick(kNodes));
+                    break;
+            }
+        }
+        for (int i = kNodes - 1; i >= 0; --i) check(i);
+    }
+}
+
+TEST_F(TransformTest, a_watched_descendant_is_listed_whenever_an_ancestor_moves_and_follows_reparenting) {
+    std::vector<Transform*> moved;
+    const int id = Transform::AddWatcher(moved);
+    ASSERT_GE(id, 0);
+    Transform& p = Make("p").transform();
+    Transform& mid = Make("mid", &p).transform();
+    Transform& leaf = Make("leaf", &mid).transform();
+    Transform& q = Make("q").transform();
+    leaf.Watch(id);
+    leaf.SetLocalPosition({0, 1, 0});  // the chain below p is stale and nobody reads it
+    Transform::ClearMoved(id);
+    for (int round = 0; round < 2; ++round) {
+        p.SetPosition({static_cast<float>(round + 1), 0, 0});
+        EXPECT_EQ(moved, (std::vector<Transform*>{&leaf})) << "round " << round;
+        Transform::ClearMoved(id);
+    }
+    ExpectNear(leaf.position(), {2, 1, 0});
+
+    mid.SetParent(&q, false);  // the subtree holding the watched leaf changes parents
+    Transform::ClearMoved(id);
+    p.SetPosition({9, 0, 0});
+    EXPECT_TRUE(moved.empty()) << "the old parent no longer carries it";
+    q.SetPosition({0, 0, 4});
+    EXPECT_EQ(moved, (std::vector<Transform*>{&leaf}));
+    ExpectNear(leaf.position(), {0, 1, 4});
+    Transform::ClearMoved(id);
+
+    Destroy(&leaf.gameObject());
+    Step();
+    q.SetPosition({0, 0, 5});
+    EXPECT_TRUE(moved.empty());
+    Transform::RemoveWatcher(id);
 }
 
 TEST_F(TransformTest, find_by_name_and_tag_see_only_active_objects) {

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "platform/replay/ReplayFile.h"
 #include "support/EngineTest.h"
@@ -21,6 +23,7 @@ ReplayData Sample() {
     d.screenWidth = 1280;
     d.screenHeight = 720;
     d.preferences = {{"Volume", std::int64_t{-3}}, {"PlayerData", std::string("{\"Coin\":5}")}};
+    d.settings = {{"language", "en"}, {"control_scheme", "mouse_aim"}};
     ReplayEvent key;
     key.kind = ReplayEvent::Kind::Key;
     key.key = KeyCode::W;
@@ -77,6 +80,8 @@ TEST(ReplayFileTest, a_written_recording_reads_back_the_same) {
     ASSERT_EQ(r.data.preferences.size(), 2u);
     EXPECT_EQ(std::get<std::int64_t>(r.data.preferences[0].value), -3);
     EXPECT_EQ(std::get<std::string>(r.data.preferences[1].value), "{\"Coin\":5}");
+    EXPECT_EQ(r.data.format, ReplayFile::kFormat);
+    EXPECT_EQ(r.data.settings, d.settings);
     ASSERT_EQ(r.data.frames.size(), d.frames.size());
     for (std::size_t f = 0; f < d.frames.size(); ++f) {
         EXPECT_EQ(r.data.frames[f].delta, d.frames[f].delta);
@@ -136,6 +141,22 @@ TEST(ReplayFileTest, foreign_and_out_of_range_contents_are_refused_with_a_reason
     const ReplayReadResult later = ReplayFile::Read(future);
     EXPECT_FALSE(later.ok);
     EXPECT_NE(later.error.find("format 9"), std::string::npos);
+}
+
+TEST(ReplayFileTest, a_recording_of_the_first_format_still_reads_and_holds_no_settings) {
+    // Two seconds of a bot game recorded by the game before settings were recorded.
+    const ReplayReadResult old = ReplayFile::Load(TestAssets() / "Replays" / "format1-two-seconds.otr");
+    ASSERT_TRUE(old.ok) << old.error;
+    EXPECT_EQ(old.data.format, 1);
+    EXPECT_TRUE(old.data.settings.empty());
+    EXPECT_EQ(old.data.seed, 5u);
+    EXPECT_EQ(old.data.scene, "startup");
+    EXPECT_EQ(old.data.frames.size(), 120u);
+    EXPECT_FALSE(old.data.checkpoints.empty());
+    // Written again in its own format it is the same file, byte for byte.
+    std::ifstream in(TestAssets() / "Replays" / "format1-two-seconds.otr", std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(ReplayFile::Write(old.data), bytes);
 }
 
 TEST(ReplayFileTest, saving_replaces_a_file_but_never_follows_a_symbolic_link) {
