@@ -5,6 +5,14 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="${JOBS:-$(nproc)}"
 
+# With ccache as the compiler launcher, files built on the precompiled header (cmake/Precompiled.h)
+# only hit the cache with this sloppiness; added to whatever is set already, unused without ccache.
+for _ot_key in pch_defines time_macros include_file_mtime include_file_ctime; do
+    [[ ",${CCACHE_SLOPPINESS:-}," == *",$_ot_key,"* ]] || CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}$_ot_key"
+done
+export CCACHE_SLOPPINESS
+unset _ot_key
+
 # Debian packages of every dependency (ARCHITECTURE.md), plus the toolchain and Mesa's software
 # GL so the offscreen renderer works on a machine without a GPU.
 PACKAGES=(

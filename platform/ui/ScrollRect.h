@@ -6,10 +6,9 @@
 #include "platform/serialize/TypeRegistry.h"
 #include "platform/ui/IDragHandler.h"
 #include "platform/ui/IPointerDownHandler.h"
+#include "platform/ui/RectTransform.h"
 
 namespace ot {
-
-class RectTransform;
 
 /// The content (usually a child of the viewport, anchored to its upper-left corner) moves with a
 /// drag along the allowed axes and is held so that it never uncovers the viewport: a content

@@ -20,6 +20,7 @@ FIXTURE = {
     "game/flow/Flow.h": '#pragma once\n\n#include "game/data/Table.h"\n',
     "game/flow/Flow.cpp": '#include "game/flow/Flow.h"\n\n#include <glm/glm.hpp>\n',
     "game/Types.cpp": '#include "game/flow/Flow.h"\n',
+    "fuzz/FlowFuzz.cpp": '#include "game/flow/Flow.h"\n',
     "tools/generate_all": textwrap.dedent("""\
         import os, sys
         out = os.path.join(sys.argv[1], "assets", "Scenes")
@@ -85,6 +86,27 @@ class CheckTest(unittest.TestCase):
     def test_a_misformatted_file_fails(self):
         self.write("game/data/Bad.cpp", "int  f( ){return 1;}\n")
         self.assertFails("game/data/Bad.cpp:1", "format")
+
+    def test_fuzz_targets_follow_the_rules_and_nothing_below_includes_them(self):
+        cases = [
+            ("fuzz/FlowFuzz.cpp", '#include "game/flow/Flow.h"\n#include <nlohmann/json.hpp>\n', "fuzz/FlowFuzz.cpp:2",
+             "third-party"),
+            ("fuzz/FlowFuzz.cpp", "int  f( ){return 1;}\n", "fuzz/FlowFuzz.cpp:1", "format"),
+            ("game/flow/Flow.cpp", '#include "game/flow/Flow.h"\n#include "fuzz/FuzzEngine.h"\n',
+             "game/flow/Flow.cpp:2", "direction"),
+            ("platform/core/Object.cpp", '#include "tests/support/EngineTest.h"\n', "platform/core/Object.cpp:1",
+             "direction"),
+        ]
+        for rel, text, where, rule in cases:
+            with self.subTest(where=where, rule=rule):
+                original = FIXTURE.get(rel)
+                self.write(rel, text)
+                self.assertFails(where, rule)
+                if original is None:
+                    os.remove(os.path.join(self.root, rel))
+                else:
+                    self.write(rel, original)
+        self.assertEqual(self.check()[0], 0)
 
     def test_a_hand_edit_of_a_generated_file_fails(self):
         self.write("assets/Scenes/made.json", '{"name": "edited"}\n')

@@ -1,0 +1,1 @@
+// Nothing: the library exists to compile the precompiled header (cmake/Precompiled.cmake).
