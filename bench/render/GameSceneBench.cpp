@@ -133,8 +133,7 @@ void BM_GameSceneHorde(benchmark::State& state) {
         state.SkipWithError("the zombie prefabs did not load");
         return;
     }
-    if (state.range(1) == 0)
-        f.gl->SetMeshPassOptions({.cameraFacingBoxes = false, .weldedCasters = false, .dropSpecks = false});
+    if (state.range(1) == 0) f.gl->SetMeshPassOptions({.weldedCasters = false, .dropSpecks = false});
     TimeGlFrames(state, *f.engine, *f.gl, "OT_BENCH_HORDE_SCREENSHOT");
 }
 // Arguments: zombies on screen; the mesh pass's savings off (0, the pass as it was) or on (1),

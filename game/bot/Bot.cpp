@@ -252,11 +252,21 @@ const PropCfg* Bot::BestProp(Player& player, const Role* target, float distance,
     // of a zombie just killed there (it lies a while, and still stops rockets), makes it kill him.
     bool friendNear = false;
     const Vec3 here = player.transform().position();
-    for (const Role* r : FindObjectsOfType<Role>()) {
-        if (r != &player && r != target && (r->Camp == ECampType::Member || r->IsDead()) &&
+    // Every role is made under the scene's role root, survivors and bodies too.
+    const GameLogic* logic = GameLogic::Instance();
+    const Transform* roleRoot = logic != nullptr ? logic->RoleRoot.get() : nullptr;
+    for (std::size_t i = 0; roleRoot != nullptr && i < roleRoot->childCount() && !friendNear; ++i) {
+        const Role* r = roleRoot->GetChild(i)->gameObject().GetComponent<Role>();
+        if (r != nullptr && r != &player && r != target && r->gameObject().activeInHierarchy() &&
+            (r->Camp == ECampType::Member || r->IsDead()) &&
             FlatDistance(here, r->transform().position()) < bt::kBlastMin) {
             friendNear = true;
         }
+    }
+    // A survivor still waiting to be rescued stands at his rescue point.
+    for (const Ref<SaveRoleTrigger>& t : rescues_) {
+        if (t && t->gameObject().activeInHierarchy() && FlatDistance(here, t->transform().position()) < bt::kBlastMin)
+            friendNear = true;
     }
     // Nor may a house or a wall stand in the way: the line of sight at chest height is clear
     // (a straight walk is not enough: a rocket burst on a wall corner beside a straight path).

@@ -24,6 +24,26 @@ void EffectRes::Awake() {
         }
         effectResDict[go->name()] = tpl;
     }
+    // The fight effects' pools are filled with the scene, so no frame of a fight makes copies.
+    for (const EffectType type : {EffectType::ZombieBite, EffectType::Blood}) {
+        auto it = effectResDict.find(std::string(EffectTypeName(type)));
+        if (it != effectResDict.end() && it->second.get() != nullptr) FillPool(*it->second.get(), 0);
+    }
+}
+
+void EffectRes::FillPool(const GameObject& tpl, int copies) {
+    const double now = Time::timeAsDouble();
+    for (int i = copies; i < prop_tuning::kPooledEffectCopies; ++i) {
+        GameObject* spare = Instantiate(tpl, nullptr);
+        if (spare == nullptr) return;
+        spare->SetActive(false);
+        ParticleEffect* pe = spare->GetComponent<ParticleEffect>();
+        if (pe == nullptr || !pe->PrepareRecycled()) {  // not a one-shot: never pooled
+            ot::Destroy(spare);
+            return;
+        }
+        pooled_.push_back({&tpl, spare, now});
+    }
 }
 
 GameObject* EffectRes::SpawnEffect(const std::string& effect, Transform* parent) {
@@ -82,16 +102,10 @@ GameObject* EffectRes::PlayPooled(const std::string& effect, Transform* parent) 
     GameObject* go = SpawnEffect(effect, parent);
     if (go == nullptr) return nullptr;
     ParticleEffect* pe = go->GetComponent<ParticleEffect>();
+    if (pe != nullptr) pe->PrepareRecycled();
     if (pe == nullptr || !pe->PlayRecycled()) return go;
     pooled_.push_back({tpl, go, now});
-    if (copies > 0) return go;
-    // The rest of the pool at once, so a fight that grows makes no more.
-    for (int i = 1; i < prop_tuning::kPooledEffectCopies; ++i) {
-        GameObject* spare = Instantiate(*tpl, nullptr);
-        if (spare == nullptr) break;
-        spare->SetActive(false);
-        pooled_.push_back({tpl, spare, now});
-    }
+    if (copies == 0) FillPool(*tpl, 1);  // the rest of the pool at once, so a growing fight makes no more
     return go;
 }
 

@@ -22,7 +22,8 @@ public:
     GameObject* SpawnEffect(const std::string& effect, Transform* parent);
     GameObject* SpawnEffect(EffectType effect, Transform* parent);
     /// Spawns and plays a one-shot effect made many times a second in a fight (bites, blood) from
-    /// a pool: its first play makes prop_tuning::kPooledEffectCopies copies, a copy whose
+    /// a pool of prop_tuning::kPooledEffectCopies copies (the bite's and the blood's are made
+    /// with the scene, any other's at its first play), a copy whose
     /// particles have ended goes inactive to the scene root and is played again by a later call,
     /// and when every copy is playing the one that started first is restarted. Looping and kept
     /// effects are made and played as usual. Null with SpawnEffect's log line for an unknown name.
@@ -35,6 +36,8 @@ protected:
     void Awake() override;
 
 private:
+    /// Makes inactive copies of a one-shot effect until the pool holds `copies` + the rest.
+    void FillPool(const GameObject& tpl, int copies);
     struct Pooled {
         const GameObject* tpl = nullptr;
         Ref<GameObject> copy;

@@ -18,11 +18,15 @@ GameObject* ParticleEffect::PlayCopy(const GameObject& tpl, const Vec3& position
     return fx;
 }
 
-void ParticleEffect::Play() {
+void ParticleEffect::FindParticles() {
     if (!particle) {
         particle = GetComponent<ParticleSystem>();
         if (!particle) particle = GetComponentInChildren<ParticleSystem>();
     }
+}
+
+void ParticleEffect::Play() {
+    FindParticles();
     ParticleSystem* ps = particle.get();
     if (ps != nullptr) ps->Play();
     if (soundList.empty()) {
@@ -41,6 +45,16 @@ void ParticleEffect::Play() {
         gameObject().SetActive(false);
         transform().SetParent(nullptr, false);
     });
+}
+
+bool ParticleEffect::PrepareRecycled() {
+    FindParticles();
+    ParticleSystem* ps = particle.get();
+    if (ps == nullptr || ps->loop() || dontDestroy) return false;
+    ps->Emit(0);  // reserves its whole buffer
+    Invoke("PutAside", 1e9f, [] {});
+    CancelInvoke("PutAside");
+    return true;
 }
 
 bool ParticleEffect::PlayRecycled() {

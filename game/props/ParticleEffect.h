@@ -25,6 +25,10 @@ public:
     /// Plays; a one-shot then goes inactive to the scene root after its duration instead of being
     /// removed, to be played again (EffectRes::PlayPooled). True when it will be put aside so.
     bool PlayRecycled();
+    /// Grows now what a recycled play fills (the particle buffer, the timer that puts the copy
+    /// aside), so that a pooled copy's first play allocates nothing. False for an effect that
+    /// would not be put aside (looping, kept or without particles).
+    bool PrepareRecycled();
 
     /// Places an unrotated copy of the effect template `tpl` at `position` (under `parent` when
     /// given) and plays it, if it has this component. Returns the copy, or null when none was made.
@@ -33,6 +37,7 @@ public:
     static void Reflect(TypeBuilder<ParticleEffect>& t);
 
 private:
+    void FindParticles();
     bool recycled_ = false;
 };
 

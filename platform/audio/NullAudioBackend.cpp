@@ -28,6 +28,7 @@ VoiceId NullAudioBackend::CreateVoice() {
     } else {
         voices_.emplace_back();
         id = static_cast<VoiceId>(voices_.size());
+        if (freeIds_.capacity() < voices_.capacity()) freeIds_.reserve(voices_.capacity());
     }
     voices_[id - 1] = Voice{};
     voices_[id - 1].alive = true;

@@ -21,6 +21,8 @@ std::uint32_t TimerQueue::Add(Behaviour* owner, std::string_view name, double du
     } else {
         slot = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
+        // Room for every slot to be freed, so that freeing one (when a timer fires) never allocates.
+        if (free_.capacity() < slots_.capacity()) free_.reserve(slots_.capacity());
     }
     Timer& t = slots_[slot];
     t.fn = std::move(fn);

@@ -67,6 +67,9 @@ void Transform::NoteMoved() {
 
 void Transform::MarkDirty() {
     stamp_ = ++changeCount_;
+    // Stale already with nothing watched below: its descendants are stale too (animators write
+    // every bone each frame, and nobody reads them between two writes headless).
+    if (dirty_ && watchedBelow_ == 0) return;
     MarkFromAncestor();
 }
 

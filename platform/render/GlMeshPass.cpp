@@ -147,9 +147,6 @@ struct GpuMesh {
 };
 
 constexpr std::size_t kGpuMeshes = static_cast<std::size_t>(PrimitiveMesh::Count) * kDetailLevels;
-/// The box's +x, +y and +z faces, kept after the primitives' meshes: a box is drawn as these three,
-/// mirrored so that they are the ones on the camera's side (BoxFacing).
-constexpr std::uint32_t kBoxHalf = static_cast<std::uint32_t>(kGpuMeshes);
 
 std::uint32_t GpuIndex(PrimitiveMesh mesh, MeshDetail detail) {
     return static_cast<std::uint32_t>(mesh) * kDetailLevels + static_cast<std::uint32_t>(detail);
@@ -170,7 +167,6 @@ struct MainKey {
     std::uint64_t key;
     float distance;
     std::uint32_t index;
-    std::uint32_t mirror;  // bit k: the box half is drawn mirrored along its axis k
     bool operator<(const MainKey& o) const { return key != o.key ? key < o.key : distance < o.distance; }
 };
 
@@ -194,27 +190,6 @@ struct Bounds {
     float roundRadius;  // radius of a round primitive's cross-section; 0 for boxes and planes
 };
 
-/// The faces of a box (24 corners, one normal per face) whose normals point along +x, +y or +z.
-MeshData BoxHalf(const MeshData& box) {
-    MeshData half;
-    std::vector<std::uint32_t> remap(box.vertices.size(), ~0u);
-    for (std::size_t t = 0; t + 2 < box.indices.size(); t += 3) {
-        const Vec3& n = box.vertices[box.indices[t]].normal;
-        bool keep = false;
-        for (int k = 0; k < 3; ++k) keep |= n[k] > 0.5f;
-        if (!keep) continue;
-        for (std::size_t c = 0; c < 3; ++c) {
-            const std::uint32_t i = box.indices[t + c];
-            if (remap[i] == ~0u) {
-                remap[i] = static_cast<std::uint32_t>(half.vertices.size());
-                half.vertices.push_back(box.vertices[i]);
-            }
-            half.indices.push_back(remap[i]);
-        }
-    }
-    return half;
-}
-
 /// The same triangles over one corner per distinct position: the shadow map needs no normals or
 /// texture coordinates, so the corners that only differ by those are moved once instead of thrice.
 ShadowMesh Welded(const ShadowMesh& mesh) {
@@ -230,22 +205,6 @@ ShadowMesh Welded(const ShadowMesh& mesh) {
     return w;
 }
 
-/// Whether a box can be drawn as its half on the camera's side, and mirrored along which of its
-/// axes (bit k: axis k) that half is. The faces on the camera's side of a box seen from outside hide
-/// the rest of it, so the half is drawn without culling: a face among them that the camera sees
-/// edge-on or from behind (the camera between its plane and the opposite one) lies behind the
-/// others. A box the camera is in (or so near that the near plane may cut it), a mirroring or
-/// flattened one (GL culls those by their winding) and one whose faces carry their own texture
-/// coordinates (mirroring would turn the picture) keep the whole box.
-bool BoxFacing(const Mat4& model, const Vec3& eye, std::uint32_t& mirror) {
-    const glm::mat3 axes(model);
-    if (!(glm::determinant(axes) > 1e-12f)) return false;
-    const Vec3 local = glm::inverse(axes) * (eye - Vec3(model[3]));
-    if (std::max({std::abs(local.x), std::abs(local.y), std::abs(local.z)}) <= 0.5f) return false;
-    mirror = (local.x < 0.0f ? 1u : 0u) | (local.y < 0.0f ? 2u : 0u) | (local.z < 0.0f ? 4u : 0u);
-    return true;
-}
-
 bool IsRound(PrimitiveMesh m) {
     return m == PrimitiveMesh::Sphere || m == PrimitiveMesh::Capsule || m == PrimitiveMesh::Cylinder;
 }
@@ -254,12 +213,8 @@ float AxisLength(const Mat4& m, int axis) {
     return glm::length(Vec3(m[axis]));
 }
 
-InstanceData MakeInstance(const MeshDraw& d, std::uint32_t mirror) {
-    Mat4 model = d.model;
-    for (int k = 0; k < 3; ++k) {
-        if ((mirror >> k & 1u) != 0) model[k] = -model[k];
-    }
-    const Mat4 rows = glm::transpose(model);
+InstanceData MakeInstance(const MeshDraw& d) {
+    const Mat4 rows = glm::transpose(d.model);
     Vec3 inv2(1.0f);
     for (int k = 0; k < 3; ++k) {
         const float s2 = glm::dot(Vec3(d.model[k]), Vec3(d.model[k]));
@@ -312,7 +267,7 @@ struct GlMeshPass::Impl {
     GLuint shadowProgram = 0;
     GLint shadowLightViewProjection = -1;
 
-    std::array<GpuMesh, kGpuMeshes + 1> meshes{};           // the main pass's details, then the box half
+    std::array<GpuMesh, kGpuMeshes> meshes{};               // the main pass's details
     std::array<ShadowMesh, kGpuMeshes> shadowMeshes;        // the shadow map's details
     std::array<ShadowMesh, kGpuMeshes> weldedShadowMeshes;  // the same with shared corners
     MeshPassOptions options;
@@ -350,7 +305,6 @@ struct GlMeshPass::Impl {
     ShadowRange stillCasters;
 
     bool Init(std::string& error);
-    void Upload(GpuMesh& m, const MeshData& data);
     void Destroy();
     bool MakeDepthTarget(DepthTarget& t, std::string& error);
     void Prepare(const RenderFrame& frame);
@@ -399,7 +353,7 @@ bool GlMeshPass::Impl::Init(std::string& error) {
     shadowLightViewProjection = glGetUniformLocation(shadowProgram, "uLightViewProjection");
 
     glGenBuffers(1, &instanceBuffer);
-    for (std::size_t i = 0; i < kGpuMeshes; ++i) {
+    for (std::size_t i = 0; i < meshes.size(); ++i) {
         const auto kind = static_cast<PrimitiveMesh>(i / kDetailLevels);
         const auto detail = static_cast<MeshDetail>(i % kDetailLevels);
         const MeshData data = PrimitiveMeshes::Build(kind, detail);
@@ -411,9 +365,30 @@ bool GlMeshPass::Impl::Init(std::string& error) {
             weldedShadowMeshes[i] = Welded(sm);
         }
         if (detail == MeshDetail::Silhouette || detail == MeshDetail::Sliver) continue;
-        Upload(meshes[i], data);
-        if (kind == PrimitiveMesh::Box && detail == MeshDetail::Full) {
-            Upload(meshes[kBoxHalf], BoxHalf(data));
+        GpuMesh& m = meshes[i];
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &m.ebo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        m.indexCount = static_cast<GLsizei>(data.indices.size());
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        for (GLuint a = 3; a <= 7; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
         }
     }
     glGenVertexArrays(1, &shadowVao);
@@ -426,33 +401,6 @@ bool GlMeshPass::Impl::Init(std::string& error) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
     glBindVertexArray(0);
     return MakeDepthTarget(shadowMap, error) && MakeDepthTarget(cachedMap, error);
-}
-
-void GlMeshPass::Impl::Upload(GpuMesh& m, const MeshData& data) {
-    glGenVertexArrays(1, &m.vao);
-    glBindVertexArray(m.vao);
-    glGenBuffers(1, &m.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &m.ebo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    m.indexCount = static_cast<GLsizei>(data.indices.size());
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-    for (GLuint a = 3; a <= 7; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
-    }
 }
 
 bool GlMeshPass::Impl::MakeDepthTarget(DepthTarget& t, std::string& error) {
@@ -551,14 +499,8 @@ void GlMeshPass::Impl::EmitMain(const RenderFrame& frame, const Frustum& view, f
         }
         const GLuint tex = textureFor(d.texture);
         const std::uint64_t textured = tex != whiteTexture ? 1 : 0;
-        std::uint32_t gpu = GpuIndex(d.mesh, detail);
-        std::uint32_t mirror = 0;
-        if (d.mesh == PrimitiveMesh::Box && options.cameraFacingBoxes && (textured == 0 || d.textureScale > 0.0f) &&
-            dist > b.radius + frame.camera.nearClip && BoxFacing(d.model, eye, mirror)) {
-            gpu = kBoxHalf;
-        }
-        const std::uint64_t key = (textured << 63) | (static_cast<std::uint64_t>(gpu) << 32) | tex;
-        mainKeys.push_back({key, dist, i, mirror});
+        const std::uint64_t key = (textured << 63) | (static_cast<std::uint64_t>(GpuIndex(d.mesh, detail)) << 32) | tex;
+        mainKeys.push_back({key, dist, i});
     }
     std::sort(mainKeys.begin(), mainKeys.end());
     mainBatches.clear();
@@ -568,7 +510,7 @@ void GlMeshPass::Impl::EmitMain(const RenderFrame& frame, const Frustum& view, f
         if (mainBatches.empty() || mainBatches.back().mesh != gpu || mainBatches.back().texture != tex) {
             mainBatches.push_back({gpu, tex, (k.key >> 63) != 0, static_cast<std::uint32_t>(instances.size()), 0});
         }
-        instances.push_back(MakeInstance(frame.meshes[k.index], k.mirror));
+        instances.push_back(MakeInstance(frame.meshes[k.index]));
         mainBatches.back().count++;
     }
 }
@@ -694,12 +636,6 @@ int GlMeshPass::Impl::DrawBatches(const std::vector<Batch>& batches, const std::
     GLuint current = 0;
     for (const Batch& b : batches) {
         const GpuMesh& m = meshes[b.mesh];
-        // The box half is mirrored per instance, which turns its winding: drawn without culling.
-        if (b.mesh == kBoxHalf) {
-            glDisable(GL_CULL_FACE);
-        } else {
-            glEnable(GL_CULL_FACE);
-        }
         glBindVertexArray(m.vao);
         BindInstances(b.first);
         const GLuint program = programs[b.textured ? 1 : 0].id;

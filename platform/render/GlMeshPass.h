@@ -15,10 +15,6 @@ class Sprite;
 /// Savings of the mesh pass that leave the picture as it was, or within a pixel of it; each can be
 /// switched off to compare against (benchmarks, tests).
 struct MeshPassOptions {
-    /// Boxes are drawn as the three faces on the camera's side, one mesh mirrored per instance and
-    /// all boxes in one near-to-far run as before: half the corners and triangles (the others face
-    /// away and GL would have culled them after shading their corners).
-    bool cameraFacingBoxes = true;
     /// Casters go into the shadow map over one corner per distinct position.
     bool weldedCasters = true;
     /// Parts far enough to be smaller than a pixel (render_config::kSmallestPartPixels) are left

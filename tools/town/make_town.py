@@ -165,6 +165,14 @@ def streets():
     for i in range(-7, 8):
         if abs(i * 8) > 13 + 1.5:
             parts.append(flat("lane_mark", "#F4F1DE", 0, i * 8, 0.25, 3, 0.03))
+    # The cross streets' centre lines, and zebra crossings over the main street beside each crossing.
+    for z in (-40, 40):
+        for i in range(-7, 8):
+            if abs(i * 8) > 6:
+                parts.append(flat("lane_mark", "#F4F1DE", i * 8, z, 3, 0.25, 0.03))
+        for side in (-1, 1):
+            for k in range(7):
+                parts.append(flat("zebra", "#F4F1DE", -3.0 + k * 1.0, z + side * 6.8, 0.5, 2.2, 0.03))
     parts.append(flat("square", "#B0A183", 0, 0, 26, 26, 0.025, surface=PAVING))
     parts += kerbs_and_drains()
     for x in range(-12, 13, 4):

@@ -21,7 +21,7 @@
 namespace ot::test {
 namespace {
 
-constexpr MeshPassOptions kNoSavings{.cameraFacingBoxes = false, .weldedCasters = false, .dropSpecks = false};
+constexpr MeshPassOptions kNoSavings{.weldedCasters = false, .dropSpecks = false};
 
 class GlMeshPassTest : public EngineTest {
 protected:
@@ -108,8 +108,8 @@ int Differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t
 }
 
 TEST_F(GlMeshPassTest, the_savings_draw_the_picture_drawn_without_them_from_every_side) {
-    // Figures all round, turned every way, a stretched and tilted crate, a mirrored one (it keeps
-    // its whole box) and one the camera passes beside.
+    // Figures all round, turned every way, a stretched and tilted crate, a mirrored one and one the
+    // camera passes beside.
     for (int i = 0; i < 12; ++i) {
         const float a = static_cast<float>(i) * 0.52f;
         Figure("figure", {std::cos(a) * (2.0f + static_cast<float>(i % 3)), 0, std::sin(a) * 3.0f},
@@ -130,10 +130,9 @@ TEST_F(GlMeshPassTest, the_savings_draw_the_picture_drawn_without_them_from_ever
         RenderStats off, on;
         const auto before = Draw(kNoSavings, &off);
         const auto after = Draw({}, &on);
-        EXPECT_LE(Differing(before, after, 2), 8) << v.what;  // a few ties of equal depth at most
+        EXPECT_EQ(Differing(before, after, 0), 0) << v.what;
         EXPECT_EQ(on.meshInstances, off.meshInstances) << v.what << ": nothing here is smaller than a pixel";
-        EXPECT_LT(on.triangles, off.triangles) << v.what << ": boxes come as their camera's half";
-        EXPECT_EQ(on.shadowTriangles, off.shadowTriangles) << v.what;
+        EXPECT_EQ(on.shadowTriangles, off.shadowTriangles) << v.what << ": the same casters over fewer corners";
     }
 }
 
