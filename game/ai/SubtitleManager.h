@@ -18,7 +18,8 @@ class Text;
 /// On the subtitle display object of the HUD (hidden until the first Show). Layout fields
 /// "subtitleMask" (shown with the text), "contentTxt" (where lines are typed) and "tapArea" (the
 /// button whose clicks the manager takes as its taps, attached when it wakes). Typing runs on
-/// unscaled time, 0.1 s a character, so it goes on while the game is paused.
+/// unscaled time, 0.1 s a character, so it goes on while the plot holds the game's time; the
+/// pause panel holds the typing itself until it resumes.
 class SubtitleManager : public Behaviour {
 public:
     Ref<GameObject> subtitleMask;

@@ -42,6 +42,7 @@ Engine* Engine::instance_ = nullptr;
 Engine::Engine(EngineOptions options) {
     assert(instance_ == nullptr && "one engine at a time");
     instance_ = this;
+    ++systemsVersion_;
     if (options.assetRoots.empty()) options.assetRoots = {OT_SOURCE_ASSETS, OT_GENERATED_ASSETS};
     resources_ = std::make_unique<Resources>(options.assetRoots);
     scene_ = std::make_unique<Scene>("", Scene::Kind::Live);
@@ -66,6 +67,7 @@ Engine::~Engine() {
     // Systems go last, newest first, after every component that talked to them.
     while (!systems_.empty()) systems_.pop_back();
     systemIndex_.clear();
+    ++systemsVersion_;
     instance_ = nullptr;
 }
 
@@ -82,6 +84,7 @@ void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
     EngineSystem& ref = *system;
     systemIndex_[typeid(ref)] = &ref;
     systems_.push_back(std::move(system));
+    ++systemsVersion_;
 }
 
 // --- behaviour life ---------------------------------------------------------------------------

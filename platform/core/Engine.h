@@ -71,10 +71,16 @@ public:
     bool isShutDown() const { return shutDown_; }
 
     void AddSystem(std::unique_ptr<EngineSystem> system);
+    /// The installed system of exactly type T, or null. The answer is remembered per type until
+    /// any engine's systems change, so asking every tick hashes no type name.
     template <class T>
     T* GetSystem() const {
+        SystemSlot& slot = kSystemSlot<T>;
+        if (slot.version == systemsVersion_) return static_cast<T*>(slot.system);
         auto it = systemIndex_.find(typeid(T));
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        T* found = it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        slot = {systemsVersion_, found};
+        return found;
     }
     /// The installed system of type T, installing a default-constructed one on first use.
     template <class T>
@@ -132,6 +138,16 @@ private:
     HookList lateUpdates_{3};
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+    // One remembered GetSystem answer per type, valid while `version` is systemsVersion_, which
+    // grows whenever an engine is made, gains a system or goes (one engine at a time, so a later
+    // engine at the same address never inherits an answer).
+    struct SystemSlot {
+        std::uint64_t version = 0;
+        EngineSystem* system = nullptr;
+    };
+    template <class T>
+    static inline SystemSlot kSystemSlot{};
+    static inline std::uint64_t systemsVersion_ = 1;
 
     struct DelayedDestroy {
         double due;

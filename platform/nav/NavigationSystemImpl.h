@@ -142,7 +142,13 @@ struct NavigationSystem::Impl {
     struct SharedPath {
         dtPolyRef destination = 0;
         std::uint64_t mesh = 0;
-        std::vector<dtPolyRef> polys;
+        // Room for the longest path from the start, so sharing one never allocates.
+        std::vector<dtPolyRef> polys = Reserved(nav::kMaxPathPolys);
+        static std::vector<dtPolyRef> Reserved(int n) {
+            std::vector<dtPolyRef> v;
+            v.reserve(static_cast<std::size_t>(n));
+            return v;
+        }
     };
     std::vector<SharedPath> shared = std::vector<SharedPath>(nav::kSharedPaths);
     std::size_t sharedNext = 0;

@@ -1,6 +1,8 @@
 #pragma once
 // Tuning constants of the physics module, each with the reason for its value.
 
+#include <cstddef>
+
 namespace ot::physics {
 
 /// Surfaces closer than this count as touching (contact and trigger events); about a centimetre,
@@ -29,5 +31,11 @@ inline constexpr float kCcdMotionFraction = 0.5f;
 /// Default friction and restitution of every collider (no physic materials yet).
 inline constexpr float kFriction = 0.6f;
 inline constexpr float kRestitution = 0.0f;
+/// Room kept in the contact lists per registered collider, so a crowd pressing together finds
+/// them large enough instead of growing them during a step: contact points before merging into
+/// pairs (a capsule in a packed crowd meets about six others, a manifold holds up to four points)...
+inline constexpr std::size_t kTouchingPerCollider = 8;
+/// ...and pairs that start to touch in one step (a few per collider at most, far fewer usually).
+inline constexpr std::size_t kEnteringPerCollider = 2;
 
 }  // namespace ot::physics

@@ -79,6 +79,7 @@ void PhysicsWorld::Register(Collider& collider) {
     collider.transform().Watch(impl_->watchId);
     impl_->collidersByTransform.emplace(&collider.transform(), proxy.get());
     impl_->colliders.push_back(std::move(proxy));
+    impl_->ReserveContacts();
     impl_->structureDirty = true;
 }
 

@@ -47,6 +47,19 @@ ColliderProxy* PhysicsWorld::Impl::ColliderOf(const ObjectInfo* info, int index)
     return kids.size() == 1 ? kids[0] : nullptr;
 }
 
+// Grows the contact lists with the colliders (registration, never a step), doubling so a wave
+// of spawns costs a few allocations; the lists are cleared, never shrunk, between steps.
+void PhysicsWorld::Impl::ReserveContacts() {
+    const auto grow = [](auto& list, std::size_t need) {
+        if (list.capacity() < need) list.reserve(std::max(need, 2 * list.capacity()));
+    };
+    const std::size_t n = colliders.size();
+    grow(touching, n * physics::kTouchingPerCollider);
+    grow(previous, n * physics::kTouchingPerCollider);
+    grow(entered, n * physics::kEnteringPerCollider);
+    grow(events, n * physics::kEnteringPerCollider);
+}
+
 void PhysicsWorld::Impl::FindTouching() {
     touching.clear();
     const int n = dispatcher.getNumManifolds();

@@ -170,6 +170,7 @@ struct PhysicsWorld::Impl {
     void ApplyPendingAndRecord(float dt);
     void WriteBack();
     ColliderProxy* ColliderOf(const ObjectInfo* info, int index) const;
+    void ReserveContacts();
     void FindTouching();
     static ColliderProxy* Resolve(ObjectHandle h, std::uint32_t id);
     static void Tell(ColliderProxy& receiver, auto&& send);
