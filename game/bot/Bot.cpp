@@ -357,7 +357,11 @@ void Bot::Play(Player& player) {
     // A live grenade near (its own, or the boss's) is run from before anything else.
     if (now_ < grenadeWatchUntil_ || boss != nullptr) {
         std::vector<Vec3> grenades;
-        for (const GrenadeEntity* g : FindObjectsOfType<GrenadeEntity>()) {
+        // A thrown grenade is made at the top of the scene (Throwable spawns it without a parent),
+        // so its roots are enough: a search of the whole town each frame was most of a bot game.
+        for (Transform* root : Scene::Current().roots()) {
+            const GrenadeEntity* g = root->gameObject().GetComponent<GrenadeEntity>();
+            if (g == nullptr) continue;
             const Vec3 at = g->transform().position();
             if (g->gameObject().activeInHierarchy() && FlatDistance(here, at) < bt::kGrenadeFlee)
                 grenades.push_back(at);

@@ -2,9 +2,13 @@
 
 #include "game/props/ParticleEffect.h"
 #include "game/props/PropTuning.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/serialize/TypeRegistry.h"
 
 namespace ot {
@@ -33,9 +37,11 @@ void EffectRes::Awake() {
 
 void EffectRes::FillPool(const GameObject& tpl, int copies) {
     const double now = Time::timeAsDouble();
+    std::vector<AudioSource*> sounds;
+    std::vector<ParticleSystem*> particles;
     for (int i = copies; i < prop_tuning::kPooledEffectCopies; ++i) {
         GameObject* spare = Instantiate(tpl, nullptr);
-        if (spare == nullptr) return;
+        if (spare == nullptr) break;
         spare->SetActive(false);
         ParticleEffect* pe = spare->GetComponent<ParticleEffect>();
         if (pe == nullptr || !pe->PrepareRecycled()) {  // not a one-shot: never pooled
@@ -43,7 +49,12 @@ void EffectRes::FillPool(const GameObject& tpl, int copies) {
             return;
         }
         pooled_.push_back({&tpl, spare, now});
+        // Room for this copy's sounds and particles once it plays beside all the others.
+        spare->GetComponentsInChildren(sounds, true);
+        spare->GetComponentsInChildren(particles, true);
     }
+    if (!sounds.empty()) AudioSystem::Get().ReserveSources(sounds.size());
+    if (!particles.empty()) RenderSystem::Get().ReserveParticles(particles.size());
 }
 
 GameObject* EffectRes::SpawnEffect(const std::string& effect, Transform* parent) {

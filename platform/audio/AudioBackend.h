@@ -1,6 +1,7 @@
 #pragma once
 // What the audio system asks of a sound output: voices that play clips with a gain and a position.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -32,6 +33,9 @@ public:
     virtual const char* name() const = 0;
     virtual VoiceId CreateVoice() = 0;
     virtual void DestroyVoice(VoiceId voice) = 0;
+    /// Makes room for `count` more voices than there is room for now (a backend with no table
+    /// of its own needs nothing).
+    virtual void ReserveVoices(std::size_t count) { (void)count; }
     /// Starts the clip from its beginning (a playing voice restarts).
     virtual void Start(VoiceId voice, const std::shared_ptr<const AudioClip>& clip, const VoiceParams& params) = 0;
     virtual void Stop(VoiceId voice) = 0;

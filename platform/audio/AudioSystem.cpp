@@ -44,6 +44,11 @@ AudioSystem& AudioSystem::Get() {
     return Engine::Get().GetOrAddSystem<AudioSystem>();
 }
 
+void AudioSystem::ReserveSources(std::size_t count) {
+    sources_.reserve(sources_.capacity() + count);
+    backend_->ReserveVoices(count);
+}
+
 void AudioSystem::Add(AudioSource& source) {
     if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
 }

@@ -34,6 +34,9 @@ public:
     /// Where to listen from while no AudioListener is enabled (the game passes the main camera).
     void SetListenerFallback(std::function<const Transform*()> fallback) { fallback_ = std::move(fallback); }
 
+    /// Makes room for `count` more sources (and their voices) than there is room for now, so that
+    /// many starting together later allocate nothing (pools of sound effects call it as they fill).
+    void ReserveSources(std::size_t count);
     void Add(AudioSource& source);
     void Remove(AudioSource& source);
     void Add(AudioListener& listener);

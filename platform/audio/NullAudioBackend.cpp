@@ -42,6 +42,11 @@ void NullAudioBackend::DestroyVoice(VoiceId voice) {
     freeIds_.push_back(voice);
 }
 
+void NullAudioBackend::ReserveVoices(std::size_t count) {
+    voices_.reserve(voices_.capacity() + count);
+    freeIds_.reserve(voices_.capacity());
+}
+
 void NullAudioBackend::Start(VoiceId voice, const std::shared_ptr<const AudioClip>& clip, const VoiceParams& params) {
     Voice* v = Find(voice);
     if (v == nullptr) return;

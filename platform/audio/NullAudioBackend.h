@@ -13,6 +13,7 @@ public:
     const char* name() const override { return "null"; }
     VoiceId CreateVoice() override;
     void DestroyVoice(VoiceId voice) override;
+    void ReserveVoices(std::size_t count) override;
     void Start(VoiceId voice, const std::shared_ptr<const AudioClip>& clip, const VoiceParams& params) override;
     void Stop(VoiceId voice) override;
     void Update(VoiceId voice, const VoiceParams& params) override;

@@ -74,6 +74,10 @@ void RenderSystem::Remove(MeshRenderer* renderer) {
         if (renderer->seenCastShadows_) settledVersion_ = NextSettledVersion();
     }
 }
+void RenderSystem::ReserveParticles(std::size_t count) {
+    particles_.reserve(particles_.capacity() + count);
+}
+
 void RenderSystem::Add(ParticleSystem* particles) {
     AddOnce(particles_, particles);
 }

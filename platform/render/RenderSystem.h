@@ -43,6 +43,9 @@ public:
     void Remove(Light* light);
     void Add(MeshRenderer* renderer);
     void Remove(MeshRenderer* renderer);
+    /// Makes room for `count` more particle systems than there is room for now, so that many
+    /// enabled together later allocate nothing (pools of effects call it as they fill).
+    void ReserveParticles(std::size_t count);
     void Add(ParticleSystem* particles);
     void Remove(ParticleSystem* particles);
     void Add(LineRenderer* line);
