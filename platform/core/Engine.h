@@ -141,12 +141,14 @@ private:
     // One remembered GetSystem answer per type, valid while `version` is systemsVersion_, which
     // grows whenever an engine is made, gains a system or goes (one engine at a time, so a later
     // engine at the same address never inherits an answer).
+    // No default member initialisers: a static member of the enclosing class is initialised
+    // below, before the class is complete, and some compilers refuse them there.
     struct SystemSlot {
-        std::uint64_t version = 0;
-        EngineSystem* system = nullptr;
+        std::uint64_t version;
+        EngineSystem* system;
     };
     template <class T>
-    static inline SystemSlot kSystemSlot{};
+    static inline SystemSlot kSystemSlot{0, nullptr};
     static inline std::uint64_t systemsVersion_ = 1;
 
     struct DelayedDestroy {
