@@ -16,21 +16,18 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
 #include "support/EngineTest.h"
-#include "support/OffscreenGl.h"
+#include "support/OffscreenGlTest.h"
 
 namespace ot::test {
 namespace {
 
 constexpr MeshPassOptions kNoSavings{.weldedCasters = false, .dropSpecks = false};
 
-class GlMeshPassTest : public EngineTest {
+class GlMeshPassTest : public OffscreenGlTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        gl_ = StartOffscreenGl(320, 240);
-        if (!gl_) GTEST_SKIP() << "OpenGL 3.3 cannot start here: " << GlRenderBackend::lastError();
-        Graphics::SetBackend(gl_.get());
-        engine().GetOrAddSystem<RenderSystem>();
+        OffscreenGlTest::SetUp();
+        if (IsSkipped()) return;
         GameObject& cam = Make("Camera");
         cam.AddComponent<Camera>().farClip = 200.0f;
         camera_ = &cam.transform();
@@ -39,12 +36,6 @@ protected:
         sun.AddComponent<Light>().shadows = true;
         Part("Ground", PrimitiveMesh::Plane, {0, 0, 0}, {20, 1, 20}, {}, {0.4f, 0.6f, 0.3f, 1}).castShadows = false;
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Graphics::SetBackend(nullptr);
-        gl_.reset();
-    }
-    void RegisterTypes() override { RegisterRenderTypes(); }
 
     MeshRenderer& Part(const char* name, PrimitiveMesh mesh, Vec3 at, Vec3 scale, Vec3 euler, Color color) {
         GameObject& go = Make(name);
@@ -88,7 +79,6 @@ protected:
         return {p[0], p[1], p[2]};
     }
 
-    std::unique_ptr<GlRenderBackend> gl_;
     Transform* camera_ = nullptr;
 };
 

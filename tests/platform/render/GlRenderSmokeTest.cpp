@@ -20,7 +20,7 @@
 #include "platform/render/ScreenOverlay.h"
 #include "platform/render/Sprite.h"
 #include "support/EngineTest.h"
-#include "support/OffscreenGl.h"
+#include "support/OffscreenGlTest.h"
 
 namespace ot::test {
 namespace {
@@ -44,22 +44,12 @@ public:
     int overlayOrder() const override { return 5; }
 };
 
-class GlRenderSmokeTest : public EngineTest {
+class GlRenderSmokeTest : public OffscreenGlTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        gl_ = StartOffscreenGl(320, 240);
-        if (!gl_) GTEST_SKIP() << "OpenGL 3.3 cannot start here: " << GlRenderBackend::lastError();
-        Graphics::SetBackend(gl_.get());
-        engine().GetOrAddSystem<RenderSystem>();
-    }
     void TearDown() override {
         Graphics::RemoveOverlay(&overlay_);
-        EngineTest::TearDown();
-        Graphics::SetBackend(nullptr);
-        gl_.reset();
+        OffscreenGlTest::TearDown();
     }
-    void RegisterTypes() override { RegisterRenderTypes(); }
 
     Rgb At(const Vec2& screen) const {
         const int x = static_cast<int>(screen.x);
@@ -75,7 +65,6 @@ protected:
         ASSERT_TRUE(gl_->ReadFrame(pixels_, w_, h_));
     }
 
-    std::unique_ptr<GlRenderBackend> gl_;
     TestOverlay overlay_;
     std::vector<std::uint8_t> pixels_;
     int w_ = 0;

@@ -14,27 +14,18 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
 #include "support/EngineTest.h"
-#include "support/OffscreenGl.h"
+#include "support/OffscreenGlTest.h"
 
 namespace ot::test {
 namespace {
 
-class GlSkyTest : public EngineTest {
+class GlSkyTest : public OffscreenGlTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        gl_ = StartOffscreenGl(320, 240);
-        if (!gl_) GTEST_SKIP() << "OpenGL 3.3 cannot start here: " << GlRenderBackend::lastError();
-        Graphics::SetBackend(gl_.get());
-        engine().GetOrAddSystem<RenderSystem>();
+        OffscreenGlTest::SetUp();
+        if (IsSkipped()) return;
         ASSERT_TRUE(engine().LoadSceneNow("render_scene"));
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Graphics::SetBackend(nullptr);
-        gl_.reset();
-    }
-    void RegisterTypes() override { RegisterRenderTypes(); }
 
     /// The frame's colour (0..1) at a screen point, lower-left origin.
     Vec3 At(int x, int y) const {
@@ -53,7 +44,6 @@ protected:
         cam.SetEulerAngles({0, yaw, 0});
     }
 
-    std::unique_ptr<GlRenderBackend> gl_;
     std::vector<std::uint8_t> pixels_;
     int w_ = 0;
     int h_ = 0;
