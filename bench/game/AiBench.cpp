@@ -38,31 +38,16 @@ constexpr float kTick = 1.0f / 60.0f;
 /// range(0) zombies; range(1) 1: a player stands among them (invincible, so bites cost no blood
 /// effects and nobody dies), 0: nobody to find, they roam and widen their circles.
 void BM_ZombieHorde(benchmark::State& state) {
-    Log::SetEchoLevel(LogLevel::Error);
-    Prefs::Install(std::make_unique<MemoryPreferenceStore>());
-    EngineOptions options;
-    options.assetRoots = {OT_SOURCE_ASSETS, OT_GENERATED_ASSETS};
-    auto engine = std::make_unique<Engine>(options);
-    Random::InitState(7);
-    RegisterGameTypes();
-    RegisterAiTasks();
-    GlobalConfig::Reset();
-    GameObject* town = Resources::Load("Prefabs/Town/town");
-    GameObject* control = SceneLoader::LoadTemplateText(kControl, "bench control", engine->templates());
-    auto tree = Resources::LoadAsset<BehaviorTree>("Trees/zombie");
+    TownRun run(state);
+    if (!run.ready) return;
     const RoleCfg* row = GlobalConfig::Instance().GetRoleCfg(2);
-    if (town == nullptr || control == nullptr || !tree || row == nullptr) {
+    if (row == nullptr) {
         state.SkipWithError("the town, the roles or the zombie tree did not load");
         return;
     }
-    Instantiate(*town);
-    GameObject* live = Instantiate(*control);
-    Player* player = GameLogic::Instance() != nullptr ? GameLogic::Instance()->GetPlayer() : nullptr;
-    if (live == nullptr || player == nullptr) {
-        state.SkipWithError("the game controller or the player did not load");
-        return;
-    }
-    player->IsInvincible = true;
+    std::unique_ptr<Engine>& engine = run.engine;
+    const std::shared_ptr<BehaviorTree>& tree = run.tree;
+    Player* player = run.player;
     if (state.range(1) == 0) player->transform().SetPosition({0.0f, 0.0f, 200.0f});  // off the town, out of reach
     // Zombies on the open rows of areas 1 and 2 (the streets across the town), one every few
     // frames as spawners make them (so their groan timers do not all fall on one frame).

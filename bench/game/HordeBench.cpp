@@ -149,32 +149,17 @@ std::vector<HordeResult>& Results() {
 void BM_Horde(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const bool hunting = state.range(1) != 0;
-    Log::SetEchoLevel(LogLevel::Error);
-    Prefs::Install(std::make_unique<MemoryPreferenceStore>());
-    EngineOptions options;
-    options.assetRoots = {OT_SOURCE_ASSETS, OT_GENERATED_ASSETS};
-    auto engine = std::make_unique<Engine>(options);
-    Random::InitState(7);
-    RegisterGameTypes();
-    RegisterAiTasks();
-    GlobalConfig::Reset();
-    GameObject* town = Resources::Load("Prefabs/Town/town");
-    GameObject* control = SceneLoader::LoadTemplateText(kControl, "bench control", engine->templates());
-    auto tree = Resources::LoadAsset<BehaviorTree>("Trees/zombie");
+    TownRun run(state);
+    if (!run.ready) return;
     const RoleCfg* zombie = GlobalConfig::Instance().GetRoleCfg(2);
     const RoleCfg* big = GlobalConfig::Instance().GetRoleCfg(4);
-    if (town == nullptr || control == nullptr || !tree || zombie == nullptr || big == nullptr) {
+    if (zombie == nullptr || big == nullptr) {
         state.SkipWithError("the town, the roles or the zombie tree did not load");
         return;
     }
-    Instantiate(*town);
-    GameObject* live = Instantiate(*control);
-    Player* player = GameLogic::Instance() != nullptr ? GameLogic::Instance()->GetPlayer() : nullptr;
-    if (live == nullptr || player == nullptr) {
-        state.SkipWithError("the game controller or the player did not load");
-        return;
-    }
-    player->IsInvincible = true;  // bites cost no blood effects and nobody dies
+    std::unique_ptr<Engine>& engine = run.engine;
+    const std::shared_ptr<BehaviorTree>& tree = run.tree;
+    Player* player = run.player;
 
     // Zombies on the open rows of areas 1 and 2 (the streets across the town), every fifth a big
     // one, spawned over the same frames whatever their number.
