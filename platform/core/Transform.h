@@ -63,6 +63,9 @@ public:
     std::size_t childCount() const { return children_.size(); }
     Transform* GetChild(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
     const std::vector<Transform*>& children() const { return children_; }
+    /// Makes room for `count` children in all, so attaching up to that many allocates nothing.
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
+    std::size_t childCapacity() const { return children_.capacity(); }
     /// Finds a descendant by a path of child names ("black_man/handPoint"); null if any step is missing.
     Transform* Find(std::string_view path) const;
     int GetSiblingIndex() const;
