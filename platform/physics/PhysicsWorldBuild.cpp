@@ -330,13 +330,13 @@ void PhysicsWorld::Impl::PullMoved() {
     movedBodies.clear();
     movedColliders.clear();
     for (const Transform* t : moved) {
-        for (auto [it, end] = bodiesByTransform.equal_range(t); it != end; ++it) {
+        for (auto [it, end] = Range(bodiesByTransform, t); it != end; ++it) {
             if (!it->second->pulled) {
                 it->second->pulled = true;
                 movedBodies.push_back(it->second);
             }
         }
-        for (auto [it, end] = collidersByTransform.equal_range(t); it != end; ++it) {
+        for (auto [it, end] = Range(collidersByTransform, t); it != end; ++it) {
             if (!it->second->pulled) {
                 it->second->pulled = true;
                 movedColliders.push_back(it->second);
