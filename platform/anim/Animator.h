@@ -120,7 +120,7 @@ private:
     float blendDuration_ = 0.0f;
 
     std::vector<Ref<Transform>> parts_;
-    // parts_ resolved (null where gone) when Transform::freedCount() was partsCheckedAt_.
+    // parts_ as they were (null where gone) when Transform::freedCount() read partsCheckedAt_.
     std::vector<Transform*> livePart_;
     std::uint64_t partsCheckedAt_ = 0;
     std::vector<PartPose> rest_;

@@ -83,8 +83,8 @@ public:
     /// Increases whenever any transform's world pose may have changed, so systems that mirror
     /// poses (physics) can skip their scan when nothing moved.
     static std::uint64_t changeCount() { return changeCount_; }
-    /// Increases whenever a transform is freed, so a holder of plain pointers to transforms (an
-    /// animator's parts) checks them again only after one went.
+    /// Increases whenever a transform is freed, so a holder of plain pointers to transforms (such
+    /// as an animator's parts) looks them up again only after one went.
     static std::uint64_t freedCount() { return freedCount_; }
 
     /// Systems that mirror world poses (physics) learn which transforms changed without walking

@@ -350,11 +350,15 @@ void PhysicsWorld::Impl::PullMoved() {
               [](const BodyProxy* a, const BodyProxy* b) { return a->slot < b->slot; });
     std::sort(movedColliders.begin(), movedColliders.end(),
               [](const ColliderProxy* a, const ColliderProxy* b) { return a->slot < b->slot; });
-    for (BodyProxy* b : movedBodies) {
+    for (std::size_t i = 0; i < movedBodies.size(); ++i) {
+        if (i + 2 < movedBodies.size()) PrefetchBody(movedBodies[i + 2]);
+        BodyProxy* b = movedBodies[i];
         b->pulled = false;
         PullBody(*b);
     }
-    for (ColliderProxy* c : movedColliders) {
+    for (std::size_t i = 0; i < movedColliders.size(); ++i) {
+        if (i + 2 < movedColliders.size()) __builtin_prefetch(movedColliders[i + 2]->collider);
+        ColliderProxy* c = movedColliders[i];
         c->pulled = false;
         PullCollider(*c);
     }

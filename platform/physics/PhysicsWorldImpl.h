@@ -78,6 +78,17 @@ struct EnterEvent {
 
 }  // namespace detail
 
+// The proxies, their components and Bullet objects lie wherever they were made: walks over
+// hundreds of them wait on memory, so each asks for the records a few places ahead.
+template <class Ptr>
+inline void PrefetchAhead(const std::vector<Ptr>& list, std::size_t i) {
+    if (i + 4 < list.size()) __builtin_prefetch(&*list[i + 4]);
+}
+inline void PrefetchBody(const detail::BodyProxy* b) {
+    __builtin_prefetch(b->body);
+    __builtin_prefetch(b->rb.get());
+}
+
 struct PhysicsWorld::Impl {
     using ObjectInfo = detail::ObjectInfo;
     using ColliderProxy = detail::ColliderProxy;
