@@ -8,6 +8,7 @@
 #include "platform/bt/Composite.h"
 #include "platform/bt/ParentTask.h"
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 
 namespace ot {
 
@@ -32,6 +33,7 @@ bool IsParent(const BehaviorTreeNode& n) {
 }  // namespace
 
 BehaviorTreeRunner::~BehaviorTreeRunner() {
+    if (lastTicked_ == this) lastTicked_ = nullptr;
     Clear();
 }
 
@@ -253,8 +255,16 @@ void BehaviorTreeRunner::Pause(bool paused) {
 void BehaviorTreeRunner::Tick() {
     if (!running_ || paused_ || root_ == nullptr) return;
     // The whole block is asked for at once, so the tick waits for memory about once, not once
-    // per task.
+    // per task; and so is the next runner's, whose tick usually follows this one.
     for (std::size_t at = 0; at < blockSize_; at += bt::kBlockAlign) __builtin_prefetch(block_ + at);
+    if (lastTicked_ != nullptr && lastTicked_ != this) {
+        lastTicked_->nextBlock_ = reinterpret_cast<std::uintptr_t>(block_);
+        lastTicked_->nextBlockSize_ = blockSize_;
+        lastTicked_->nextObject_ = reinterpret_cast<std::uintptr_t>(&gameObject());
+        lastTicked_->nextTransform_ = reinterpret_cast<std::uintptr_t>(&transform());
+    }
+    lastTicked_ = this;
+    PrefetchNext();
     ticking_ = true;
     TaskStatus s = TaskStatus::Running;
     try {
@@ -277,6 +287,17 @@ void BehaviorTreeRunner::Tick() {
         if (!restartWhenComplete) running_ = false;
     }
     RunDeferred();
+}
+
+void BehaviorTreeRunner::PrefetchNext() const {
+    const auto ask = [](std::uintptr_t address, std::size_t size) {
+        for (std::size_t at = 0; at < size; at += bt::kBlockAlign) {
+            __builtin_prefetch(reinterpret_cast<const void*>(address + at));
+        }
+    };
+    if (nextBlock_ != 0) ask(nextBlock_, nextBlockSize_);
+    if (nextObject_ != 0) ask(nextObject_, sizeof(GameObject));
+    if (nextTransform_ != 0) ask(nextTransform_, sizeof(Transform));
 }
 
 void BehaviorTreeRunner::RunDeferred() {

@@ -138,6 +138,8 @@ private:
     void Pause(bool paused);
     void Tick();
     void RunDeferred();
+    /// Asks for the memory of the runner that ticked after this one last time (see below).
+    void PrefetchNext() const;
     void* Slot(std::string_view name, std::type_index type, const char* what);
 
     std::shared_ptr<BehaviorTree> loaded_;  // the asset the tasks and variables below come from
@@ -149,6 +151,15 @@ private:
     std::vector<TreeVariableBase*> variables_;
     std::vector<Task*> tasks_;
     Task* root_ = nullptr;
+    // Where the runner that ticked right after this one keeps its block, object and transform, as
+    // it told this one at its own tick: prefetched while this one ticks, so a horde's trees wait
+    // for memory once in a while, not once per tree. Only addresses, never read through (the
+    // next runner may have gone since).
+    std::uintptr_t nextBlock_ = 0;
+    std::size_t nextBlockSize_ = 0;
+    std::uintptr_t nextObject_ = 0;
+    std::uintptr_t nextTransform_ = 0;
+    static inline BehaviorTreeRunner* lastTicked_ = nullptr;
     bool tasksLoaded_ = false;
     bool running_ = false;
     bool paused_ = false;
