@@ -262,6 +262,7 @@ void BehaviorTreeRunner::Tick() {
         lastTicked_->nextBlockSize_ = blockSize_;
         lastTicked_->nextObject_ = reinterpret_cast<std::uintptr_t>(&gameObject());
         lastTicked_->nextTransform_ = reinterpret_cast<std::uintptr_t>(&transform());
+        lastTicked_->nextRunner_ = reinterpret_cast<std::uintptr_t>(this);
     }
     lastTicked_ = this;
     PrefetchNext();
@@ -295,6 +296,7 @@ void BehaviorTreeRunner::PrefetchNext() const {
             __builtin_prefetch(reinterpret_cast<const void*>(address + at));
         }
     };
+    if (nextRunner_ != 0) ask(nextRunner_, sizeof(BehaviorTreeRunner));
     if (nextBlock_ != 0) ask(nextBlock_, nextBlockSize_);
     if (nextObject_ != 0) ask(nextObject_, sizeof(GameObject));
     if (nextTransform_ != 0) ask(nextTransform_, sizeof(Transform));

@@ -151,14 +151,15 @@ private:
     std::vector<TreeVariableBase*> variables_;
     std::vector<Task*> tasks_;
     Task* root_ = nullptr;
-    // Where the runner that ticked right after this one keeps its block, object and transform, as
-    // it told this one at its own tick: prefetched while this one ticks, so a horde's trees wait
-    // for memory once in a while, not once per tree. Only addresses, never read through (the
-    // next runner may have gone since).
+    // The runner that ticked right after this one last time, and where it keeps its block, object
+    // and transform, as it told this one at its own tick: prefetched while this one ticks, so a
+    // horde's trees wait for memory once in a while, not once per tree. Only addresses, never
+    // read through (the next runner may have gone since).
     std::uintptr_t nextBlock_ = 0;
     std::size_t nextBlockSize_ = 0;
     std::uintptr_t nextObject_ = 0;
     std::uintptr_t nextTransform_ = 0;
+    std::uintptr_t nextRunner_ = 0;
     static inline BehaviorTreeRunner* lastTicked_ = nullptr;
     bool tasksLoaded_ = false;
     bool running_ = false;
