@@ -137,8 +137,10 @@ struct GlRenderBackend::Impl {
         GLint texture = -1;
         GLuint fbo = 0, color = 0;
         int width = 0, height = 0;
-        bool drawn = false;  // holds the triangles of `seen`
-        int stillFrames = 0;
+        std::size_t drawnCommands = 0;  // the leading commands of `seen` the layer holds (0: none)
+        std::size_t heldCommands = 0;   // the leading commands unchanged for `stillFrames` frames
+        int stillFrames = 0;            // frames the held commands have not changed
+        int wholeStillFrames = 0;       // frames the whole interface has not changed
         std::uint64_t seenTextureEdits = 0;
         std::vector<UiVertex> seenVertices;
         std::vector<std::uint32_t> seenIndices;
@@ -161,10 +163,10 @@ struct GlRenderBackend::Impl {
     void EnsureFrameTarget(int w, int h);
     void DrawEffects(const RenderFrame& frame);
     void DrawOverlay(const UiDrawList& list, int w, int h);
-    void DrawOverlayCommands(const UiDrawList& list, int w, int h);
-    bool OverlayHeldStill(const UiDrawList& list);
-    bool DrawOverlayLayer(const UiDrawList& list, int w, int h);
-    void FindLayerSpans(const UiDrawList& list, int w, int h);
+    void DrawOverlayCommands(const UiDrawList& list, std::size_t first, std::size_t end, int w, int h);
+    std::size_t OverlayHeldStill(const UiDrawList& list);
+    bool DrawOverlayLayer(const UiDrawList& list, std::size_t commands, int w, int h);
+    void FindLayerSpans(const UiDrawList& list, std::size_t commands, int w, int h);
 };
 
 bool GlRenderBackend::Impl::Init(const WindowSettings& s, std::string& error) {
@@ -409,33 +411,69 @@ void GlRenderBackend::Impl::DrawEffects(const RenderFrame& frame) {
 }
 
 void GlRenderBackend::Impl::DrawOverlay(const UiDrawList& list, int w, int h) {
-    const bool still = OverlayHeldStill(list);
+    const std::size_t held = OverlayHeldStill(list);
     if (list.commands.empty() || list.indices.empty()) return;
-    if (still && DrawOverlayLayer(list, w, h)) return;
-    DrawOverlayCommands(list, w, h);
+    // The leading widgets that hold still come from the layer, the ones that move (a mark at the
+    // screen's edge, a rising label) are drawn straight over it.
+    std::size_t first = 0;
+    if (held > 0 && DrawOverlayLayer(list, held, w, h)) first = layer.drawnCommands;
+    if (first < list.commands.size()) DrawOverlayCommands(list, first, list.commands.size(), w, h);
 }
 
-bool GlRenderBackend::Impl::OverlayHeldStill(const UiDrawList& list) {
+std::size_t GlRenderBackend::Impl::OverlayHeldStill(const UiDrawList& list) {
     OverlayLayer& l = layer;
-    const auto same = [](const auto& a, const auto& b) {
-        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
-    };
-    if (l.seenTextureEdits == textureEdits && same(l.seenVertices, list.vertices) &&
-        same(l.seenIndices, list.indices) && same(l.seenCommands, list.commands)) {
-        l.stillFrames = std::min(l.stillFrames + 1, kOverlayLayerAfterFrames);
-        return l.stillFrames >= kOverlayLayerAfterFrames;
+    // How many leading commands are the same as last frame's, with their indices and vertices.
+    std::size_t same = 0;
+    if (l.seenTextureEdits == textureEdits) {
+        const std::size_t n = std::min(l.seenCommands.size(), list.commands.size());
+        std::uint32_t vertexEnd = 0;
+        std::size_t checkedIndices = 0;
+        std::size_t checkedVertices = 0;
+        for (; same < n; ++same) {
+            const UiDrawCommand& c = list.commands[same];
+            if (std::memcmp(&c, &l.seenCommands[same], sizeof c) != 0) break;
+            const std::size_t indexEnd = std::size_t{c.firstIndex} + c.indexCount;
+            if (indexEnd > list.indices.size() || indexEnd > l.seenIndices.size() || c.firstIndex < checkedIndices ||
+                std::memcmp(list.indices.data() + c.firstIndex, l.seenIndices.data() + c.firstIndex,
+                            std::size_t{c.indexCount} * sizeof(std::uint32_t)) != 0) {
+                break;
+            }
+            checkedIndices = indexEnd;
+            for (std::size_t i = c.firstIndex; i < indexEnd; ++i) vertexEnd = std::max(vertexEnd, list.indices[i] + 1);
+            if (vertexEnd > list.vertices.size() || vertexEnd > l.seenVertices.size()) break;
+            if (vertexEnd > checkedVertices &&
+                std::memcmp(list.vertices.data() + checkedVertices, l.seenVertices.data() + checkedVertices,
+                            (vertexEnd - checkedVertices) * sizeof(UiVertex)) != 0) {
+                break;
+            }
+            checkedVertices = std::max<std::size_t>(checkedVertices, vertexEnd);
+        }
     }
-    // Assigned into the kept capacity: a steady interface allocates nothing.
-    l.seenVertices.assign(list.vertices.begin(), list.vertices.end());
-    l.seenIndices.assign(list.indices.begin(), list.indices.end());
-    l.seenCommands.assign(list.commands.begin(), list.commands.end());
-    l.seenTextureEdits = textureEdits;
-    l.stillFrames = 0;
-    l.drawn = false;
-    return false;
+    const bool unchanged = same == list.commands.size() && same == l.seenCommands.size() &&
+                           list.vertices.size() == l.seenVertices.size() && list.indices.size() == l.seenIndices.size();
+    if (!unchanged) {
+        // Assigned into the kept capacity: a steady interface allocates nothing.
+        l.seenVertices.assign(list.vertices.begin(), list.vertices.end());
+        l.seenIndices.assign(list.indices.begin(), list.indices.end());
+        l.seenCommands.assign(list.commands.begin(), list.commands.end());
+        l.seenTextureEdits = textureEdits;
+    }
+    if (same < l.drawnCommands) l.drawnCommands = 0;  // the layer no longer shows what is drawn
+    l.wholeStillFrames = unchanged ? std::min(l.wholeStillFrames + 1, kOverlayLayerAfterFrames) : 0;
+    if (same == 0) {
+        l.stillFrames = 0;
+        l.heldCommands = list.commands.size();
+        return 0;
+    }
+    l.stillFrames = std::min(l.stillFrames + 1, kOverlayLayerAfterFrames);
+    // A change part-way down keeps the widgets before it in the layer; once everything has held
+    // still again, the layer takes it all back.
+    l.heldCommands =
+        l.wholeStillFrames >= kOverlayLayerAfterFrames ? list.commands.size() : std::min(l.heldCommands, same);
+    return l.stillFrames >= kOverlayLayerAfterFrames ? l.heldCommands : 0;
 }
 
-bool GlRenderBackend::Impl::DrawOverlayLayer(const UiDrawList& list, int w, int h) {
+bool GlRenderBackend::Impl::DrawOverlayLayer(const UiDrawList& list, std::size_t commands, int w, int h) {
     OverlayLayer& l = layer;
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
@@ -460,18 +498,18 @@ bool GlRenderBackend::Impl::DrawOverlayLayer(const UiDrawList& list, int w, int 
         }
         l.width = w;
         l.height = h;
-        l.drawn = false;
+        l.drawnCommands = 0;
     }
-    if (!l.drawn) {
+    if (l.drawnCommands != commands) {
         // Drawn from clear with the frame's own blending, the layer holds premultiplied colour:
         // laid over the frame with (one, one minus its alpha) it gives what drawing straight would.
         glBindFramebuffer(GL_FRAMEBUFFER, l.fbo);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        DrawOverlayCommands(list, w, h);
+        DrawOverlayCommands(list, 0, commands, w, h);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-        FindLayerSpans(list, w, h);
-        l.drawn = true;
+        FindLayerSpans(list, commands, w, h);
+        l.drawnCommands = commands;
     }
     if (l.spanIndices.empty()) return true;
     glDisable(GL_DEPTH_TEST);
@@ -489,6 +527,7 @@ bool GlRenderBackend::Impl::DrawOverlayLayer(const UiDrawList& list, int w, int 
     glUniformMatrix4fv(l.matrix, 1, GL_FALSE, &ortho[0][0]);
     glUniform1i(l.texture, 0);
     glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, 0);
     glBindTexture(GL_TEXTURE_2D, l.color);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(l.spanIndices.size()), GL_UNSIGNED_INT, nullptr);
     stats.drawCalls++;
@@ -496,7 +535,7 @@ bool GlRenderBackend::Impl::DrawOverlayLayer(const UiDrawList& list, int w, int 
     return true;
 }
 
-void GlRenderBackend::Impl::FindLayerSpans(const UiDrawList& list, int w, int h) {
+void GlRenderBackend::Impl::FindLayerSpans(const UiDrawList& list, std::size_t commands, int w, int h) {
     OverlayLayer& l = layer;
     const int cols = (w + kOverlayLayerTile - 1) / kOverlayLayerTile;
     const int rows = (h + kOverlayLayerTile - 1) / kOverlayLayerTile;
@@ -504,7 +543,8 @@ void GlRenderBackend::Impl::FindLayerSpans(const UiDrawList& list, int w, int h)
     const auto indexTotal = static_cast<std::uint32_t>(list.indices.size());
     const auto vertexTotal = list.vertices.size();
     const auto tile = static_cast<float>(kOverlayLayerTile);
-    for (const UiDrawCommand& c : list.commands) {
+    for (std::size_t n = 0; n < commands && n < list.commands.size(); ++n) {
+        const UiDrawCommand& c = list.commands[n];
         if (c.indexCount == 0 || c.firstIndex >= indexTotal) continue;
         const std::uint32_t end = c.firstIndex + std::min(c.indexCount, indexTotal - c.firstIndex);
         const Vec2 clipLo(std::max(c.clip.x, 0.0f), std::max(c.clip.y, 0.0f));
@@ -560,7 +600,8 @@ void GlRenderBackend::Impl::FindLayerSpans(const UiDrawList& list, int w, int h)
     }
 }
 
-void GlRenderBackend::Impl::DrawOverlayCommands(const UiDrawList& list, int w, int h) {
+void GlRenderBackend::Impl::DrawOverlayCommands(const UiDrawList& list, std::size_t first, std::size_t end, int w,
+                                                int h) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -582,7 +623,8 @@ void GlRenderBackend::Impl::DrawOverlayCommands(const UiDrawList& list, int w, i
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, clampSampler);
     const auto indexTotal = static_cast<std::uint32_t>(list.indices.size());
-    for (const UiDrawCommand& c : list.commands) {
+    for (std::size_t n = first; n < end && n < list.commands.size(); ++n) {
+        const UiDrawCommand& c = list.commands[n];
         if (c.indexCount == 0 || c.firstIndex >= indexTotal) continue;
         const std::uint32_t count = std::min(c.indexCount, indexTotal - c.firstIndex);
         // Clip rectangles are in pixels with a lower-left origin, as GL's scissor box.

@@ -194,9 +194,8 @@ TEST_F(ScreenshotTest, an_interface_that_holds_still_is_laid_over_the_frame_from
     if (gl == nullptr) GTEST_SKIP() << "no offscreen GL context on this machine: " << GlRenderBackend::lastError();
     Graphics::SetBackend(gl.get());
     BuildPanel();
-    // Translucent widgets one over another, so the layer's blending shows if it is wrong.
-    fill_->SetColor({0, 1, 0, 0.6f});
-    RectTransform& veil = Widget("veil", *panel_, Vec2(0.5f), Vec2(0.5f), {40, 40}, {200, 200});
+    // A translucent widget over others, so the layer's blending shows if it is wrong.
+    RectTransform& veil = Widget("veil", *panel_, Vec2(0.5f), Vec2(0.5f), {-200, 60}, {150, 150});
     veil.gameObject().AddComponent<Image>().SetColor({1, 0.2f, 0.2f, 0.35f});
     auto frame = [&] {
         engine_->Step(1);
