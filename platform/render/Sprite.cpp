@@ -34,6 +34,7 @@ namespace {
 constexpr int kOutlineSides = 16;        // a disc loses a fifth of its quad, a box nothing
 constexpr float kWorthTrimming = 0.92f;  // below this share of the quad an outline pays for its extra triangles
 constexpr int kMaxOutline = 4 + kOutlineSides;
+constexpr std::size_t kMostOutlinedTexels = 512 * 512;  // larger images keep their quad: no hitch on first draw
 
 struct Polygon {
     std::array<Vec2, kMaxOutline + 1> p{};
@@ -75,6 +76,7 @@ void Sprite::FindOutline() const {
     const std::size_t need =
         static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)) * 4;
     if (width <= 0 || height <= 0 || pixels.size() < need) return;
+    if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > kMostOutlinedTexels) return;
     // Reach of the showing texels along each direction, in texels with y up. Bilinear filtering
     // reads a texel for every point less than a texel from its centre, so each showing texel
     // counts as the square of side two round its centre.
