@@ -6,19 +6,26 @@
 // chases the invincible player). After the table, one line per case:
 //   horde N=500 mode=hunting frame_median_ms=… frame_p99_ms=… per_zombie_us=… bare_crowd_ms=…
 //   bare_physics_ms=… ratio_to_bare=…
+// and then one `horde_state N=… mode=… digest=…` line per case: a digest of where the horde stands
+// at the end, which a change that only makes the frame cheaper must leave as it was.
+// OT_HORDE_FRAMES=n measures n frames; OT_HORDE_PERF_CTL/OT_HORDE_PERF_ACK and
+// OT_HORDE_TRAP_ALLOCATIONS are for a profiler and a debugger (see below).
 #define OT_COUNT_ALLOCATIONS
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include "game/GameTypes.h"
 #include "game/ai/AIAgent.h"
@@ -31,6 +38,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -61,6 +69,40 @@ double ThreadCpuMs() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
+
+// `perf record --control fifo:CTL,ACK -D -1` with OT_HORDE_PERF_CTL=CTL and OT_HORDE_PERF_ACK=ACK:
+// the profiler records only the measured engine frames (not the loading, the spawning or the
+// references), each command waiting for the profiler's answer.
+class PerfWindow {
+public:
+    PerfWindow() {
+        const char* ctl = std::getenv("OT_HORDE_PERF_CTL");
+        const char* ack = std::getenv("OT_HORDE_PERF_ACK");
+        if (ctl == nullptr || ack == nullptr) return;
+        fd_ = open(ctl, O_WRONLY);
+        ack_ = open(ack, O_RDONLY);
+    }
+    ~PerfWindow() {
+        if (fd_ >= 0) close(fd_);
+        if (ack_ >= 0) close(ack_);
+    }
+    PerfWindow(const PerfWindow&) = delete;
+    PerfWindow& operator=(const PerfWindow&) = delete;
+    void Enable() { Send("enable\n", 7); }
+    void Disable() { Send("disable\n", 8); }
+
+private:
+    void Send(const char* text, std::size_t n) {
+        if (fd_ < 0 || ack_ < 0) return;
+        char answer[8];
+        if (write(fd_, text, n) < 0 || read(ack_, answer, sizeof answer) <= 0) {
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+    int fd_ = -1;
+    int ack_ = -1;
+};
 
 btVector3 ToBt(const Vec3& v) {
     return {v.x, v.y, v.z};
@@ -131,6 +173,27 @@ private:
     std::vector<std::unique_ptr<btRigidBody>> bodies_;
 };
 
+// A digest of where every zombie and each of its parts stands after the run (world position and
+// rotation, bit for bit), and the player's: two builds that play the same give the same digest.
+class StateDigest {
+public:
+    void Add(const void* data, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) hash_ = (hash_ ^ b[i]) * 1099511628211ull;
+    }
+    void Add(const Transform& t) {
+        const Vec3 p = t.position();
+        const Quat q = t.rotation();
+        Add(&p, sizeof p);
+        Add(&q, sizeof q);
+        for (const Transform* c : t.children()) Add(*c);
+    }
+    std::uint64_t value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
+
 struct HordeResult {
     int zombies = 0;
     bool hunting = false;
@@ -138,6 +201,7 @@ struct HordeResult {
     double frameP99 = 0.0;
     double bareCrowd = 0.0;
     double barePhysics = 0.0;
+    std::uint64_t digest = 0;
 };
 
 std::vector<HordeResult>& Results() {
@@ -214,13 +278,20 @@ void BM_Horde(benchmark::State& state) {
     const float fixed = engine->clock().fixedDeltaTime;
     float accumulated = 0.0f;
     std::size_t allocations = 0;
+    // OT_HORDE_TRAP_ALLOCATIONS=1: allocations inside measured engine frames call AllocationTrapped.
+    const bool trap = std::getenv("OT_HORDE_TRAP_ALLOCATIONS") != nullptr;
+    PerfWindow perf;
     for (auto _ : state) {
         for (int frame = 0; frame < measured; ++frame) {
             const std::size_t before = Allocations();
             const double cpu0 = ThreadCpuMs();
+            perf.Enable();
+            g_trapAllocations.store(trap, std::memory_order_relaxed);
             const auto t0 = Clock::now();
             engine->Frame(kTick);
             const auto t1 = Clock::now();
+            g_trapAllocations.store(false, std::memory_order_relaxed);
+            perf.Disable();
             frameCpu.push_back(ThreadCpuMs() - cpu0);
             allocations += Allocations() - before;
             const Vec3 target = player->transform().position();
@@ -240,8 +311,12 @@ void BM_Horde(benchmark::State& state) {
         }
         state.SetIterationTime(Percentile(frames, 0.5) / 1e3);
     }
+    StateDigest digest;
+    for (AIAgent* z : zombies) digest.Add(z->transform());
+    digest.Add(player->transform());
     HordeResult r;
     r.zombies = count;
+    r.digest = digest.value();
     r.hunting = hunting;
     r.frameMedian = Percentile(frames, 0.5);
     r.frameP99 = Percentile(frames, 0.99);
@@ -282,6 +357,10 @@ int main(int argc, char** argv) {
             r.zombies, r.hunting ? "hunting" : "shipped", r.frameMedian, r.frameP99,
             1000.0 * r.frameMedian / static_cast<double>(r.zombies), r.bareCrowd, r.barePhysics,
             bare > 0.0 ? r.frameMedian / bare : 0.0);
+    }
+    for (const ot::bench::HordeResult& r : ot::bench::Results()) {
+        std::printf("horde_state N=%d mode=%s digest=%016llx\n", r.zombies, r.hunting ? "hunting" : "shipped",
+                    static_cast<unsigned long long>(r.digest));
     }
     return 0;
 }

@@ -6,10 +6,8 @@
 // screen in front of the standing player.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
-#include <vector>
 
 #include "game/GameTypes.h"
 #include "game/data/GameContext.h"
@@ -154,16 +152,7 @@ void BM_GameSceneHordeWithoutGl(benchmark::State& state) {
         state.SkipWithError("the game scene or the zombie prefabs did not load");
         return;
     }
-    f.engine->Step(3 * render_config::kSettleFrames);
-    std::vector<double> ms;
-    ms.reserve(4096);
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f.engine->Frame(1.0f / 60.0f);
-        benchmark::DoNotOptimize(RenderSystem::Get().BuildFrame().meshes.data());
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    Percentiles(state, ms);
+    TimeCpuFrames(state, *f.engine);
 }
 BENCHMARK(BM_GameSceneHordeWithoutGl)
     ->ArgName("zombies")

@@ -5,10 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <memory>
-#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -192,16 +190,7 @@ BENCHMARK(BM_TownFrame)
 void BM_TownFrameWithoutGl(benchmark::State& state) {
     Fixture f;
     f.Setup(false);
-    f.engine->Step(3 * render_config::kSettleFrames);
-    std::vector<double> ms;
-    ms.reserve(4096);
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f.engine->Frame(1.0f / 60.0f);
-        benchmark::DoNotOptimize(RenderSystem::Get().BuildFrame().meshes.data());
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    }
-    Percentiles(state, ms);
+    TimeCpuFrames(state, *f.engine);
 }
 BENCHMARK(BM_TownFrameWithoutGl)->Iterations(600)->Unit(benchmark::kMillisecond);
 

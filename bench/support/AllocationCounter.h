@@ -13,6 +13,12 @@ inline std::atomic<std::size_t> g_allocations{0};
 inline std::size_t Allocations() {
     return g_allocations.load(std::memory_order_relaxed);
 }
+/// While set, every allocation also calls AllocationTrapped(), a function to break on in a
+/// debugger (`break ot::bench::AllocationTrapped`) to see where a steady frame allocates.
+inline std::atomic<bool> g_trapAllocations{false};
+[[gnu::noinline]] inline void AllocationTrapped(std::size_t bytes) {
+    asm volatile("" : : "r"(bytes) : "memory");
+}
 }  // namespace ot::bench
 
 #ifdef OT_COUNT_ALLOCATIONS
@@ -20,6 +26,7 @@ inline std::size_t Allocations() {
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     ot::bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (ot::bench::g_trapAllocations.load(std::memory_order_relaxed)) ot::bench::AllocationTrapped(n);
     if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
     throw std::bad_alloc();
 }

@@ -16,6 +16,9 @@ inline constexpr int kMaxWanderRetries = 64;
 /// Below this speed (m/s) a walking role does not turn to face its motion: a halting agent's last
 /// crumbs of velocity point anywhere.
 inline constexpr float kTurnMinSpeed = 0.1f;
+/// Camps a range task holds inline when its tree gives them as a constant (there are four camps),
+/// so its every-tick question reads no list from elsewhere in memory.
+inline constexpr std::size_t kInlineCamps = 4;
 /// Below this length a direction counts as none (a role standing on its target, no velocity).
 inline constexpr float kMinDirection = 1e-5f;
 

@@ -1,5 +1,8 @@
 #include "game/ai/IsTargetInRange.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "game/ai/RoleQuery.h"
 #include "game/roles/Role.h"
 #include "platform/core/Time.h"
@@ -18,10 +21,21 @@ void IsTargetInRange::OnAwake() {
     owner = gameObject().GetComponent<Role>();
     radius = owner ? owner->DynamicAlertRange : 0.0f;
     if (radius == 0.0f) radius = CheckRadius.Value();
+    const std::vector<ECampType>& camps = TargetTypes.Value();
+    campsInline_ = !TargetTypes.isBound() && camps.size() <= camps_.size();
+    if (campsInline_) {
+        std::copy(camps.begin(), camps.end(), camps_.begin());
+        campCount_ = camps.size();
+    }
+}
+
+std::span<const ECampType> IsTargetInRange::Camps() const {
+    if (campsInline_) return {camps_.data(), campCount_};
+    return TargetTypes.Value();
 }
 
 TaskStatus IsTargetInRange::OnUpdate() {
-    if (Role* found = RoleQuery::FirstInSphere(transform().position(), radius, ObjectLayerMask, TargetTypes)) {
+    if (Role* found = RoleQuery::FirstInSphere(transform().position(), radius, ObjectLayerMask, Camps())) {
         ReturnObject.SetValue(found);
         return TaskStatus::Success;
     }

@@ -1,10 +1,12 @@
 #include "game/ai/NavMeshMovement.h"
 
+#include <cstdint>
 #include <limits>
 
 #include "game/ai/AiConstants.h"
 #include "game/roles/Role.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
 
 namespace ot {
@@ -50,7 +52,18 @@ void NavMeshMovement::UpdateRotation(bool update) {
     const Vec3 v = a->velocity();
     const Vec3 level(v.x, 0.0f, v.z);
     if (glm::length(level) < ai::kTurnMinSpeed) return;
-    transform().LookAt(transform().position() + level);
+    // The same turn of the same transform again with no transform changed since (the chase's
+    // two movement tasks in one tick) would change nothing: skip it. A transform made since at
+    // the same address counts as a change.
+    static const Transform* lastTurned = nullptr;
+    static Vec3 lastLevel{0.0f};
+    static std::uint64_t lastChanges = 0;
+    Transform& t = transform();
+    if (&t == lastTurned && level == lastLevel && Transform::changeCount() == lastChanges) return;
+    t.LookAt(t.position() + level);
+    lastTurned = &t;
+    lastLevel = level;
+    lastChanges = Transform::changeCount();
 }
 
 bool NavMeshMovement::HasPath() const {

@@ -10,4 +10,9 @@ Role* RoleQuery::FirstInSphere(const Vec3& centre, float radius, std::uint32_t l
     return RoleGrid::Get().FirstInSphere(centre, radius, layerMask, camps.Value());
 }
 
+Role* RoleQuery::FirstInSphere(const Vec3& centre, float radius, std::uint32_t layerMask,
+                               std::span<const ECampType> camps) {
+    return RoleGrid::Get().FirstInSphere(centre, radius, layerMask, camps);
+}
+
 }  // namespace ot

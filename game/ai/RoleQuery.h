@@ -2,7 +2,9 @@
 // Finding a role of given camps among the colliders around a point.
 
 #include <cstdint>
+#include <span>
 
+#include "game/roles/ECampType.h"
 #include "platform/core/Math.h"
 
 namespace ot {
@@ -17,6 +19,8 @@ public:
     /// whose object carries a living role of one of `camps`, or null. Answered by the role grid.
     static Role* FirstInSphere(const Vec3& centre, float radius, std::uint32_t layerMask,
                                const SharedCampTypeList& camps);
+    static Role* FirstInSphere(const Vec3& centre, float radius, std::uint32_t layerMask,
+                               std::span<const ECampType> camps);
 };
 
 }  // namespace ot

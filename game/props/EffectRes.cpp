@@ -101,6 +101,11 @@ GameObject* EffectRes::PlayPooled(const std::string& effect, Transform* parent) 
     if (reuse != nullptr) {
         GameObject* go = reuse->copy.get();
         Transform& t = go->transform();
+        // A target whose list of parts is full makes room for a whole pool of copies at once, so
+        // the bites it takes in a long fight grow it once, not at every doubling.
+        if (parent != nullptr && t.parent() != parent && parent->childCount() == parent->childCapacity()) {
+            parent->ReserveChildren(parent->childCount() + prop_tuning::kPooledEffectCopies);
+        }
         t.SetParent(parent, false);
         t.SetLocalRotation(tpl->transform().localRotation());
         t.SetLocalScale(tpl->transform().localScale());

@@ -48,6 +48,9 @@ void AnimatorSystem::OnAnimation(float deltaTime) {
     Compact();
     const std::size_t count = animators_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        // Animators lie wherever their models were made: ask for the ones a few places ahead so a
+        // horde's walk does not wait on memory at each.
+        if (i + 4 < count && animators_[i + 4] != nullptr) __builtin_prefetch(animators_[i + 4]);
         if (Animator* a = animators_[i]) a->Advance(deltaTime);
     }
     Compact();

@@ -1,6 +1,7 @@
 #pragma once
 // The component that plays one behaviour-tree asset on its object, with its own tasks and variables.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -95,7 +96,7 @@ public:
     /// How many times the tree has completed.
     std::uint32_t completions() const { return completions_; }
     /// The runner's task of a node (root first, depth first), or null; for tools and tests.
-    Task* TaskAt(std::size_t node) const { return node < tasks_.size() ? tasks_[node].get() : nullptr; }
+    Task* TaskAt(std::size_t node) const { return node < tasks_.size() ? tasks_[node] : nullptr; }
     std::size_t taskCount() const { return tasks_.size(); }
 
     bool HasVariable(std::string_view name) const;
@@ -131,16 +132,35 @@ private:
     void MakeVariables();
     void LoadTasks();
     void Clear();
+    void FreeBlock();
     void StartTree();
     void StopTree(bool complete);
     void Pause(bool paused);
     void Tick();
     void RunDeferred();
+    /// Asks for the memory of the runner that ticked after this one last time (see below).
+    void PrefetchNext() const;
     void* Slot(std::string_view name, std::type_index type, const char* what);
 
     std::shared_ptr<BehaviorTree> loaded_;  // the asset the tasks and variables below come from
-    std::vector<std::unique_ptr<TreeVariableBase>> variables_;
-    std::vector<std::unique_ptr<Task>> tasks_;
+    // The variables and tasks live in one block, in the asset's order (variables, then the nodes
+    // depth first, each parent followed by its list of children), so a tick reads memory forward.
+    std::byte* block_ = nullptr;
+    std::size_t blockSize_ = 0;
+    std::vector<std::size_t> taskOffsets_;  // per node: the task, then its children's list
+    std::vector<TreeVariableBase*> variables_;
+    std::vector<Task*> tasks_;
+    Task* root_ = nullptr;
+    // The runner that ticked right after this one last time, and where it keeps its block, object
+    // and transform, as it told this one at its own tick: prefetched while this one ticks, so a
+    // horde's trees wait for memory once in a while, not once per tree. Only addresses, never
+    // read through (the next runner may have gone since).
+    std::uintptr_t nextBlock_ = 0;
+    std::size_t nextBlockSize_ = 0;
+    std::uintptr_t nextObject_ = 0;
+    std::uintptr_t nextTransform_ = 0;
+    std::uintptr_t nextRunner_ = 0;
+    static inline BehaviorTreeRunner* lastTicked_ = nullptr;
     bool tasksLoaded_ = false;
     bool running_ = false;
     bool paused_ = false;

@@ -8,11 +8,6 @@ void Composite::Reflect(TaskBuilder& t) {
     t.Input("abortType", &Composite::abortType);
 }
 
-void Composite::OnChildrenSet() {
-    order_.resize(children().size());
-    for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<std::uint32_t>(i);
-}
-
 void Composite::OnStart() {
     current_ = 0;
     if (resumeChild_ != nullptr) return;  // the re-checked conditionals keep their answers

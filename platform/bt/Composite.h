@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <utility>
-#include <vector>
 
 #include "platform/bt/ParentTask.h"
 #include "platform/serialize/FieldTraits.h"
@@ -29,7 +28,8 @@ struct EnumNames<AbortType> {
 };
 
 /// Input "abortType" (default None). Children run in `order_` (the file order unless a subclass
-/// shuffles it when it starts).
+/// shuffles it when it starts). `order_` and `childFlags_` (one byte per child for a subclass's
+/// own use, zero when wired) lie in the runner's block of tasks, next to the children.
 class Composite : public ParentTask {
 public:
     AbortType abortType = AbortType::None;
@@ -37,19 +37,20 @@ public:
 
 protected:
     Composite() : ParentTask(TaskKind::Composite) {}
-    Composite(const Composite&) = default;
+    /// Copies carry no per-child state: the runner gives each copy its own.
+    Composite(const Composite& other) : ParentTask(other), abortType(other.abortType) {}
 
     void OnStart() override;
-    void OnChildrenSet() override;
     /// The shared loop of sequence and selector: children run in order while they answer
     /// `continueOn`; the first other answer is the composite's; past the last child it answers
     /// `continueOn`. A Running child is resumed on the next tick, after the abort checks.
     TaskStatus RunInOrder(TaskStatus continueOn);
     Task& ChildAt(std::size_t position) const { return *children()[order_[position]]; }
-    std::size_t childCount() const { return order_.size(); }
-    std::vector<std::uint32_t> order_;
+    std::uint32_t* order_ = nullptr;
+    std::uint8_t* childFlags_ = nullptr;
 
 private:
+    friend class BehaviorTreeRunner;
     bool CanAbortSelf() const { return abortType == AbortType::Self || abortType == AbortType::Both; }
     bool CanAbortLower() const { return abortType == AbortType::LowerPriority || abortType == AbortType::Both; }
     /// Re-checks the conditionals that answered since this composite started; the position of the

@@ -4,27 +4,23 @@
 
 namespace ot {
 
-void Parallel::OnChildrenSet() {
-    Composite::OnChildrenSet();
-    succeeded_.assign(children().size(), 0);
-}
-
 void Parallel::OnStart() {
     Composite::OnStart();
-    std::fill(succeeded_.begin(), succeeded_.end(), 0);
+    std::fill(childFlags_, childFlags_ + childCount(), std::uint8_t{0});
 }
 
 TaskStatus Parallel::OnUpdate() {
     bool running = false;
-    for (std::size_t i = 0; i < children().size(); ++i) {
-        if (succeeded_[i]) continue;
-        const TaskStatus s = TickChild(*children()[i]);
+    const std::span<Task* const> all = children();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (childFlags_[i] != 0) continue;
+        const TaskStatus s = TickChild(*all[i]);
         if (s == TaskStatus::Failure) {
-            for (Task* c : children()) AbortChild(*c);
+            for (Task* c : all) AbortChild(*c);
             return TaskStatus::Failure;
         }
         if (s == TaskStatus::Success) {
-            succeeded_[i] = 1;
+            childFlags_[i] = 1;
         } else {
             running = true;
         }

@@ -4,7 +4,7 @@ namespace ot {
 
 void ParentTask::Abort() {
     if (!isRunning()) return;
-    for (Task* c : children_) AbortChild(*c);
+    for (Task* c : children()) AbortChild(*c);
     Task::Abort();
 }
 

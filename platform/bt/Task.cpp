@@ -1,5 +1,6 @@
 #include "platform/bt/Task.h"
 
+#include "platform/bt/BehaviorTree.h"
 #include "platform/bt/BehaviorTreeRunner.h"
 #include "platform/core/GameObject.h"
 
@@ -13,19 +14,13 @@ Transform& Task::transform() const {
     return runner_->transform();
 }
 
-TaskStatus Task::Tick() {
-    if (!active_) {
-        active_ = true;
-        OnStart();
-    }
-    const TaskStatus s = OnUpdate();
-    if (s != TaskStatus::Running && active_) {
-        active_ = false;
-        OnEnd();
-    }
-    hasStatus_ = true;
-    lastStatus_ = s;
-    return s;
+std::string_view Task::typeName() const {
+    return node_ != nullptr ? std::string_view(node_->type->name) : std::string_view();
+}
+
+std::string_view Task::label() const {
+    if (node_ == nullptr) return {};
+    return node_->label.empty() ? std::string_view(node_->type->name) : std::string_view(node_->label);
 }
 
 void Task::Abort() {

@@ -8,6 +8,7 @@
 namespace ot {
 
 class BehaviorTreeRunner;
+struct BehaviorTreeNode;
 class GameObject;
 class Transform;
 class TaskBuilder;
@@ -42,10 +43,10 @@ public:
     TaskKind kind() const { return kind_; }
     /// Started and not yet ended.
     bool isRunning() const { return active_; }
-    /// The registered type name ("Sequence", "IsTargetInRange").
-    std::string_view typeName() const { return typeName_; }
+    /// The registered type name ("Sequence", "IsTargetInRange"); empty for a tree's prototype.
+    std::string_view typeName() const;
     /// The node's label in the tree file ("name"), or its type name.
-    std::string_view label() const { return label_.empty() ? typeName_ : label_; }
+    std::string_view label() const;
 
     /// Declares no inputs; tasks with inputs declare them in their own Reflect (TaskRegistry.h).
     static void Reflect(TaskBuilder& t) { (void)t; }
@@ -60,17 +61,30 @@ private:
     friend class Composite;
 
     /// Starts the task when it is not running, updates it, and ends it when it answers.
-    TaskStatus Tick();
+    TaskStatus Tick() {
+        if (!active_) {
+            active_ = true;
+            OnStart();
+        }
+        const TaskStatus s = OnUpdate();
+        if (s != TaskStatus::Running && active_) {
+            active_ = false;
+            OnEnd();
+        }
+        hasStatus_ = true;
+        lastStatus_ = s;
+        return s;
+    }
     /// Ends a running task and its running children (deepest first) without an answer.
     virtual void Abort();
 
+    // What a tick reads comes first; the node (names, for messages) last.
     BehaviorTreeRunner* runner_ = nullptr;
     TaskKind kind_;
     bool active_ = false;
     bool hasStatus_ = false;  // answered since its parent last started (conditional aborts)
     TaskStatus lastStatus_ = TaskStatus::Success;
-    std::string_view typeName_;
-    std::string_view label_;
+    const BehaviorTreeNode* node_ = nullptr;  // the asset's node this task was copied from
 };
 
 }  // namespace ot

@@ -1,14 +1,17 @@
 #pragma once
 // Task types by name, with the inputs a tree file may set on them.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
 
+#include "platform/bt/BtConstants.h"
 #include "platform/bt/SharedVariable.h"
 #include "platform/bt/Task.h"
 #include "platform/bt/TreeVariable.h"
@@ -30,6 +33,10 @@ struct TaskTypeInfo {
     TaskKind kind = TaskKind::Action;
     std::function<std::unique_ptr<Task>()> create;
     std::function<std::unique_ptr<Task>(const Task&)> clone;
+    /// Copies a prototype into `where` (size bytes aligned to align); the caller destroys it.
+    Task* (*copyAt)(void* where, const Task& prototype) = nullptr;
+    std::size_t size = 0;
+    std::size_t align = 0;
     std::vector<TaskInputInfo> inputs;
 
     const TaskInputInfo* FindInput(std::string_view inputName) const;
@@ -92,10 +99,14 @@ public:
         static_assert(std::is_base_of_v<Task, T>, "T must derive from Action, Conditional or a composite");
         static_assert(std::is_default_constructible_v<T>, "a task needs a default constructor");
         static_assert(std::is_copy_constructible_v<T>, "each runner copies its tasks from the tree's prototypes");
+        static_assert(alignof(T) <= bt::kBlockAlign, "a runner's block of tasks is aligned to a cache line");
         TaskTypeInfo& info = Insert(std::move(name));
         info.inputs.clear();
         info.create = [] { return std::unique_ptr<Task>(new T()); };
         info.clone = [](const Task& p) { return std::unique_ptr<Task>(new T(static_cast<const T&>(p))); };
+        info.copyAt = [](void* where, const Task& p) -> Task* { return new (where) T(static_cast<const T&>(p)); };
+        info.size = sizeof(T);
+        info.align = alignof(T);
         info.kind = T().kind();
         TaskBuilder b(info);
         T::Reflect(b);

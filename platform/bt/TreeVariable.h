@@ -1,7 +1,9 @@
 #pragma once
 // The storage of one tree variable in a runner, and how tree files write values.
 
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <typeindex>
 #include <vector>
 
@@ -18,6 +20,11 @@ class TreeVariableBase {
 public:
     virtual ~TreeVariableBase() = default;
     virtual std::unique_ptr<TreeVariableBase> Clone() const = 0;
+    /// Copies itself into `where` (storageSize() bytes aligned to storageAlign()); the caller
+    /// destroys it.
+    virtual TreeVariableBase* CloneAt(void* where) const = 0;
+    virtual std::size_t storageSize() const = 0;
+    virtual std::size_t storageAlign() const = 0;
     virtual void* data() = 0;
     virtual std::type_index valueType() const = 0;
 };
@@ -27,6 +34,9 @@ class TreeVariable final : public TreeVariableBase {
 public:
     V value{};
     std::unique_ptr<TreeVariableBase> Clone() const override { return std::make_unique<TreeVariable<V>>(*this); }
+    TreeVariableBase* CloneAt(void* where) const override { return new (where) TreeVariable<V>(*this); }
+    std::size_t storageSize() const override { return sizeof(TreeVariable<V>); }
+    std::size_t storageAlign() const override { return alignof(TreeVariable<V>); }
     void* data() override { return &value; }
     std::type_index valueType() const override { return typeid(V); }
 };

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <typeindex>
 
+#include "platform/bt/BtConstants.h"
 #include "platform/bt/TreeVariable.h"
 
 namespace ot {
@@ -30,6 +31,7 @@ public:
     template <class S>
     static const VariableKind& Register(std::string name) {
         using V = typename S::ValueType;
+        static_assert(alignof(TreeVariable<V>) <= bt::kBlockAlign, "a runner's block is aligned to a cache line");
         VariableKind k;
         k.name = std::move(name);
         k.valueType = typeid(V);

@@ -48,6 +48,7 @@ Object::~Object() {
     if (s.generation == 0) s.generation = 1;
     r.freeSlots.push_back(handle_.slot);
     r.live--;
+    destroyed_++;
 }
 
 Object* Object::Resolve(ObjectHandle h) {

@@ -30,10 +30,14 @@ public:
     static bool IsAlive(ObjectHandle h) { return Resolve(h) != nullptr; }
     /// Number of live objects (tests and benchmarks watch it for leaks).
     static std::size_t LiveCount();
+    /// How many objects have been destroyed so far. An object alive when the count was n is
+    /// still alive while the count is n, which lets a reference skip asking the registry.
+    static std::uint64_t DestroyedCount() { return destroyed_; }
 
 private:
     ObjectHandle handle_;
     std::uint64_t instanceId_;
+    inline static std::uint64_t destroyed_ = 0;
 };
 
 }  // namespace ot

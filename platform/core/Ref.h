@@ -3,6 +3,7 @@
 // its target has been destroyed (at the end of the frame of the Destroy call).
 
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 
 #include "platform/core/Object.h"
@@ -30,8 +31,16 @@ public:
         return *this;
     }
 
-    /// The target, or null when it was never set or has been destroyed.
-    T* get() const { return ptr_ != nullptr && Object::Resolve(handle_) != nullptr ? ptr_ : nullptr; }
+    /// The target, or null when it was never set or has been destroyed. The registry is asked
+    /// only when some object was destroyed since the target was last seen alive.
+    T* get() const {
+        if (ptr_ == nullptr) return nullptr;
+        const std::uint64_t destroyed = Object::DestroyedCount();
+        if (seenAt_ == destroyed) return ptr_;
+        if (Object::Resolve(handle_) == nullptr) return nullptr;
+        seenAt_ = destroyed;
+        return ptr_;
+    }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -49,6 +58,7 @@ public:
         const Object* o = ObjectOf(p);
         handle_ = o != nullptr ? o->handle() : ObjectHandle{};
         if (o == nullptr) ptr_ = nullptr;
+        seenAt_ = kNeverSeen;
     }
 
     static const Object* ObjectOf(const T* p) {
@@ -61,8 +71,10 @@ public:
     }
 
 private:
+    static constexpr std::uint64_t kNeverSeen = ~std::uint64_t{0};
     T* ptr_ = nullptr;
     ObjectHandle handle_{};
+    mutable std::uint64_t seenAt_ = kNeverSeen;  // the destroyed count when the target was last seen alive
 };
 
 }  // namespace ot

@@ -63,6 +63,9 @@ public:
     std::size_t childCount() const { return children_.size(); }
     Transform* GetChild(std::size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
     const std::vector<Transform*>& children() const { return children_; }
+    /// Makes room for `count` children in all, so attaching up to that many allocates nothing.
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
+    std::size_t childCapacity() const { return children_.capacity(); }
     /// Finds a descendant by a path of child names ("black_man/handPoint"); null if any step is missing.
     Transform* Find(std::string_view path) const;
     int GetSiblingIndex() const;
@@ -80,6 +83,9 @@ public:
     /// Increases whenever any transform's world pose may have changed, so systems that mirror
     /// poses (physics) can skip their scan when nothing moved.
     static std::uint64_t changeCount() { return changeCount_; }
+    /// Increases whenever a transform is freed, so a holder of plain pointers to transforms (such
+    /// as an animator's parts) looks them up again only after one went.
+    static std::uint64_t freedCount() { return freedCount_; }
 
     /// Systems that mirror world poses (physics) learn which transforms changed without walking
     /// them all: AddWatcher registers a list and returns its id (-1 when all kMaxWatchers are in
@@ -117,6 +123,7 @@ private:
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Vec3 worldScale_{1.0f};
     static inline std::uint64_t changeCount_ = 0;
+    static inline std::uint64_t freedCount_ = 0;
     // Every change takes the next changeCount_ as its stamp; the world version is the newest stamp
     // on the way to the root, so it grows when any of them changes.
     std::uint64_t stamp_ = ++changeCount_;

@@ -125,11 +125,29 @@ dtCrowdAgent* NavigationSystem::Impl::CrowdAgent(const AgentProxy& a) const {
     return a.crowdIndex >= 0 && crowd ? crowd->getEditableAgent(a.crowdIndex) : nullptr;
 }
 
+// The agents' records lie wherever their objects were made: with hundreds of agents the walks
+// below wait on memory, so each asks for the records of the agents a few places ahead.
+void NavigationSystem::Impl::PrefetchAhead(std::size_t i) const {
+    const std::size_t n = agents.size();
+    if (i + 8 < n) __builtin_prefetch(agents[i + 8].get());
+    if (i + 4 < n) __builtin_prefetch(agents[i + 4]->agent);
+    if (i + 2 < n) {
+        const AgentProxy& ahead = *agents[i + 2];
+        __builtin_prefetch(&ahead.agent->transform());
+        if (ahead.crowdIndex >= 0 && crowd) {
+            const dtCrowdAgent* ag = crowd->getAgent(ahead.crowdIndex);
+            __builtin_prefetch(&ag->state);
+            __builtin_prefetch(ag->npos);
+        }
+    }
+}
+
 void NavigationSystem::Impl::Tick(float dt) {
     if (!EnsureReady() || !crowd) return;
     ++tick;
-    for (auto& ap : agents) {
-        AgentProxy& a = *ap;
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        PrefetchAhead(i);
+        AgentProxy& a = *agents[i];
         const Transform& t = a.agent->transform();
         if (a.crowdIndex < 0) {
             if (a.placeTriedAt != meshVersion || a.placeTriedVersion != t.worldVersion()) {
@@ -169,8 +187,9 @@ void NavigationSystem::Impl::Tick(float dt) {
     Plan();
     if (dt <= 0.0f) return;
     crowd->update(dt, nullptr);
-    for (auto& ap : agents) {
-        AgentProxy& a = *ap;
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        PrefetchAhead(i);
+        AgentProxy& a = *agents[i];
         const dtCrowdAgent* ag = CrowdAgent(a);
         if (ag == nullptr || ag->state == DT_CROWDAGENT_STATE_INVALID) continue;
         const bool packed = nav::PackedAfterUpdate(a.packed, ag->nneis);

@@ -196,6 +196,7 @@ struct NavigationSystem::Impl {
     float Remaining(AgentProxy& a);
 
     // --- the tick ---------------------------------------------------------------------------
+    void PrefetchAhead(std::size_t i) const;  // the records of the agents after the i-th
     void Tick(float dt);
 };
 

@@ -77,7 +77,7 @@ void PhysicsWorld::Register(Collider& collider) {
     collider.proxy_ = proxy.get();
     impl_->byId[proxy->id] = proxy.get();
     collider.transform().Watch(impl_->watchId);
-    impl_->collidersByTransform.emplace(&collider.transform(), proxy.get());
+    impl_->Remember(impl_->collidersByTransform, &collider.transform(), proxy.get());
     impl_->colliders.push_back(std::move(proxy));
     impl_->ReserveContacts();
     impl_->structureDirty = true;
@@ -106,7 +106,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
     proxy->slot = impl_->bodies.size();
     body.proxy_ = proxy.get();
     body.transform().Watch(impl_->watchId);
-    impl_->bodiesByTransform.emplace(&body.transform(), proxy.get());
+    impl_->Remember(impl_->bodiesByTransform, &body.transform(), proxy.get());
     impl_->bodies.push_back(std::move(proxy));
     impl_->structureDirty = true;
     // Colliders below it may now belong to it.

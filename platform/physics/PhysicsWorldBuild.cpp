@@ -330,13 +330,13 @@ void PhysicsWorld::Impl::PullMoved() {
     movedBodies.clear();
     movedColliders.clear();
     for (const Transform* t : moved) {
-        for (auto [it, end] = bodiesByTransform.equal_range(t); it != end; ++it) {
+        for (auto [it, end] = Range(bodiesByTransform, t); it != end; ++it) {
             if (!it->second->pulled) {
                 it->second->pulled = true;
                 movedBodies.push_back(it->second);
             }
         }
-        for (auto [it, end] = collidersByTransform.equal_range(t); it != end; ++it) {
+        for (auto [it, end] = Range(collidersByTransform, t); it != end; ++it) {
             if (!it->second->pulled) {
                 it->second->pulled = true;
                 movedColliders.push_back(it->second);
@@ -350,11 +350,15 @@ void PhysicsWorld::Impl::PullMoved() {
               [](const BodyProxy* a, const BodyProxy* b) { return a->slot < b->slot; });
     std::sort(movedColliders.begin(), movedColliders.end(),
               [](const ColliderProxy* a, const ColliderProxy* b) { return a->slot < b->slot; });
-    for (BodyProxy* b : movedBodies) {
+    for (std::size_t i = 0; i < movedBodies.size(); ++i) {
+        if (i + 2 < movedBodies.size()) PrefetchBody(movedBodies[i + 2]);
+        BodyProxy* b = movedBodies[i];
         b->pulled = false;
         PullBody(*b);
     }
-    for (ColliderProxy* c : movedColliders) {
+    for (std::size_t i = 0; i < movedColliders.size(); ++i) {
+        if (i + 2 < movedColliders.size()) __builtin_prefetch(movedColliders[i + 2]->collider);
+        ColliderProxy* c = movedColliders[i];
         c->pulled = false;
         PullCollider(*c);
     }

@@ -4,10 +4,13 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -75,6 +78,17 @@ struct EnterEvent {
 
 }  // namespace detail
 
+// The proxies, their components and Bullet objects lie wherever they were made: walks over
+// hundreds of them wait on memory, so each asks for the records a few places ahead.
+template <class Ptr>
+inline void PrefetchAhead(const std::vector<Ptr>& list, std::size_t i) {
+    if (i + 4 < list.size()) __builtin_prefetch(&*list[i + 4]);
+}
+inline void PrefetchBody(const detail::BodyProxy* b) {
+    __builtin_prefetch(b->body);
+    __builtin_prefetch(b->rb.get());
+}
+
 struct PhysicsWorld::Impl {
     using ObjectInfo = detail::ObjectInfo;
     using ColliderProxy = detail::ColliderProxy;
@@ -117,8 +131,12 @@ struct PhysicsWorld::Impl {
     std::vector<Transform*> staticMoved;
     int staticWatchId = -1;
     std::uint64_t seenLayerChanges = std::numeric_limits<std::uint64_t>::max();
-    std::unordered_multimap<const Transform*, BodyProxy*> bodiesByTransform;
-    std::unordered_multimap<const Transform*, ColliderProxy*> collidersByTransform;
+    // The proxies by their transforms, sorted by the transform's address: a pull looks up each
+    // moved transform in a compact array instead of chasing a hash table's scattered nodes.
+    template <class Proxy>
+    using TransformIndex = std::vector<std::pair<const Transform*, Proxy*>>;
+    TransformIndex<BodyProxy> bodiesByTransform;
+    TransformIndex<ColliderProxy> collidersByTransform;
     std::vector<BodyProxy*> movedBodies;
     std::vector<ColliderProxy*> movedColliders;
 
@@ -149,10 +167,23 @@ struct PhysicsWorld::Impl {
 
     // --- carrying transform moves in --------------------------------------------------------
     template <class Proxy>
-    static void Forget(std::unordered_multimap<const Transform*, Proxy*>& map, const Transform* t, Proxy* p) {
-        for (auto [it, end] = map.equal_range(t); it != end; ++it) {
+    static auto Range(const TransformIndex<Proxy>& index, const Transform* t) {
+        const auto begin = std::lower_bound(
+            index.begin(), index.end(), t,
+            [](const std::pair<const Transform*, Proxy*>& e, const Transform* k) { return std::less<>()(e.first, k); });
+        auto end = begin;
+        while (end != index.end() && end->first == t) ++end;
+        return std::pair{begin, end};
+    }
+    template <class Proxy>
+    static void Remember(TransformIndex<Proxy>& index, const Transform* t, Proxy* p) {
+        index.insert(Range(index, t).second, {t, p});
+    }
+    template <class Proxy>
+    static void Forget(TransformIndex<Proxy>& index, const Transform* t, Proxy* p) {
+        for (auto [it, end] = Range(index, t); it != end; ++it) {
             if (it->second == p) {
-                map.erase(it);
+                index.erase(it);
                 return;
             }
         }

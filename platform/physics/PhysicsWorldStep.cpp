@@ -79,8 +79,10 @@ void PhysicsWorld::Impl::RefreshAttached(BodyProxy& b) {
 }
 
 void PhysicsWorld::Impl::ApplyPendingAndRecord(float dt) {
-    for (auto& bp : bodies) {
-        BodyProxy& b = *bp;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        PrefetchAhead(bodies, i);
+        if (i + 2 < bodies.size()) PrefetchBody(bodies[i + 2].get());
+        BodyProxy& b = *bodies[i];
         Rigidbody& r = *b.body;
         if (!b.built) continue;
         if (r.hasPending_) {

@@ -161,8 +161,11 @@ struct Batch {
     std::uint32_t count;
 };
 
-/// A visible mesh of the main pass, in drawing order: by program, mesh and texture, then near
-/// to far, so software GL's early depth test skips shading hidden pixels.
+/// A visible mesh of the main pass, in drawing order, so software GL's early depth test skips
+/// shading hidden pixels: upright parts first, then the flat ones lying on the ground (road, marks,
+/// pavements, grass), highest first since each covers the one below; within each, by program, mesh
+/// and texture, then near to far. Key bits: 63 flat, 47..62 how far the top lies below the highest
+/// (flat parts only), 46 textured, 32..45 mesh, 0..31 texture.
 struct MainKey {
     std::uint64_t key;
     float distance;
@@ -188,6 +191,8 @@ struct Bounds {
     Vec3 centre;
     float radius;       // bounding sphere
     float roundRadius;  // radius of a round primitive's cross-section; 0 for boxes and planes
+    float top;          // highest point
+    bool flat;          // lies flat: at most render_config::kFlatPartHeight from bottom to top
 };
 
 /// The same triangles over one corner per distinct position: the shadow map needs no normals or
@@ -211,6 +216,12 @@ bool IsRound(PrimitiveMesh m) {
 
 float AxisLength(const Mat4& m, int axis) {
     return glm::length(Vec3(m[axis]));
+}
+
+/// Half the world-space height of a part's box.
+float HalfHeight(const MeshDraw& d) {
+    const Vec3 e = PrimitiveMeshes::HalfExtents(d.mesh);
+    return std::abs(d.model[0][1]) * e.x + std::abs(d.model[1][1]) * e.y + std::abs(d.model[2][1]) * e.z;
 }
 
 InstanceData MakeInstance(const MeshDraw& d) {
@@ -462,7 +473,7 @@ void GlMeshPass::Impl::Prepare(const RenderFrame& frame) {
         const MeshDraw& d = frame.meshes[i];
         Bounds& b = bounds[i];
         if (d.mesh >= PrimitiveMesh::Count) {
-            b = {Vec3(0.0f), -1.0f, 0.0f};  // no such primitive: never drawn
+            b = {Vec3(0.0f), -1.0f, 0.0f, 0.0f, false};  // no such primitive: never drawn
             continue;
         }
         const Mat4& m = d.model;
@@ -476,6 +487,9 @@ void GlMeshPass::Impl::Prepare(const RenderFrame& frame) {
         b.roundRadius = !IsRound(d.mesh)                  ? 0.0f
                         : d.mesh == PrimitiveMesh::Sphere ? 0.5f * std::max({sx, sy, sz})
                                                           : 0.5f * std::max(sx, sz);
+        const float halfHeight = HalfHeight(d);
+        b.top = m[3].y + halfHeight;
+        b.flat = 2.0f * halfHeight <= kFlatPartHeight;
     }
 }
 
@@ -499,16 +513,23 @@ void GlMeshPass::Impl::EmitMain(const RenderFrame& frame, const Frustum& view, f
         }
         const GLuint tex = textureFor(d.texture);
         const std::uint64_t textured = tex != whiteTexture ? 1 : 0;
-        const std::uint64_t key = (textured << 63) | (static_cast<std::uint64_t>(GpuIndex(d.mesh, detail)) << 32) | tex;
+        std::uint64_t layer = 0;
+        if (b.flat) {
+            const float mm = std::clamp((b.top + kFlatHeightRange) * 1000.0f, 0.0f, 65534.0f);
+            layer = (std::uint64_t{1} << 16) | (65535u - static_cast<std::uint64_t>(mm));
+        }
+        const std::uint64_t key =
+            (layer << 47) | (textured << 46) | (static_cast<std::uint64_t>(GpuIndex(d.mesh, detail)) << 32) | tex;
         mainKeys.push_back({key, dist, i});
     }
     std::sort(mainKeys.begin(), mainKeys.end());
     mainBatches.clear();
     for (const MainKey& k : mainKeys) {
-        const auto gpu = static_cast<std::uint32_t>((k.key >> 32) & 0x7fffffffu);
+        const auto gpu = static_cast<std::uint32_t>((k.key >> 32) & 0x3fffu);
         const auto tex = static_cast<GLuint>(k.key & 0xffffffffu);
         if (mainBatches.empty() || mainBatches.back().mesh != gpu || mainBatches.back().texture != tex) {
-            mainBatches.push_back({gpu, tex, (k.key >> 63) != 0, static_cast<std::uint32_t>(instances.size()), 0});
+            mainBatches.push_back(
+                {gpu, tex, ((k.key >> 46) & 1u) != 0, static_cast<std::uint32_t>(instances.size()), 0});
         }
         instances.push_back(MakeInstance(frame.meshes[k.index]));
         mainBatches.back().count++;
@@ -524,12 +545,7 @@ ShadowRange GlMeshPass::Impl::EmitShadow(const RenderFrame& frame, bool settled,
     // along the light, at most down to the lowest thing in the scene.
     float floorY = 1e30f;
     if (view != nullptr) {
-        for (const MeshDraw& d : frame.meshes) {
-            const Vec3 e = PrimitiveMeshes::HalfExtents(d.mesh);
-            const float below =
-                std::abs(d.model[0][1]) * e.x + std::abs(d.model[1][1]) * e.y + std::abs(d.model[2][1]) * e.z;
-            floorY = std::min(floorY, d.model[3].y - below);
-        }
+        for (const MeshDraw& d : frame.meshes) floorY = std::min(floorY, d.model[3].y - HalfHeight(d));
     }
     const Vec3 ldir = math::SafeNormalize(frame.light.direction);
     const float down = std::max(-ldir.y, 0.1f);

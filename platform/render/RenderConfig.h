@@ -51,6 +51,11 @@ inline constexpr float kSmallestCasterTexels = 1.5f;
 /// Parts whose bounding sphere is less than this many pixels in radius on screen are not drawn: at
 /// most a pixel or two of them would show, often none.
 inline constexpr float kSmallestPartPixels = 0.5f;
+/// Parts at most this tall (world units) lie flat on the ground (road layers, marks, drains): the
+/// main pass draws them after everything upright, the highest first, since one covers the next.
+inline constexpr float kFlatPartHeight = 0.05f;
+/// Flat parts are ordered by their top to the millimetre within this many units of height 0.
+inline constexpr float kFlatHeightRange = 32.0f;
 /// Detail levels of the round primitives: full, coarse, small, silhouette, sliver.
 inline constexpr int kDetailLevels = 5;
 /// The shadow map's box reaches this far (world units) beyond the shadowed part of the view on

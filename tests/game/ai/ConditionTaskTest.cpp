@@ -3,6 +3,8 @@
 // player distances, hand-prop states, the interval variable, seeing and distance tests.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/ai/AiTest.h"
 #include "game/data/PropCfg.h"
 #include "game/props/BaseProp.h"
@@ -85,6 +87,21 @@ TEST_F(ConditionTaskTest, the_first_role_the_query_lists_wins_and_only_living_ro
     Step();
     EXPECT_EQ(Answer(zombie), TaskStatus::Failure);
     EXPECT_EQ(Found(zombie), nullptr) << "cleared when nobody qualifies";
+}
+
+TEST_F(ConditionTaskTest, a_camp_list_bound_to_a_variable_is_read_on_every_tick) {
+    AIAgent& survivor = MakeRole(kOldMan, ECampType::Member, {0, 0, 3});
+    AIAgent& zombie = MakeRole(kZombie, ECampType::Enemy, {0, 0, 0});
+    Think(
+        zombie,
+        OneTask("IsTargetInRange",
+                R"("ObjectLayerMask": ["Role"], "TargetTypes": {"var": "Camps"}, "ReturnObject": {"var": "Target"})",
+                std::string(kTargetVar) + R"(, {"name": "Camps", "kind": "SharedCampTypeList", "value": ["Player"]})"));
+    Step();
+    EXPECT_EQ(Answer(zombie), TaskStatus::Failure) << "no player about";
+    RunnerOf(zombie).SetVariable("Camps", std::vector<ECampType>{ECampType::Player, ECampType::Member});
+    Step();
+    EXPECT_EQ(Found(zombie), &survivor);
 }
 
 TEST_F(ConditionTaskTest, a_camp_list_of_members_only_makes_a_zombie_ignore_the_player) {

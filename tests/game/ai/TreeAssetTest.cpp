@@ -1,9 +1,13 @@
-// The shipped trees played by real roles: every tree loads; a zombie from a spawner notices the
+// The shipped trees played by real roles: every tree loads, its tasks laid out in its runner's
+// block in node order and wired to their own children; a zombie from a spawner notices the
 // player, walks up and bites him every 3 s until it is shot down; a zombie alone roams and widens
 // its circle; a hit zombie stands until it recovers; a member regroups with the player and shoots
 // enemies near it; the boss goes home and attacks whoever comes near; the thunder god strikes from
 // its reach and backs off when the player closes in.
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <span>
 
 #include "game/ai/AiTest.h"
 #include "game/ai/Boss.h"
@@ -13,6 +17,7 @@
 #include "game/props/BaseProp.h"
 #include "game/props/RolePropComponent.h"
 #include "game/roles/AnimationState.h"
+#include "platform/bt/ParentTask.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavMesh.h"
@@ -54,6 +59,36 @@ TEST_F(TreeAssetTest, a_tree_with_a_bad_layer_or_camp_is_rejected_with_the_place
     auto bits = BehaviorTree::LoadText(R"({"root": {"type": "IsTargetInRange", "ObjectLayerMask": 256}})", "bits");
     ASSERT_NE(bits, nullptr);
     EXPECT_EQ(static_cast<const IsTargetInRange&>(*bits->nodes[0].prototype).ObjectLayerMask.bits, 256u);
+}
+
+TEST_F(TreeAssetTest, each_shipped_tree_lies_in_its_runners_block_depth_first_wired_to_its_own_children) {
+    World();
+    for (const char* name : {"boss", "horde", "horde_ranged", "member", "ninja", "thor", "zombie", "zombie_big"}) {
+        const std::shared_ptr<BehaviorTree> tree = Shipped(name);
+        ASSERT_NE(tree, nullptr) << name;
+        AIAgent& role = MakeRole(2, ECampType::Enemy, {0, 0, 0}, tree);
+        const BehaviorTreeRunner& runner = RunnerOf(role);
+        ASSERT_EQ(runner.taskCount(), tree->nodes.size()) << name;
+        const std::byte* free = nullptr;  // the first byte after what the nodes before took
+        for (std::size_t i = 0; i < tree->nodes.size(); ++i) {
+            const BehaviorTreeNode& node = tree->nodes[i];
+            const Task& task = *runner.TaskAt(i);
+            EXPECT_EQ(task.typeName(), node.type->name) << name << " node " << i;
+            const auto* at = reinterpret_cast<const std::byte*>(&task);
+            EXPECT_TRUE(free == nullptr || at >= free) << name << " node " << i << " overlaps the node before";
+            free = at + node.type->size;
+            if (node.type->kind != TaskKind::Composite && node.type->kind != TaskKind::Decorator) continue;
+            const std::span<Task* const> children = static_cast<const ParentTask&>(task).children();
+            ASSERT_EQ(children.size(), node.children.size()) << name << " node " << i;
+            for (std::size_t c = 0; c < children.size(); ++c) {
+                EXPECT_EQ(children[c], runner.TaskAt(static_cast<std::size_t>(node.children[c])))
+                    << name << " node " << i << " child " << c;
+            }
+            const auto* list = reinterpret_cast<const std::byte*>(children.data());
+            EXPECT_GE(list, free) << name << " node " << i << ": its children's list overlaps it";
+            free = list + children.size_bytes();
+        }
+    }
 }
 
 constexpr const char* kBiteScene = R"({

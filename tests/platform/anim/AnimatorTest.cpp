@@ -89,6 +89,22 @@ TEST_F(AnimatorTest, clips_pose_the_named_parts_and_a_looping_state_wraps) {
     EXPECT_EQ(Part(a, "body").localPosition(), Vec3(0, 1, 0));
 }
 
+TEST_F(AnimatorTest, a_part_destroyed_while_playing_is_left_alone_and_the_others_pose_as_on_a_whole_model) {
+    Animator& whole = Spawn();
+    Animator& broken = Spawn();
+    for (Animator* a : {&whole, &broken}) a->SetBool("IsMove", true);
+    Step(6, kStep);  // walking, the cross-fade done
+    Destroy(&Part(broken, "arm_l").gameObject());
+    Step(1, kStep);
+    EXPECT_EQ(broken.transform().Find("arm_l"), nullptr);
+    Step(5, kStep);
+    // Poses taken from parts freed earlier would have written into freed memory (the sanitiser's
+    // business); the parts left play exactly as on the untouched model.
+    EXPECT_EQ(Part(broken, "arm_r").localRotation(), Part(whole, "arm_r").localRotation());
+    EXPECT_EQ(Part(broken, "body").localPosition(), Part(whole, "body").localPosition());
+    EXPECT_NE(Part(whole, "arm_r").localRotation(), Quat(1, 0, 0, 0));
+}
+
 TEST_F(AnimatorTest, a_transition_cross_fades_from_the_pose_on_screen) {
     Animator& a = Spawn();
     Transform& arm = Part(a, "arm_l");

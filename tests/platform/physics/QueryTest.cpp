@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "PhysicsFixture.h"
 
@@ -137,6 +139,38 @@ TEST_F(QueryTest, a_layer_set_or_a_plain_parent_moved_between_queries_is_seen_by
     other.transform().SetPosition({0, 0, 9});
     EXPECT_EQ(Overlap({0, 0, 5}, 1.0f, Physics::kAllLayers), (std::vector<std::string>{"box"}));
     EXPECT_EQ(Overlap({0, 0, 9}, 1.0f, Physics::kAllLayers), (std::vector<std::string>{"other"}));
+}
+
+TEST_F(QueryTest, colliders_sharing_an_object_follow_it_as_their_neighbours_come_and_go) {
+    // Objects with a box and a ball each (every other one with a body), built and removed in an
+    // order that mixes their places in the world's lookup of moved transforms.
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 8; ++i) {
+        GameObject& go = Box("o" + std::to_string(i), {static_cast<float>(10 * i), 0, 0}, {1, 1, 1});
+        go.AddComponent<SphereCollider>().SetRadius(0.5f);
+        if (i % 2 == 0) Body(go, true, false);
+        objects.push_back(&go);
+    }
+    objects[3]->GetComponent<BoxCollider>()->SetEnabled(false);
+    objects[4]->GetComponent<SphereCollider>()->SetEnabled(false);
+    Destroy(objects[6]);
+    Step();
+    for (int i = 0; i < 8; ++i) {
+        if (i != 6) objects[static_cast<std::size_t>(i)]->transform().SetPosition({static_cast<float>(10 * i), 0, 50});
+    }
+    objects[3]->GetComponent<BoxCollider>()->SetEnabled(true);
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 at{static_cast<float>(10 * i), 0, 50};
+        const std::size_t expected = i == 6 ? 0u : (i == 4 ? 1u : 2u);
+        EXPECT_EQ(Physics::OverlapSphere(at, 0.2f, Physics::kAllLayers).size(), expected) << "object " << i;
+        EXPECT_TRUE(Physics::OverlapSphere({static_cast<float>(10 * i), 0, 0}, 0.2f, Physics::kAllLayers).empty())
+            << "object " << i << " left behind";
+    }
+    // The ball switched off while it moved is found where its object is now once it is back.
+    objects[4]->GetComponent<SphereCollider>()->SetEnabled(true);
+    objects[4]->transform().SetPosition({40, 0, 80});
+    FixedSteps(1);
+    EXPECT_EQ(Overlap({40, 0, 80}, 0.2f, Physics::kAllLayers), (std::vector<std::string>{"o4", "o4"}));
 }
 
 TEST_F(QueryTest, disabled_inactive_and_destroyed_colliders_vanish_at_once) {

@@ -2,6 +2,7 @@
 // without them (within a pixel where a speck is left out), and meshes outside the view are not drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -165,6 +166,37 @@ TEST_F(GlMeshPassTest, meshes_outside_the_view_are_not_drawn_but_a_shadow_reachi
     EXPECT_EQ(tower.meshInstances, empty.meshInstances) << "the pillar is out of the view";
     EXPECT_EQ(tower.shadowInstances, empty.shadowInstances + 1) << "but its shadow is drawn";
     EXPECT_GT(Differing(without, with, 8), 100) << "and darkens the ground in the view";
+}
+
+TEST_F(GlMeshPassTest, flat_layers_show_the_top_one_and_what_stands_on_them_shows_over_them) {
+    camera_->SetPosition({0, 9, -6});
+    camera_->SetEulerAngles({55, 0, 0});
+    // A road textured blue over the green ground, a paler strip of pavement laid a little higher
+    // across it, a white mark on the road, and a red crate and a grey sphere standing on the road.
+    auto blue = std::make_shared<Sprite>();
+    blue->width = blue->height = 2;
+    blue->pixels.assign(16, 255);
+    for (std::size_t i = 0; i < 16; i += 4) blue->pixels[i] = blue->pixels[i + 1] = 40;
+    MeshRenderer& road = Part("road", PrimitiveMesh::Box, {0, 0.01f, 0}, {4, 0.02f, 12}, {}, Color::White());
+    road.texture = blue;
+    road.textureScale = 2.0f;
+    Part("pavement", PrimitiveMesh::Box, {0, 0.015f, 3}, {8, 0.03f, 1.5f}, {}, {0.8f, 0.75f, 0.6f, 1});
+    Part("mark", PrimitiveMesh::Box, {0.8f, 0.03f, -1}, {0.3f, 0.02f, 1.5f}, {}, Color::White());
+    Part("crate", PrimitiveMesh::Box, {-1, 0.5f, -1}, {1, 1, 1}, {}, {0.8f, 0.1f, 0.1f, 1});
+    Part("ball", PrimitiveMesh::Sphere, {1, 0.5f, 1}, Vec3(0.8f), {}, {0.6f, 0.6f, 0.6f, 1});
+    const auto frame = Draw({});
+    const auto roadPixel = At(frame, {-1.2f, 0.02f, 1.0f});
+    EXPECT_GT(roadPixel[2], roadPixel[0] + 40) << "the road shows its blue texture";
+    const auto pavement = At(frame, {-1.2f, 0.03f, 3.0f});
+    EXPECT_GT(pavement[0], pavement[2] + 20) << "the pavement lies over the road";
+    const auto mark = At(frame, {0.8f, 0.04f, -1.0f});
+    EXPECT_GT(std::min({mark[0], mark[1], mark[2]}), 150) << "the mark lies over the road";
+    const auto crate = At(frame, {-1, 1.0f, -1});
+    EXPECT_GT(crate[0], crate[1] + 60) << "the crate stands on the road";
+    const auto ball = At(frame, {1, 0.9f, 1});
+    EXPECT_LT(std::abs(ball[0] - ball[2]), 12) << "the grey ball stands on the road";
+    const auto ground = At(frame, {3.5f, 0.0f, -1});
+    EXPECT_GT(ground[1], ground[2] + 20) << "the green ground beside the road";
 }
 
 }  // namespace
