@@ -54,6 +54,27 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
+// Plain-colour runs (bars, panels without a sprite, lines) skip the texture: on software GL the
+// filtered read is a good part of each pixel's cost.
+constexpr const char* kColourFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// Copies the kept interface layer (premultiplied colour) onto the frame, pixel for pixel.
+constexpr const char* kLayerVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+uniform mat4 uMatrix;
+void main() { gl_Position = uMatrix * vec4(aPosition, 0.0, 1.0); }
+)";
+
+constexpr const char* kLayerFragment = R"(#version 330 core
+uniform sampler2D uLayer;
+out vec4 fragColor;
+void main() { fragColor = texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0); }
+)";
+
 std::uint32_t g_nextTextureHandle = 1;  // process-wide, so a stale handle never names another texture
 
 /// Keeps the GL driver the context loaded (Mesa's *_dri.so) in memory for the rest of the
@@ -84,6 +105,8 @@ struct GlRenderBackend::Impl {
     GLuint unlitProgram = 0;
     GLint unlitMatrix = -1;
     GLint unlitTexture = -1;
+    GLuint colourProgram = 0;
+    GLint colourMatrix = -1;
 
     GLuint effectVao = 0, effectVbo = 0, effectEbo = 0;
     GLuint overlayVao = 0, overlayVbo = 0, overlayEbo = 0;
@@ -107,6 +130,27 @@ struct GlRenderBackend::Impl {
     // Reused every frame.
     std::vector<std::pair<float, std::uint32_t>> effectOrder;
 
+    // The interface kept drawn in a layer while its triangles stay the same (DrawOverlay).
+    struct OverlayLayer {
+        GLuint program = 0;
+        GLint matrix = -1;
+        GLint texture = -1;
+        GLuint fbo = 0, color = 0;
+        int width = 0, height = 0;
+        std::size_t drawnCommands = 0;  // the leading commands of `seen` the layer holds (0: none)
+        std::size_t heldCommands = 0;   // the leading commands unchanged for `stillFrames` frames
+        int stillFrames = 0;            // frames the held commands have not changed
+        int wholeStillFrames = 0;       // frames the whole interface has not changed
+        std::uint64_t seenTextureEdits = 0;
+        std::vector<UiVertex> seenVertices;
+        std::vector<std::uint32_t> seenIndices;
+        std::vector<UiDrawCommand> seenCommands;
+        std::vector<std::uint8_t> tiles;  // touched tiles, row by row
+        std::vector<UiVertex> spans;      // the touched tiles as quads, a run of a row each
+        std::vector<std::uint32_t> spanIndices;
+    } layer;
+    std::uint64_t textureEdits = 0;  // any texture made, changed or freed
+
     RenderStats stats;
 
     bool Init(const WindowSettings& s, std::string& error);
@@ -119,6 +163,10 @@ struct GlRenderBackend::Impl {
     void EnsureFrameTarget(int w, int h);
     void DrawEffects(const RenderFrame& frame);
     void DrawOverlay(const UiDrawList& list, int w, int h);
+    void DrawOverlayCommands(const UiDrawList& list, std::size_t first, std::size_t end, int w, int h);
+    std::size_t OverlayHeldStill(const UiDrawList& list);
+    bool DrawOverlayLayer(const UiDrawList& list, std::size_t commands, int w, int h);
+    void FindLayerSpans(const UiDrawList& list, std::size_t commands, int w, int h);
 };
 
 bool GlRenderBackend::Impl::Init(const WindowSettings& s, std::string& error) {
@@ -171,6 +219,13 @@ bool GlRenderBackend::Impl::Init(const WindowSettings& s, std::string& error) {
     if (unlitProgram == 0) return false;
     unlitMatrix = glGetUniformLocation(unlitProgram, "uMatrix");
     unlitTexture = glGetUniformLocation(unlitProgram, "uTexture");
+    colourProgram = gl::LinkProgram(kUnlitVertex, kColourFragment, error);
+    if (colourProgram == 0) return false;
+    colourMatrix = glGetUniformLocation(colourProgram, "uMatrix");
+    layer.program = gl::LinkProgram(kLayerVertex, kLayerFragment, error);
+    if (layer.program == 0) return false;
+    layer.matrix = glGetUniformLocation(layer.program, "uMatrix");
+    layer.texture = glGetUniformLocation(layer.program, "uLayer");
 
     auto makeDynamic = [](GLuint& vao, GLuint& vbo, GLuint& ebo, int positionSize, GLsizei stride, std::size_t uvOffset,
                           std::size_t colorOffset) {
@@ -257,6 +312,10 @@ void GlRenderBackend::Impl::Destroy() {
         const GLuint samplers[] = {repeatSampler, clampSampler};
         glDeleteSamplers(2, samplers);
         glDeleteProgram(unlitProgram);
+        glDeleteProgram(colourProgram);
+        glDeleteProgram(layer.program);
+        glDeleteTextures(1, &layer.color);
+        glDeleteFramebuffers(1, &layer.fbo);
         SDL_GL_DeleteContext(context);
         context = nullptr;
     }
@@ -315,10 +374,13 @@ void GlRenderBackend::Impl::DrawEffects(const RenderFrame& frame) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, effectEbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.effectIndices.size() * sizeof(std::uint32_t)),
                  frame.effectIndices.data(), GL_STREAM_DRAW);
-    glUseProgram(unlitProgram);
     const Mat4 viewProjection = frame.camera.projection * frame.camera.view;
+    glUseProgram(colourProgram);
+    glUniformMatrix4fv(colourMatrix, 1, GL_FALSE, &viewProjection[0][0]);
+    glUseProgram(unlitProgram);
     glUniformMatrix4fv(unlitMatrix, 1, GL_FALSE, &viewProjection[0][0]);
     glUniform1i(unlitTexture, 0);
+    GLuint program = unlitProgram;
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, repeatSampler);
     glEnable(GL_BLEND);
@@ -335,7 +397,10 @@ void GlRenderBackend::Impl::DrawEffects(const RenderFrame& frame) {
     std::sort(effectOrder.begin(), effectOrder.end());
     for (const auto& [dist, i] : effectOrder) {
         const EffectBatch& b = frame.effects[i];
-        glBindTexture(GL_TEXTURE_2D, b.softDisc ? softDiscTexture : TextureFor(b.texture));
+        const GLuint texture = b.softDisc ? softDiscTexture : TextureFor(b.texture);
+        const GLuint wanted = texture == whiteTexture ? colourProgram : unlitProgram;
+        if (wanted != program) glUseProgram(program = wanted);
+        glBindTexture(GL_TEXTURE_2D, texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(std::uint32_t)));
         stats.drawCalls++;
@@ -346,7 +411,197 @@ void GlRenderBackend::Impl::DrawEffects(const RenderFrame& frame) {
 }
 
 void GlRenderBackend::Impl::DrawOverlay(const UiDrawList& list, int w, int h) {
+    const std::size_t held = OverlayHeldStill(list);
     if (list.commands.empty() || list.indices.empty()) return;
+    // The leading widgets that hold still come from the layer, the ones that move (a mark at the
+    // screen's edge, a rising label) are drawn straight over it.
+    std::size_t first = 0;
+    if (held > 0 && DrawOverlayLayer(list, held, w, h)) first = layer.drawnCommands;
+    if (first < list.commands.size()) DrawOverlayCommands(list, first, list.commands.size(), w, h);
+}
+
+std::size_t GlRenderBackend::Impl::OverlayHeldStill(const UiDrawList& list) {
+    OverlayLayer& l = layer;
+    // How many leading commands are the same as last frame's, with their indices and vertices.
+    std::size_t same = 0;
+    if (l.seenTextureEdits == textureEdits) {
+        const std::size_t n = std::min(l.seenCommands.size(), list.commands.size());
+        std::uint32_t vertexEnd = 0;
+        std::size_t checkedIndices = 0;
+        std::size_t checkedVertices = 0;
+        for (; same < n; ++same) {
+            const UiDrawCommand& c = list.commands[same];
+            if (std::memcmp(&c, &l.seenCommands[same], sizeof c) != 0) break;
+            const std::size_t indexEnd = std::size_t{c.firstIndex} + c.indexCount;
+            if (indexEnd > list.indices.size() || indexEnd > l.seenIndices.size() || c.firstIndex < checkedIndices ||
+                std::memcmp(list.indices.data() + c.firstIndex, l.seenIndices.data() + c.firstIndex,
+                            std::size_t{c.indexCount} * sizeof(std::uint32_t)) != 0) {
+                break;
+            }
+            checkedIndices = indexEnd;
+            for (std::size_t i = c.firstIndex; i < indexEnd; ++i) vertexEnd = std::max(vertexEnd, list.indices[i] + 1);
+            if (vertexEnd > list.vertices.size() || vertexEnd > l.seenVertices.size()) break;
+            if (vertexEnd > checkedVertices &&
+                std::memcmp(list.vertices.data() + checkedVertices, l.seenVertices.data() + checkedVertices,
+                            (vertexEnd - checkedVertices) * sizeof(UiVertex)) != 0) {
+                break;
+            }
+            checkedVertices = std::max<std::size_t>(checkedVertices, vertexEnd);
+        }
+    }
+    const bool unchanged = same == list.commands.size() && same == l.seenCommands.size() &&
+                           list.vertices.size() == l.seenVertices.size() && list.indices.size() == l.seenIndices.size();
+    if (!unchanged) {
+        // Assigned into the kept capacity: a steady interface allocates nothing.
+        l.seenVertices.assign(list.vertices.begin(), list.vertices.end());
+        l.seenIndices.assign(list.indices.begin(), list.indices.end());
+        l.seenCommands.assign(list.commands.begin(), list.commands.end());
+        l.seenTextureEdits = textureEdits;
+    }
+    if (same < l.drawnCommands) l.drawnCommands = 0;  // the layer no longer shows what is drawn
+    l.wholeStillFrames = unchanged ? std::min(l.wholeStillFrames + 1, kOverlayLayerAfterFrames) : 0;
+    if (same == 0) {
+        l.stillFrames = 0;
+        l.heldCommands = list.commands.size();
+        return 0;
+    }
+    l.stillFrames = std::min(l.stillFrames + 1, kOverlayLayerAfterFrames);
+    // A change part-way down keeps the widgets before it in the layer; once everything has held
+    // still again, the layer takes it all back.
+    l.heldCommands =
+        l.wholeStillFrames >= kOverlayLayerAfterFrames ? list.commands.size() : std::min(l.heldCommands, same);
+    return l.stillFrames >= kOverlayLayerAfterFrames ? l.heldCommands : 0;
+}
+
+bool GlRenderBackend::Impl::DrawOverlayLayer(const UiDrawList& list, std::size_t commands, int w, int h) {
+    OverlayLayer& l = layer;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (l.fbo == 0 || l.width != w || l.height != h) {
+        if (l.fbo == 0) {
+            glGenFramebuffers(1, &l.fbo);
+            glGenTextures(1, &l.color);
+        }
+        glBindTexture(GL_TEXTURE_2D, l.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, l.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, l.color, 0);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        if (!complete) {
+            glDeleteTextures(1, &l.color);
+            glDeleteFramebuffers(1, &l.fbo);
+            l.fbo = l.color = 0;
+            return false;
+        }
+        l.width = w;
+        l.height = h;
+        l.drawnCommands = 0;
+    }
+    if (l.drawnCommands != commands) {
+        // Drawn from clear with the frame's own blending, the layer holds premultiplied colour:
+        // laid over the frame with (one, one minus its alpha) it gives what drawing straight would.
+        glBindFramebuffer(GL_FRAMEBUFFER, l.fbo);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawOverlayCommands(list, 0, commands, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        FindLayerSpans(list, commands, w, h);
+        l.drawnCommands = commands;
+    }
+    if (l.spanIndices.empty()) return true;
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(l.spans.size() * sizeof(UiVertex)), l.spans.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayEbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(l.spanIndices.size() * sizeof(std::uint32_t)),
+                 l.spanIndices.data(), GL_STREAM_DRAW);
+    glUseProgram(layer.program);
+    const Mat4 ortho = glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
+    glUniformMatrix4fv(l.matrix, 1, GL_FALSE, &ortho[0][0]);
+    glUniform1i(l.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, 0);
+    glBindTexture(GL_TEXTURE_2D, l.color);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(l.spanIndices.size()), GL_UNSIGNED_INT, nullptr);
+    stats.drawCalls++;
+    glDisable(GL_BLEND);
+    return true;
+}
+
+void GlRenderBackend::Impl::FindLayerSpans(const UiDrawList& list, std::size_t commands, int w, int h) {
+    OverlayLayer& l = layer;
+    const int cols = (w + kOverlayLayerTile - 1) / kOverlayLayerTile;
+    const int rows = (h + kOverlayLayerTile - 1) / kOverlayLayerTile;
+    l.tiles.assign(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows), 0);
+    const auto indexTotal = static_cast<std::uint32_t>(list.indices.size());
+    const auto vertexTotal = list.vertices.size();
+    const auto tile = static_cast<float>(kOverlayLayerTile);
+    for (std::size_t n = 0; n < commands && n < list.commands.size(); ++n) {
+        const UiDrawCommand& c = list.commands[n];
+        if (c.indexCount == 0 || c.firstIndex >= indexTotal) continue;
+        const std::uint32_t end = c.firstIndex + std::min(c.indexCount, indexTotal - c.firstIndex);
+        const Vec2 clipLo(std::max(c.clip.x, 0.0f), std::max(c.clip.y, 0.0f));
+        const Vec2 clipHi(std::min(c.clip.x + c.clip.z, static_cast<float>(w)),
+                          std::min(c.clip.y + c.clip.w, static_cast<float>(h)));
+        for (std::uint32_t i = c.firstIndex; i + 2 < end; i += 3) {
+            Vec2 lo(1e30f), hi(-1e30f);
+            bool valid = true;
+            for (std::uint32_t k = 0; k < 3; ++k) {
+                const std::uint32_t v = list.indices[i + k];
+                if (v >= vertexTotal) {
+                    valid = false;
+                    break;
+                }
+                lo = glm::min(lo, list.vertices[v].position);
+                hi = glm::max(hi, list.vertices[v].position);
+            }
+            lo = glm::max(lo, clipLo);
+            hi = glm::min(hi, clipHi);
+            if (!valid || !(hi.x > lo.x && hi.y > lo.y)) continue;
+            // Widened by a pixel: a pixel is drawn when its centre is inside, whatever the rounding.
+            const int x0 = std::clamp(static_cast<int>(std::floor((lo.x - 1.0f) / tile)), 0, cols - 1);
+            const int x1 = std::clamp(static_cast<int>(std::floor((hi.x + 1.0f) / tile)), 0, cols - 1);
+            const int y0 = std::clamp(static_cast<int>(std::floor((lo.y - 1.0f) / tile)), 0, rows - 1);
+            const int y1 = std::clamp(static_cast<int>(std::floor((hi.y + 1.0f) / tile)), 0, rows - 1);
+            for (int y = y0; y <= y1; ++y) {
+                std::fill_n(l.tiles.begin() + y * cols + x0, x1 - x0 + 1, std::uint8_t{1});
+            }
+        }
+    }
+    l.spans.clear();
+    l.spanIndices.clear();
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < cols;) {
+            if (l.tiles[static_cast<std::size_t>(y * cols + x)] == 0) {
+                ++x;
+                continue;
+            }
+            int run = x;
+            while (run < cols && l.tiles[static_cast<std::size_t>(y * cols + run)] != 0) ++run;
+            const float x0 = static_cast<float>(x) * tile;
+            const float x1 = std::min(static_cast<float>(run) * tile, static_cast<float>(w));
+            const float y0 = static_cast<float>(y) * tile;
+            const float y1 = std::min(static_cast<float>(y + 1) * tile, static_cast<float>(h));
+            const auto base = static_cast<std::uint32_t>(l.spans.size());
+            l.spans.push_back({{x0, y0}, {0.0f, 0.0f}, 0});
+            l.spans.push_back({{x1, y0}, {0.0f, 0.0f}, 0});
+            l.spans.push_back({{x1, y1}, {0.0f, 0.0f}, 0});
+            l.spans.push_back({{x0, y1}, {0.0f, 0.0f}, 0});
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) l.spanIndices.push_back(base + k);
+            x = run;
+        }
+    }
+}
+
+void GlRenderBackend::Impl::DrawOverlayCommands(const UiDrawList& list, std::size_t first, std::size_t end, int w,
+                                                int h) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -358,14 +613,18 @@ void GlRenderBackend::Impl::DrawOverlay(const UiDrawList& list, int w, int h) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayEbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(std::uint32_t)),
                  list.indices.data(), GL_STREAM_DRAW);
-    glUseProgram(unlitProgram);
     const Mat4 ortho = glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
+    glUseProgram(colourProgram);
+    glUniformMatrix4fv(colourMatrix, 1, GL_FALSE, &ortho[0][0]);
+    glUseProgram(unlitProgram);
     glUniformMatrix4fv(unlitMatrix, 1, GL_FALSE, &ortho[0][0]);
     glUniform1i(unlitTexture, 0);
+    GLuint program = unlitProgram;
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, clampSampler);
     const auto indexTotal = static_cast<std::uint32_t>(list.indices.size());
-    for (const UiDrawCommand& c : list.commands) {
+    for (std::size_t n = first; n < end && n < list.commands.size(); ++n) {
+        const UiDrawCommand& c = list.commands[n];
         if (c.indexCount == 0 || c.firstIndex >= indexTotal) continue;
         const std::uint32_t count = std::min(c.indexCount, indexTotal - c.firstIndex);
         // Clip rectangles are in pixels with a lower-left origin, as GL's scissor box.
@@ -377,7 +636,10 @@ void GlRenderBackend::Impl::DrawOverlay(const UiDrawList& list, int w, int h) {
         glScissor(static_cast<GLint>(std::floor(x0)), static_cast<GLint>(std::floor(y0)),
                   static_cast<GLsizei>(std::ceil(x1) - std::floor(x0)),
                   static_cast<GLsizei>(std::ceil(y1) - std::floor(y0)));
-        glBindTexture(GL_TEXTURE_2D, c.texture == 0 ? whiteTexture : Resolve(c.texture));
+        const GLuint texture = c.texture == 0 ? whiteTexture : Resolve(c.texture);
+        const GLuint wanted = texture == whiteTexture ? colourProgram : unlitProgram;
+        if (wanted != program) glUseProgram(program = wanted);
+        glBindTexture(GL_TEXTURE_2D, texture);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::size_t>(c.firstIndex) * sizeof(std::uint32_t)));
         stats.drawCalls++;
@@ -424,6 +686,7 @@ TextureHandle GlRenderBackend::CreateTexture(int width, int height, const std::u
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     const TextureHandle h = g_nextTextureHandle++;
     impl_->textures[h] = {t, width, height};
+    impl_->textureEdits++;
     return h;
 }
 
@@ -441,6 +704,7 @@ void GlRenderBackend::UpdateTexture(TextureHandle texture, int x, int y, int wid
     glBindTexture(GL_TEXTURE_2D, it->second.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    impl_->textureEdits++;
 }
 
 void GlRenderBackend::DestroyTexture(TextureHandle texture) {
@@ -448,6 +712,7 @@ void GlRenderBackend::DestroyTexture(TextureHandle texture) {
     if (it == impl_->textures.end()) return;
     glDeleteTextures(1, &it->second.id);
     impl_->textures.erase(it);
+    impl_->textureEdits++;
 }
 
 int GlRenderBackend::screenWidth() const {

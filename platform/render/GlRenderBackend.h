@@ -46,8 +46,9 @@ struct RenderStats {
 
 /// Meshes are drawn instanced, one call per (mesh, detail, texture) run; the shadow map is a depth
 /// texture rendered from the light over the part of the view near the camera, with the casters
-/// that stand still cached (GlMeshPass). Works offscreen (SDL_VIDEODRIVER=offscreen, EGL with
-/// Mesa's software GL).
+/// that stand still cached (GlMeshPass). The interface's leading widgets that hold still are kept
+/// drawn in a layer of their own and copied over each frame (render_config). Works offscreen
+/// (SDL_VIDEODRIVER=offscreen, EGL with Mesa's software GL).
 class GlRenderBackend final : public RenderBackend {
 public:
     /// Opens the window and the GL context; null (and logged) when SDL or GL 3.3 cannot start.

@@ -75,4 +75,11 @@ inline constexpr int kMaxDecals = 4096;
 /// Side of the built-in soft round particle texture.
 inline constexpr int kParticleTextureSize = 64;
 
+/// The interface is kept drawn in a layer of its own once its triangles have held this many frames,
+/// so a still screen of widgets costs one plain read per covered pixel instead of filtered, blended
+/// widgets one over another; a changing one is drawn straight onto the frame.
+inline constexpr int kOverlayLayerAfterFrames = 3;
+/// Side in pixels of the squares the layer is copied onto the frame by (only those the interface touches).
+inline constexpr int kOverlayLayerTile = 16;
+
 }  // namespace ot::render_config

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Math.h"
+
 namespace ot {
 
 /// Loaded without a renderer, so tables and tests can use icons headless.
@@ -20,10 +22,26 @@ public:
     /// Renderer-side handle, 0 until uploaded.
     mutable std::uint32_t textureId = 0;
 
+    /// The part of the image that can show once drawn with bilinear filtering (every texel with
+    /// some alpha, widened by a texel), as a convex outline counter-clockwise in fractions of the
+    /// image with y up (0, 0 its lower-left corner). Empty when that part is (nearly) the whole
+    /// image, so a plain quad costs no more. Worked out on first use from the pixels, then kept, as the
+    /// renderer keeps its texture: the pixels are not to change once the sprite has been drawn.
+    const std::vector<Vec2>& visibleOutline() const;
+    /// True when no texel has any alpha: drawing the image changes no pixel.
+    bool fullyTransparent() const;
+
     /// Reads a PNG; null (and logged with the file and reason) when it cannot be read.
     static std::shared_ptr<Sprite> LoadFile(const std::filesystem::path& file, const std::string& resourcePath);
     /// Lets Resources::LoadAsset<Sprite>("Textures/x") find "Textures/x.png".
     static void RegisterLoader();
+
+private:
+    void FindOutline() const;
+
+    mutable bool outlineFound_ = false;
+    mutable bool fullyTransparent_ = false;
+    mutable std::vector<Vec2> outline_;
 };
 
 }  // namespace ot

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/render/Sprite.h"
 #include "platform/ui/UiSystem.h"
@@ -27,6 +28,21 @@ void AddPart(UiDrawList& out, const Mat4& m, const Rect& r, const Rect& f, std::
 }
 
 constexpr Rect kWhole{0.0f, 0.0f, 1.0f, 1.0f};
+
+// The rectangle `r` drawn as the sprite's outline (fractions of the image, y up) instead of a quad:
+// the same pixels change, fewer are blended.
+void AddOutline(UiDrawList& out, const Mat4& m, const Rect& r, const std::vector<Vec2>& outline, std::uint32_t rgba) {
+    if (r.width <= 0.0f || r.height <= 0.0f) return;
+    constexpr std::size_t kMax = 24;
+    std::array<UiVertex, kMax> fan{};
+    const std::size_t n = std::min(outline.size(), kMax);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vec2& f = outline[i];
+        const Vec2 local = r.min() + f * r.size();
+        fan[i] = {Vec2(m * Vec4(local, 0.0f, 1.0f)), {f.x, 1.0f - f.y}, rgba};
+    }
+    out.AddFan(fan.data(), n);
+}
 
 // Wraps an angle into [0, 2 pi).
 float Wrap(float a) {
@@ -58,27 +74,30 @@ void Image::SetFillAmount(float amount) {
 }
 
 void Image::Draw(UiDrawList& out, const Vec4& clip, Canvas&) {
+    const std::uint32_t rgba = DrawRgba(color_);
+    // Blending nothing over the screen still costs every pixel: what cannot show is not drawn.
+    if ((rgba >> 24) == 0) return;
     const std::shared_ptr<const Sprite>& sprite = activeSprite();
+    if (sprite && sprite->fullyTransparent()) return;
     out.SetState(UiSystem::Get().TextureOf(sprite), clip);
     const Mat4& m = transform().localToWorldMatrix();
     const Rect r = LaidOutRect();
-    const std::uint32_t rgba = DrawRgba(color_);
     switch (type_) {
         case ImageType::Simple:
-            DrawSimple(out, m, r, rgba);
+            DrawSimple(out, m, r, rgba, sprite.get());
             break;
         case ImageType::Sliced:
             if (sprite && sprite->width > 0 && sprite->height > 0) {
                 DrawSliced(out, m, r, rgba, *sprite);
             } else {
-                DrawSimple(out, m, r, rgba);
+                DrawSimple(out, m, r, rgba, sprite.get());
             }
             break;
         case ImageType::Filled: {
             const float amount = fillAmount();
             if (amount <= 0.0f) break;
             if (amount >= 1.0f) {
-                DrawSimple(out, m, r, rgba);
+                DrawSimple(out, m, r, rgba, sprite.get());
             } else if (fillMethod_ == FillMethod::Radial360) {
                 DrawRadialFill(out, m, r, rgba, amount);
             } else {
@@ -89,8 +108,12 @@ void Image::Draw(UiDrawList& out, const Vec4& clip, Canvas&) {
     }
 }
 
-void Image::DrawSimple(UiDrawList& out, const Mat4& m, const Rect& r, std::uint32_t rgba) const {
-    AddPart(out, m, r, kWhole, rgba);
+void Image::DrawSimple(UiDrawList& out, const Mat4& m, const Rect& r, std::uint32_t rgba, const Sprite* s) const {
+    if (s != nullptr && !s->visibleOutline().empty()) {
+        AddOutline(out, m, r, s->visibleOutline(), rgba);
+    } else {
+        AddPart(out, m, r, kWhole, rgba);
+    }
 }
 
 void Image::DrawSliced(UiDrawList& out, const Mat4& m, const Rect& r, std::uint32_t rgba, const Sprite& s) const {

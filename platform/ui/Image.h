@@ -49,7 +49,7 @@ public:
     static void Reflect(TypeBuilder<Image>& t);
 
 private:
-    void DrawSimple(UiDrawList& out, const Mat4& m, const Rect& r, std::uint32_t rgba) const;
+    void DrawSimple(UiDrawList& out, const Mat4& m, const Rect& r, std::uint32_t rgba, const Sprite* s) const;
     void DrawSliced(UiDrawList& out, const Mat4& m, const Rect& r, std::uint32_t rgba, const Sprite& s) const;
     void DrawLinearFill(UiDrawList& out, const Mat4& m, const Rect& r, std::uint32_t rgba, float amount) const;
     void DrawRadialFill(UiDrawList& out, const Mat4& m, const Rect& r, std::uint32_t rgba, float amount) const;

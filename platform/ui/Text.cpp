@@ -115,9 +115,11 @@ void Text::PrepareDraw(Canvas& canvas) {
 void Text::Draw(UiDrawList& out, const Vec4& clip, Canvas&) {
     const auto& glyphs = layout_.glyphs();
     if (glyphs.empty()) return;
+    const std::uint32_t base = DrawRgba(color_);
+    // A glyph's own colour only thins the text's alpha: a text that cannot show is not drawn.
+    if ((base >> 24) == 0) return;
     out.SetState(UiSystem::Get().font().atlas().Texture(), clip);
     const Mat4& m = transform().localToWorldMatrix();
-    const std::uint32_t base = DrawRgba(color_);
     for (const LaidGlyph& g : glyphs) {
         std::uint32_t rgba = base;
         if (g.ownColor) {

@@ -1,9 +1,12 @@
 // Canvas scaling, drawing order, and how images turn into triangles (fills, slices, sprites).
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "UiFixture.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace ot::test {
 namespace {
@@ -44,6 +47,37 @@ std::shared_ptr<Sprite> SolidSprite(int w, int h, std::uint8_t r) {
     s->height = h;
     s->pixels.assign(static_cast<std::size_t>(w) * h * 4, r);
     return s;
+}
+
+/// A w x h sprite whose alpha is `alpha(x, y)` (texel column, row from the top), white elsewhere.
+template <typename F>
+std::shared_ptr<Sprite> AlphaSprite(int w, int h, F alpha) {
+    auto s = SolidSprite(w, h, 255);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) s->pixels[(static_cast<std::size_t>(y) * w + x) * 4 + 3] = alpha(x, y);
+    }
+    return s;
+}
+
+/// Twice the signed area of a polygon (counter-clockwise: positive).
+float TwiceArea(const std::vector<Vec2>& poly) {
+    float a = 0.0f;
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const Vec2& p = poly[i];
+        const Vec2& q = poly[(i + 1) % poly.size()];
+        a += p.x * q.y - q.x * p.y;
+    }
+    return a;
+}
+
+/// Whether p lies inside (or on) a counter-clockwise convex polygon.
+bool Inside(const std::vector<Vec2>& poly, const Vec2& p) {
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+        const Vec2& a = poly[i];
+        const Vec2& b = poly[(i + 1) % poly.size()];
+        if ((b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y) < -1e-5f) return false;
+    }
+    return true;
 }
 
 class CanvasDrawTest : public UiTest {
@@ -201,6 +235,79 @@ TEST_F(CanvasDrawTest, sprites_upload_once_and_the_override_sprite_wins) {
     engine_.reset();
     EXPECT_TRUE(backend_.textures.empty());
     EXPECT_EQ(icon->textureId, 0u);
+}
+
+TEST_F(CanvasDrawTest, a_sprite_with_clear_margins_is_drawn_inside_an_outline_round_every_texel_that_can_show) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<Sprite> sprite;
+        bool trimmed;    // drawn by an outline rather than the quad
+        float maxShare;  // of the quad's area the outline may cover
+    };
+    const Case cases[] = {
+        {"a soft disc",
+         AlphaSprite(64, 64,
+                     [](int x, int y) {
+                         const float d = std::hypot(x + 0.5f - 32.0f, y + 0.5f - 32.0f);
+                         return static_cast<std::uint8_t>(std::clamp(31.0f - d, 0.0f, 1.0f) * 200.0f);
+                     }),
+         true, 0.85f},
+        {"a dot in a corner", AlphaSprite(32, 32, [](int x, int y) { return x >= 26 && y < 4 ? 255 : 0; }), true, 0.1f},
+        {"a box with round corners", AlphaSprite(64, 64, [](int, int) { return 128; }), false, 1.0f},
+        {"an icon filling its square", SolidSprite(16, 16, 255), false, 1.0f},
+    };
+    Canvas& canvas = MakeCanvas();
+    Image& img = Square(canvas);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Sprite& s = *c.sprite;
+        const std::vector<Vec2>& outline = s.visibleOutline();
+        EXPECT_EQ(!outline.empty(), c.trimmed);
+        EXPECT_FALSE(s.fullyTransparent());
+        if (outline.empty()) continue;
+        EXPECT_GT(TwiceArea(outline), 0.0f) << "counter-clockwise";
+        EXPECT_LE(TwiceArea(outline) * 0.5f, c.maxShare);
+        // Bilinear filtering reads a texel for any point within a texel of its centre.
+        for (int y = 0; y < s.height; ++y) {
+            for (int x = 0; x < s.width; ++x) {
+                if (s.pixels[(static_cast<std::size_t>(y) * s.width + x) * 4 + 3] == 0) continue;
+                for (const Vec2 corner : {Vec2(-0.5f, -0.5f), Vec2(1.5f, -0.5f), Vec2(1.5f, 1.5f), Vec2(-0.5f, 1.5f)}) {
+                    const Vec2 p = glm::clamp(Vec2((x + corner.x) / s.width, 1.0f - (y + corner.y) / s.height),
+                                              Vec2(0.0f), Vec2(1.0f));
+                    ASSERT_TRUE(Inside(outline, p)) << "texel " << x << "," << y;
+                }
+            }
+        }
+        // Drawn, the outline spans the image's rectangle with the texture coordinates of its place.
+        img.SetSprite(c.sprite);
+        const UiDrawList& list = Draw();
+        const Shape shape = Measure(list);
+        EXPECT_NEAR(shape.area, TwiceArea(outline) * 0.5f * 100.0f * 100.0f, 1.0f);
+        for (const UiVertex& v : list.vertices) {
+            EXPECT_NEAR(v.uv.x, v.position.x / 100.0f, 1e-4f);
+            EXPECT_NEAR(v.uv.y, 1.0f - v.position.y / 100.0f, 1e-4f);
+        }
+    }
+}
+
+TEST_F(CanvasDrawTest, an_image_or_a_text_that_cannot_show_adds_no_triangles) {
+    Canvas& canvas = MakeCanvas();
+    Image& img = Square(canvas);
+    img.SetColor({1, 0, 0, 0});
+    EXPECT_TRUE(Draw().indices.empty()) << "a clear colour";
+    img.SetColor({1, 0, 0, 0.5f});
+    EXPECT_EQ(Measure(Draw()).triangles, 2);
+    img.SetSprite(AlphaSprite(8, 8, [](int, int) { return 0; }));
+    EXPECT_TRUE(img.sprite()->fullyTransparent());
+    EXPECT_TRUE(Draw().indices.empty()) << "a sprite without alpha";
+    img.SetSprite(nullptr);
+    RectTransform& label = Widget("label", canvas, Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(300, 60));
+    Text& text = label.gameObject().AddComponent<Text>();
+    text.SetText("<color=#ff0000ff>A</color>B");
+    text.SetColor({1, 1, 1, 0});
+    EXPECT_EQ(Measure(Draw()).triangles, 2) << "only the image: a glyph's own colour keeps the text's alpha";
+    text.SetColor({1, 1, 1, 1});
+    EXPECT_EQ(Measure(Draw()).triangles, 2 + 4);
 }
 
 }  // namespace

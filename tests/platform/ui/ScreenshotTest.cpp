@@ -1,6 +1,7 @@
 // A panel with a Chinese title, a radial cooldown fill and a button, rendered to pixels: once by
 // a small software rasteriser of the draw list, once by the offscreen GL backend. Both check that the title's glyphs
 // are real glyphs, not empty boxes.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +13,9 @@
 #include "platform/ui/Text.h"
 
 #include "platform/render/GlRenderBackend.h"
+#include "platform/render/RenderConfig.h"
+#include "platform/render/RenderFrame.h"
+#include "platform/render/Sprite.h"
 #include "support/OffscreenGl.h"
 
 namespace ot::test {
@@ -92,6 +96,7 @@ protected:
     void BuildPanel() {
         Canvas& canvas = MakeCanvas();
         RectTransform& panel = Widget("panel", canvas, Vec2(0.5f), Vec2(0.5f), {0, 0}, {600, 400});
+        panel_ = &panel;
         panel.gameObject().AddComponent<Image>().SetColor({0.15f, 0.15f, 0.2f, 1.0f});
         RectTransform& title = Widget("title", panel, {0, 1}, {1, 1}, {0, -20}, {0, 80}, {0.5f, 1});
         title_ = &title.gameObject().AddComponent<Text>();
@@ -149,6 +154,7 @@ protected:
         EXPECT_FALSE(pic.Differs(10, 700, background));
     }
 
+    RectTransform* panel_ = nullptr;
     Text* title_ = nullptr;
     Image* fill_ = nullptr;
 };
@@ -171,6 +177,98 @@ TEST_F(ScreenshotTest, the_offscreen_gl_frame_of_a_panel_shows_real_glyphs) {
     ASSERT_TRUE(gl->ReadFrame(pic.rgba, pic.width, pic.height));
     CheckPicture(pic);
     engine_.reset();  // textures go while their backend is still installed
+    Graphics::SetBackend(&backend_);
+}
+
+/// The largest difference of any colour channel between two pictures of the same size.
+int LargestDifference(const Picture& a, const Picture& b) {
+    int most = 0;
+    for (std::size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i) {
+        if (i % 4 != 3) most = std::max(most, std::abs(a.rgba[i] - b.rgba[i]));
+    }
+    return most;
+}
+
+TEST_F(ScreenshotTest, an_interface_that_holds_still_is_laid_over_the_frame_from_its_layer_unchanged) {
+    std::unique_ptr<GlRenderBackend> gl = StartOffscreenGl(1280, 720);
+    if (gl == nullptr) GTEST_SKIP() << "no offscreen GL context on this machine: " << GlRenderBackend::lastError();
+    Graphics::SetBackend(gl.get());
+    BuildPanel();
+    // A translucent widget over others, so the layer's blending shows if it is wrong.
+    RectTransform& veil = Widget("veil", *panel_, Vec2(0.5f), Vec2(0.5f), {-200, 60}, {150, 150});
+    veil.gameObject().AddComponent<Image>().SetColor({1, 0.2f, 0.2f, 0.35f});
+    auto frame = [&] {
+        engine_->Step(1);
+        Picture pic;
+        EXPECT_TRUE(gl->ReadFrame(pic.rgba, pic.width, pic.height));
+        return pic;
+    };
+    const Picture straight = frame();
+    EXPECT_GT(gl->lastFrameStats().overlayCommands, 0) << "a new interface is drawn straight";
+    Picture kept;
+    for (int i = 0; i < render_config::kOverlayLayerAfterFrames + 1; ++i) kept = frame();
+    EXPECT_EQ(gl->lastFrameStats().overlayCommands, 0) << "a still interface comes from its layer";
+    EXPECT_LE(LargestDifference(straight, kept), 2);
+    CheckPicture(kept);
+    // A change is drawn straight at once, and shows.
+    title_->SetText("继续游戏");
+    const Picture changed = frame();
+    EXPECT_GT(gl->lastFrameStats().overlayCommands, 0);
+    EXPECT_GT(LargestDifference(kept, changed), 60);
+    for (int i = 0; i < render_config::kOverlayLayerAfterFrames + 1; ++i) kept = frame();
+    EXPECT_EQ(gl->lastFrameStats().overlayCommands, 0);
+    EXPECT_LE(LargestDifference(changed, kept), 2);
+    engine_.reset();  // textures go while their backend is still installed
+    Graphics::SetBackend(&backend_);
+}
+
+TEST_F(ScreenshotTest, a_round_sprite_drawn_by_its_outline_changes_the_pixels_its_whole_quad_would) {
+    std::unique_ptr<GlRenderBackend> gl = StartOffscreenGl(320, 240);
+    if (gl == nullptr) GTEST_SKIP() << "no offscreen GL context on this machine: " << GlRenderBackend::lastError();
+    Graphics::SetBackend(gl.get());
+    auto disc = std::make_shared<Sprite>();
+    disc->width = disc->height = 32;
+    disc->pixels.assign(32 * 32 * 4, 255);
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const float d = std::hypot(x + 0.5f - 16.0f, y + 0.5f - 16.0f);
+            disc->pixels[(static_cast<std::size_t>(y) * 32 + x) * 4 + 1] = static_cast<std::uint8_t>(x * 8);
+            disc->pixels[(static_cast<std::size_t>(y) * 32 + x) * 4 + 3] =
+                static_cast<std::uint8_t>(std::clamp(15.5f - d, 0.0f, 1.0f) * 230.0f);
+        }
+    }
+    ASSERT_FALSE(disc->visibleOutline().empty());
+    Canvas& canvas = MakeCanvas();
+    canvas.SetReferenceResolution(320, 240);
+    RectTransform& back = Widget("back", canvas, Vec2(0.0f), Vec2(1.0f), {0, 0}, {0, 0});
+    back.gameObject().AddComponent<Image>().SetColor({0.2f, 0.3f, 0.9f, 1.0f});
+    // Magnified and shrunk: both filter across the disc's soft rim.
+    const Rect places[] = {{20, 20, 170, 170}, {230, 150, 21, 21}};
+    for (const Rect& r : places) {
+        RectTransform& w = Widget("disc", canvas, Vec2(0.0f), Vec2(0.0f), {r.x, r.y}, {r.width, r.height}, Vec2(0.0f));
+        Image& img = w.gameObject().AddComponent<Image>();
+        img.SetSprite(disc);
+        img.SetColor({1, 1, 1, 0.9f});
+    }
+    engine_->Step(1);
+    Picture outlined;
+    ASSERT_TRUE(gl->ReadFrame(outlined.rgba, outlined.width, outlined.height));
+    // The same picture with whole quads, drawn by hand.
+    UiDrawList quads;
+    quads.SetState(0, Vec4(0, 0, 1e9f, 1e9f));
+    quads.AddQuad(Vec4(0, 0, 320, 240), Vec4(0, 0, 1, 1), Color{0.2f, 0.3f, 0.9f, 1.0f}.ToRgba8());
+    quads.SetState(disc->textureId, Vec4(0, 0, 1e9f, 1e9f));
+    for (const Rect& r : places) {
+        quads.AddQuad(Vec4(r.x, r.y, r.width, r.height), Vec4(0, 0, 1, 1), Color{1, 1, 1, 0.9f}.ToRgba8());
+    }
+    RenderFrame plain;
+    plain.overlay = &quads;
+    gl->DrawFrame(plain);
+    Picture whole;
+    ASSERT_TRUE(gl->ReadFrame(whole.rgba, whole.width, whole.height));
+    EXPECT_LE(LargestDifference(outlined, whole), 2);
+    EXPECT_GT(outlined.At(105, 105)[1], 100) << "the disc shows";
+    engine_.reset();
     Graphics::SetBackend(&backend_);
 }
 
