@@ -157,6 +157,8 @@ struct Batch {
     std::uint32_t mesh;  // GpuIndex
     GLuint texture;
     bool textured;
+    bool flat;
+    float top;  // the highest point of its instances
     std::uint32_t first;
     std::uint32_t count;
 };
@@ -165,7 +167,8 @@ struct Batch {
 /// shading hidden pixels: upright parts first, then the flat ones lying on the ground (road, marks,
 /// pavements, grass), highest first since each covers the one below; within each, by program, mesh
 /// and texture, then near to far. Key bits: 63 flat, 47..62 how far the top lies below the highest
-/// (flat parts only), 46 textured, 32..45 mesh, 0..31 texture.
+/// (flat parts only), 46 textured, 32..45 mesh, 0..31 texture. EmitMain then orders the upright
+/// runs by height.
 struct MainKey {
     std::uint64_t key;
     float distance;
@@ -527,13 +530,22 @@ void GlMeshPass::Impl::EmitMain(const RenderFrame& frame, const Frustum& view, f
     for (const MainKey& k : mainKeys) {
         const auto gpu = static_cast<std::uint32_t>((k.key >> 32) & 0x3fffu);
         const auto tex = static_cast<GLuint>(k.key & 0xffffffffu);
-        if (mainBatches.empty() || mainBatches.back().mesh != gpu || mainBatches.back().texture != tex) {
-            mainBatches.push_back(
-                {gpu, tex, ((k.key >> 46) & 1u) != 0, static_cast<std::uint32_t>(instances.size()), 0});
+        const bool flat = (k.key >> 63) != 0;
+        if (mainBatches.empty() || mainBatches.back().mesh != gpu || mainBatches.back().texture != tex ||
+            mainBatches.back().flat != flat) {
+            mainBatches.push_back({gpu, tex, ((k.key >> 46) & 1u) != 0, flat, bounds[k.index].top,
+                                   static_cast<std::uint32_t>(instances.size()), 0});
         }
+        Batch& b = mainBatches.back();
+        b.top = std::max(b.top, bounds[k.index].top);
         instances.push_back(MakeInstance(frame.meshes[k.index]));
-        mainBatches.back().count++;
+        b.count++;
     }
+    // The upright runs the highest first: seen from above, as the rig sees the town, roofs cover
+    // the walls' tops and houses the roles behind them.
+    const auto upright = std::find_if(mainBatches.begin(), mainBatches.end(), [](const Batch& b) { return b.flat; });
+    std::sort(mainBatches.begin(), upright,
+              [](const Batch& a, const Batch& b) { return a.top != b.top ? a.top > b.top : a.first < b.first; });
 }
 
 ShadowRange GlMeshPass::Impl::EmitShadow(const RenderFrame& frame, bool settled, const Frustum* view) {
