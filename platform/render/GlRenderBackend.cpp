@@ -565,11 +565,11 @@ void GlRenderBackend::Impl::FindLayerSpans(const UiDrawList& list, std::size_t c
             lo = glm::max(lo, clipLo);
             hi = glm::min(hi, clipHi);
             if (!valid || !(hi.x > lo.x && hi.y > lo.y)) continue;
-            // Widened by a pixel: a pixel is drawn when its centre is inside, whatever the rounding.
-            const int x0 = std::clamp(static_cast<int>(std::floor((lo.x - 1.0f) / tile)), 0, cols - 1);
-            const int x1 = std::clamp(static_cast<int>(std::floor((hi.x + 1.0f) / tile)), 0, cols - 1);
-            const int y0 = std::clamp(static_cast<int>(std::floor((lo.y - 1.0f) / tile)), 0, rows - 1);
-            const int y1 = std::clamp(static_cast<int>(std::floor((hi.y + 1.0f) / tile)), 0, rows - 1);
+            // A pixel is drawn when its centre is inside: widened by half a pixel, whatever the rounding.
+            const int x0 = std::clamp(static_cast<int>(std::floor((lo.x - 0.5f) / tile)), 0, cols - 1);
+            const int x1 = std::clamp(static_cast<int>(std::floor((hi.x + 0.5f) / tile)), 0, cols - 1);
+            const int y0 = std::clamp(static_cast<int>(std::floor((lo.y - 0.5f) / tile)), 0, rows - 1);
+            const int y1 = std::clamp(static_cast<int>(std::floor((hi.y + 0.5f) / tile)), 0, rows - 1);
             for (int y = y0; y <= y1; ++y) {
                 std::fill_n(l.tiles.begin() + y * cols + x0, x1 - x0 + 1, std::uint8_t{1});
             }
@@ -577,6 +577,7 @@ void GlRenderBackend::Impl::FindLayerSpans(const UiDrawList& list, std::size_t c
     }
     l.spans.clear();
     l.spanIndices.clear();
+
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < cols;) {
             if (l.tiles[static_cast<std::size_t>(y * cols + x)] == 0) {

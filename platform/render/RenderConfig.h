@@ -80,6 +80,6 @@ inline constexpr int kParticleTextureSize = 64;
 /// widgets one over another; a changing one is drawn straight onto the frame.
 inline constexpr int kOverlayLayerAfterFrames = 3;
 /// Side in pixels of the squares the layer is copied onto the frame by (only those the interface touches).
-inline constexpr int kOverlayLayerTile = 16;
+inline constexpr int kOverlayLayerTile = 8;
 
 }  // namespace ot::render_config
