@@ -146,7 +146,9 @@ TEST_F(QueryTest, colliders_sharing_an_object_follow_it_as_their_neighbours_come
     // order that mixes their places in the world's lookup of moved transforms.
     std::vector<GameObject*> objects;
     for (int i = 0; i < 8; ++i) {
-        GameObject& go = Box("o" + std::to_string(i), {static_cast<float>(10 * i), 0, 0}, {1, 1, 1});
+        std::string name = "o";
+        name += std::to_string(i);
+        GameObject& go = Box(name, {static_cast<float>(10 * i), 0, 0}, {1, 1, 1});
         go.AddComponent<SphereCollider>().SetRadius(0.5f);
         if (i % 2 == 0) Body(go, true, false);
         objects.push_back(&go);
