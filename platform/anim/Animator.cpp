@@ -95,7 +95,6 @@ void Animator::Unbind() {
     boundController_.reset();
     behaviours_.clear();
     parts_.clear();
-    livePart_.clear();
     rest_.clear();
     pose_.clear();
     blendFrom_.clear();
@@ -124,9 +123,6 @@ void Animator::Bind() {
 
     boundController_ = controller;
     parts_ = std::move(parts);
-    livePart_.resize(parts_.size());
-    for (std::size_t i = 0; i < parts_.size(); ++i) livePart_[i] = parts_[i].get();
-    partsCheckedAt_ = Transform::freedCount();
     rest_.resize(parts_.size());
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         const Transform& t = *parts_[i];
@@ -422,13 +418,9 @@ void Animator::ApplyPose() {
             }
         }
     }
-    if (partsCheckedAt_ != Transform::freedCount()) {
-        // Some transform went since the parts were last looked up: drop the parts that did.
-        for (std::size_t i = 0; i < parts_.size(); ++i) livePart_[i] = parts_[i].get();
-        partsCheckedAt_ = Transform::freedCount();
-    }
-    for (std::size_t i = 0; i < livePart_.size(); ++i) {
-        Transform* t = livePart_[i];
+    // A part's reference asks the object registry only after some object was destroyed.
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+        Transform* t = parts_[i].get();
         if (t == nullptr) continue;
         const AnimatedPart& part = c.parts[i];
         const PartPose& p = pose_[i];

@@ -120,9 +120,6 @@ private:
     float blendDuration_ = 0.0f;
 
     std::vector<Ref<Transform>> parts_;
-    // parts_ as they were (null where gone) when Transform::freedCount() read partsCheckedAt_.
-    std::vector<Transform*> livePart_;
-    std::uint64_t partsCheckedAt_ = 0;
     std::vector<PartPose> rest_;
     std::vector<PartPose> pose_;
     std::vector<PartPose> blendFrom_;

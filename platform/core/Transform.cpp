@@ -9,7 +9,6 @@
 namespace ot {
 
 Transform::~Transform() {
-    ++freedCount_;
     for (int id = 0; id < kMaxWatchers && listed_ != 0; ++id) {
         if ((listed_ & (1u << id)) == 0 || watchLists_[id] == nullptr) continue;
         std::vector<Transform*>& list = *watchLists_[id];

@@ -83,9 +83,6 @@ public:
     /// Increases whenever any transform's world pose may have changed, so systems that mirror
     /// poses (physics) can skip their scan when nothing moved.
     static std::uint64_t changeCount() { return changeCount_; }
-    /// Increases whenever a transform is freed, so a holder of plain pointers to transforms (such
-    /// as an animator's parts) looks them up again only after one went.
-    static std::uint64_t freedCount() { return freedCount_; }
 
     /// Systems that mirror world poses (physics) learn which transforms changed without walking
     /// them all: AddWatcher registers a list and returns its id (-1 when all kMaxWatchers are in
@@ -123,7 +120,6 @@ private:
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Vec3 worldScale_{1.0f};
     static inline std::uint64_t changeCount_ = 0;
-    static inline std::uint64_t freedCount_ = 0;
     // Every change takes the next changeCount_ as its stamp; the world version is the newest stamp
     // on the way to the root, so it grows when any of them changes.
     std::uint64_t stamp_ = ++changeCount_;
