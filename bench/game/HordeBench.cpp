@@ -43,6 +43,7 @@
 #include "platform/nav/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/replay/StateChecksum.h"
 #include "platform/serialize/SceneLoader.h"
 #include "support/AllocationCounter.h"
 #include "support/BareCrowd.h"
@@ -175,24 +176,13 @@ private:
 
 // A digest of where every zombie and each of its parts stands after the run (world position and
 // rotation, bit for bit), and the player's: two builds that play the same give the same digest.
-class StateDigest {
-public:
-    void Add(const void* data, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) hash_ = (hash_ ^ b[i]) * 1099511628211ull;
-    }
-    void Add(const Transform& t) {
-        const Vec3 p = t.position();
-        const Quat q = t.rotation();
-        Add(&p, sizeof p);
-        Add(&q, sizeof q);
-        for (const Transform* c : t.children()) Add(*c);
-    }
-    std::uint64_t value() const { return hash_; }
-
-private:
-    std::uint64_t hash_ = 14695981039346656037ull;
-};
+void AddPose(StateHasher& hasher, const Transform& t) {
+    const Vec3 p = t.position();
+    const Quat q = t.rotation();
+    for (int i = 0; i < 3; ++i) hasher.Add(p[i]);
+    for (int i = 0; i < 4; ++i) hasher.Add(q[i]);  // in the order the quaternion stores them
+    for (const Transform* c : t.children()) AddPose(hasher, *c);
+}
 
 struct HordeResult {
     int zombies = 0;
@@ -311,12 +301,13 @@ void BM_Horde(benchmark::State& state) {
         }
         state.SetIterationTime(Percentile(frames, 0.5) / 1e3);
     }
-    StateDigest digest;
-    for (AIAgent* z : zombies) digest.Add(z->transform());
-    digest.Add(player->transform());
+    StateHasher digest;
+    digest.Part("horde");
+    for (AIAgent* z : zombies) AddPose(digest, z->transform());
+    AddPose(digest, player->transform());
     HordeResult r;
     r.zombies = count;
-    r.digest = digest.value();
+    r.digest = digest.parts().front().hash;
     r.hunting = hunting;
     r.frameMedian = Percentile(frames, 0.5);
     r.frameP99 = Percentile(frames, 0.99);
