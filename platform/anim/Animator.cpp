@@ -393,6 +393,32 @@ void Animator::Advance(float deltaTime) {
     if (bound_ && poseDirty_) ApplyPose();
 }
 
+namespace {
+
+template <class T>
+void PrefetchSpan(const std::vector<T>& v) {
+    const char* p = reinterpret_cast<const char*>(v.data());
+    const std::size_t bytes = v.size() * sizeof(T);
+    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
+    if (bytes > 0) __builtin_prefetch(p + bytes - 1);
+}
+
+}  // namespace
+
+void Animator::PrefetchLists() const {
+    PrefetchSpan(values_);
+    PrefetchSpan(parts_);
+    PrefetchSpan(rest_);
+    PrefetchSpan(pose_);
+    PrefetchSpan(behaviours_);
+}
+
+void Animator::PrefetchParts() const {
+    for (const Ref<Transform>& p : parts_) {
+        if (const Transform* t = p.get()) t->PrefetchForWrite();
+    }
+}
+
 void Animator::ApplyPose() {
     poseDirty_ = false;
     const AnimatorController& c = *boundController_;

@@ -78,6 +78,10 @@ public:
 
     /// One step of the animation stage (called by AnimatorSystem).
     void Advance(float deltaTime);
+    /// Asks the memory ahead for what the next Advance reads: the animator's own lists (after the
+    /// animator itself was asked for), then the parts it writes (after the lists arrived).
+    void PrefetchLists() const;
+    void PrefetchParts() const;
 
 protected:
     void Awake() override;
