@@ -79,8 +79,8 @@ Vec3 NavMeshMovement::Velocity() const {
 bool NavMeshMovement::HasArrived() const {
     const NavMeshAgent* a = agent.get();
     if (a == nullptr) return false;
-    const float remaining = a->pathPending() ? std::numeric_limits<float>::infinity() : a->remainingDistance();
-    return remaining <= arriveDistance.Value();
+    if (a->pathPending()) return std::numeric_limits<float>::infinity() <= arriveDistance.Value();
+    return a->remainingAtMost(arriveDistance.Value());
 }
 
 void NavMeshMovement::Stop() {

@@ -103,6 +103,11 @@ float NavMeshAgent::remainingDistance() const {
     return proxy_ != nullptr && s != nullptr ? s->RemainingDistance(*this) : 0.0f;
 }
 
+bool NavMeshAgent::remainingAtMost(float distance) const {
+    NavigationSystem* s = System();
+    return proxy_ != nullptr && s != nullptr ? s->RemainingAtMost(*this, distance) : 0.0f <= distance;
+}
+
 Vec3 NavMeshAgent::velocity() const {
     const NavigationSystem* s = System();
     return proxy_ != nullptr && s != nullptr ? s->Velocity(*this) : Vec3(0.0f);

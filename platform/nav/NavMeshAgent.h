@@ -48,6 +48,9 @@ public:
     bool isPathPartial() const;
     /// Distance left along the path; infinite while the path is pending, 0 without a path.
     float remainingDistance() const;
+    /// remainingDistance() <= distance, answered without measuring the path when the agent is
+    /// plainly farther than that from its end (the arrival checks ask this every tick).
+    bool remainingAtMost(float distance) const;
     Vec3 velocity() const;
     /// Whether the agent stands on the mesh (enabled and placed).
     bool isOnNavMesh() const;

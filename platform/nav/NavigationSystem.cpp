@@ -168,6 +168,12 @@ float NavigationSystem::RemainingDistance(const NavMeshAgent& agent) {
     return impl_->Remaining(*a);
 }
 
+bool NavigationSystem::RemainingAtMost(const NavMeshAgent& agent, float distance) {
+    AgentProxy* a = agent.proxy_;
+    if (a == nullptr) return 0.0f <= distance;
+    return impl_->RemainingAtMost(*a, distance);
+}
+
 Vec3 NavigationSystem::Velocity(const NavMeshAgent& agent) const {
     const AgentProxy* a = agent.proxy_;
     const dtCrowdAgent* ag = a != nullptr ? impl_->CrowdAgent(*a) : nullptr;

@@ -61,6 +61,7 @@ public:
     void ResetPath(NavMeshAgent& agent);
     bool Warp(NavMeshAgent& agent, const Vec3& position);
     float RemainingDistance(const NavMeshAgent& agent);
+    bool RemainingAtMost(const NavMeshAgent& agent, float distance);
     Vec3 Velocity(const NavMeshAgent& agent) const;
     NavAgentStatus Status(const NavMeshAgent& agent) const;
 

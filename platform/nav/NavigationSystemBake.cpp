@@ -86,6 +86,7 @@ bool NavigationSystem::Impl::Bake() {
         ++meshVersion;
         return false;
     }
+    tilesReplaced = 0;
     for (int tz = 0; tz < tilesZ; ++tz) {
         for (int tx = 0; tx < tilesX; ++tx) BuildTile(tx, tz, false);
     }
@@ -116,6 +117,7 @@ void NavigationSystem::Impl::BuildTile(int tx, int tz, bool replace) {
         if (old != 0) {
             mesh->removeTile(old, nullptr, nullptr);
             --tiles;
+            ++tilesReplaced;
         }
     }
     geometry.clear();

@@ -35,7 +35,7 @@ dtCrowdAgentParams NavigationSystem::Impl::ParamsFor(AgentProxy& a) {
 float NavigationSystem::Impl::EffectiveSpeed(AgentProxy& a) {
     const NavMeshAgent& n = *a.agent;
     if (n.isStopped()) return 0.0f;
-    if (n.stoppingDistance() > 0.0f && a.hasPath && !a.pending && Remaining(a) <= n.stoppingDistance()) return 0.0f;
+    if (n.stoppingDistance() > 0.0f && a.hasPath && !a.pending && RemainingAtMost(a, n.stoppingDistance())) return 0.0f;
     return std::max(0.0f, n.speed());
 }
 

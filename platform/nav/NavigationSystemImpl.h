@@ -119,6 +119,7 @@ struct NavigationSystem::Impl {
     bool baked = false;
     bool needsBake = true;
     int tiles = 0;
+    int tilesReplaced = 0;  // since the bake: corridors may hold polygons that are gone
     int rebuilds = 0;
     std::uint64_t meshVersion = 0;
     std::uint64_t tick = 0;
@@ -194,6 +195,9 @@ struct NavigationSystem::Impl {
 
     // --- agent queries ----------------------------------------------------------------------
     float Remaining(AgentProxy& a);
+    /// Remaining(a) <= distance, without walking the corridor when the agent is plainly farther.
+    bool RemainingAtMost(AgentProxy& a, float distance);
+    bool PlainlyFartherThan(const dtCrowdAgent& ag, float distance) const;
 
     // --- the tick ---------------------------------------------------------------------------
     void PrefetchAhead(std::size_t i) const;  // the records of the agents after the i-th

@@ -270,6 +270,48 @@ float NavigationSystem::Impl::Remaining(AgentProxy& a) {
     return total;
 }
 
+bool NavigationSystem::Impl::RemainingAtMost(AgentProxy& a, float distance) {
+    const bool known = a.remainingTick == tick && a.remainingSerial == a.serial;
+    if (!known && !a.pending && a.hasPath) {
+        const dtCrowdAgent* ag = CrowdAgent(a);
+        if (ag != nullptr && ag->targetState == DT_CROWDAGENT_TARGET_VALID && PlainlyFartherThan(*ag, distance))
+            return false;
+    }
+    return Remaining(a) <= distance;
+}
+
+// Remaining() sums the straight path from the agent (or the first point Detour puts it at) to the
+// path's end, so it is never shorter than the line between them. An agent whose line is clearly
+// longer than `distance` is answered from two polygon clamps instead of the funnel over its
+// corridor. "Clearly": Detour merges points closer than 1/16384, and the sums round; the margin
+// covers both many times over, and anything inside it takes the full walk.
+bool NavigationSystem::Impl::PlainlyFartherThan(const dtCrowdAgent& ag, float distance) const {
+    const dtPolyRef* polys = ag.corridor.getPath();
+    const int count = ag.corridor.getPathCount();
+    // Room for every corner (at most one per polygon, plus both ends) in Remaining's buffer,
+    // or its sum could stop short of the end.
+    if (count <= 0 || count > nav::kMaxPathPolys - 2 || polys[0] == 0) return false;
+    const float* target = ag.corridor.getTarget();
+    const float* pos = ag.corridor.getPos();
+    if (!dtVisfinite(ag.npos) || !dtVisfinite(target) || !dtVisfinite(pos)) return false;
+    // A polygon gone from a rebuilt tile cuts the straight path short at the one before it.
+    if (tilesReplaced != 0) {
+        for (int i = 0; i < count; ++i) {
+            if (!mesh->isValidPolyRef(polys[i])) return false;
+        }
+    }
+    float start[3];
+    float end[3];
+    if (dtStatusFailed(query->closestPointOnPolyBoundary(polys[0], ag.npos, start)) ||
+        dtStatusFailed(query->closestPointOnPolyBoundary(polys[count - 1], target, end)))
+        return false;
+    // An end within a hair of the corridor's position counts as reached (Detour drops it).
+    if (dtVdist2DSqr(end, pos) <= 0.02f * 0.02f) return false;
+    const Vec3 e = ToVec(end);
+    const float line = std::min(glm::length(e - ToVec(ag.npos)), glm::length(e - ToVec(start)));
+    return line * (1.0f - 1e-4f) - 1e-3f > distance;
+}
+
 bool NavigationSystem::SamplePosition(const Vec3& point, NavMeshHit& hit, float maxDistance, int areaMask) {
     hit = NavMeshHit{};
     if (std::isnan(maxDistance) || maxDistance < 0.0f || !OnMap(point)) return false;

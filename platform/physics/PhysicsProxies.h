@@ -56,7 +56,6 @@ struct ColliderProxy {
     bool built = false;
     bool dirty = true;
     bool staticSolid = false;  // counted as static geometry when built
-    bool pulled = false;       // listed for the pull under way
     std::size_t slot = 0;
 };
 
@@ -78,8 +77,7 @@ struct BodyProxy {
     bool kinematic = false;  // kinematic or driven by its transform
     bool built = false;
     bool dirty = true;
-    bool moved = false;   // teleported through its transform since the last step
-    bool pulled = false;  // listed for the pull under way
+    bool moved = false;  // teleported through its transform since the last step
     std::size_t slot = 0;
 };
 

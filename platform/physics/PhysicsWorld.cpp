@@ -77,7 +77,7 @@ void PhysicsWorld::Register(Collider& collider) {
     collider.proxy_ = proxy.get();
     impl_->byId[proxy->id] = proxy.get();
     collider.transform().Watch(impl_->watchId);
-    impl_->Remember(impl_->collidersByTransform, &collider.transform(), proxy.get());
+    impl_->Remember(impl_->collidersByTransform, &collider.transform(), proxy->slot);
     impl_->colliders.push_back(std::move(proxy));
     impl_->ReserveContacts();
     impl_->structureDirty = true;
@@ -88,9 +88,8 @@ void PhysicsWorld::Unregister(Collider& collider) {
     if (c == nullptr) return;
     impl_->Detach(*c);
     impl_->byId.erase(c->id);
-    impl_->Forget(impl_->collidersByTransform, &collider.transform(), c);
     collider.proxy_ = nullptr;
-    RemoveSlot(impl_->colliders, c->slot);
+    Impl::Remove(impl_->collidersByTransform, impl_->colliders, &collider.transform(), c->slot);
 }
 
 void PhysicsWorld::MarkChanged(Collider& collider) {
@@ -106,7 +105,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
     proxy->slot = impl_->bodies.size();
     body.proxy_ = proxy.get();
     body.transform().Watch(impl_->watchId);
-    impl_->Remember(impl_->bodiesByTransform, &body.transform(), proxy.get());
+    impl_->Remember(impl_->bodiesByTransform, &body.transform(), proxy->slot);
     impl_->bodies.push_back(std::move(proxy));
     impl_->structureDirty = true;
     // Colliders below it may now belong to it.
@@ -129,9 +128,8 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
             impl_->MarkCollider(*c);
         }
     }
-    impl_->Forget(impl_->bodiesByTransform, &body.transform(), b);
     body.proxy_ = nullptr;
-    RemoveSlot(impl_->bodies, b->slot);
+    Impl::Remove(impl_->bodiesByTransform, impl_->bodies, &body.transform(), b->slot);
 }
 
 void PhysicsWorld::MarkChanged(Rigidbody& body) {

@@ -326,41 +326,39 @@ void PhysicsWorld::Impl::PullTransforms() {
     Transform::ClearMoved(staticWatchId);
 }
 
-void PhysicsWorld::Impl::PullMoved() {
-    movedBodies.clear();
-    movedColliders.clear();
+const Transform& PhysicsWorld::Impl::OwnerTransform(const BodyProxy& b) {
+    return b.body->transform();
+}
+const Transform& PhysicsWorld::Impl::OwnerTransform(const ColliderProxy& c) {
+    return c.collider->transform();
+}
+
+void PhysicsWorld::Impl::MarkSlots(TransformIndex& index, const std::vector<Transform*>& moved,
+                                   std::vector<std::uint64_t>& marks, std::size_t slots) {
+    // Grows only when the world does; the bits are all clear between pulls.
+    marks.resize((slots + 63) / 64, 0);
     for (const Transform* t : moved) {
-        for (auto [it, end] = Range(bodiesByTransform, t); it != end; ++it) {
-            if (!it->second->pulled) {
-                it->second->pulled = true;
-                movedBodies.push_back(it->second);
-            }
-        }
-        for (auto [it, end] = Range(collidersByTransform, t); it != end; ++it) {
-            if (!it->second->pulled) {
-                it->second->pulled = true;
-                movedColliders.push_back(it->second);
-            }
+        for (auto [it, end] = Range(index, t); it != end; ++it) {
+            if (it->second < slots) marks[it->second / 64] |= std::uint64_t{1} << (it->second % 64);
         }
     }
+}
+
+void PhysicsWorld::Impl::PullMoved() {
+    MarkSlots(bodiesByTransform, moved, bodyMarks, bodies.size());
+    MarkSlots(collidersByTransform, moved, colliderMarks, colliders.size());
     Transform::ClearMoved(watchId);
     Transform::ClearMoved(staticWatchId);
-    // In the order of the full walk, so Bullet sees the same updates in the same order.
-    std::sort(movedBodies.begin(), movedBodies.end(),
-              [](const BodyProxy* a, const BodyProxy* b) { return a->slot < b->slot; });
-    std::sort(movedColliders.begin(), movedColliders.end(),
-              [](const ColliderProxy* a, const ColliderProxy* b) { return a->slot < b->slot; });
+    // In slot order, the order of the full walk, so Bullet sees the same updates in the same order.
+    TakeMarked(bodyMarks, bodies, movedBodies);
+    TakeMarked(colliderMarks, colliders, movedColliders);
     for (std::size_t i = 0; i < movedBodies.size(); ++i) {
         if (i + 2 < movedBodies.size()) PrefetchBody(movedBodies[i + 2]);
-        BodyProxy* b = movedBodies[i];
-        b->pulled = false;
-        PullBody(*b);
+        PullBody(*movedBodies[i]);
     }
     for (std::size_t i = 0; i < movedColliders.size(); ++i) {
         if (i + 2 < movedColliders.size()) __builtin_prefetch(movedColliders[i + 2]->collider);
-        ColliderProxy* c = movedColliders[i];
-        c->pulled = false;
-        PullCollider(*c);
+        PullCollider(*movedColliders[i]);
     }
 }
 

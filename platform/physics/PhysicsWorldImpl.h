@@ -131,12 +131,14 @@ struct PhysicsWorld::Impl {
     std::vector<Transform*> staticMoved;
     int staticWatchId = -1;
     std::uint64_t seenLayerChanges = std::numeric_limits<std::uint64_t>::max();
-    // The proxies by their transforms, sorted by the transform's address: a pull looks up each
-    // moved transform in a compact array instead of chasing a hash table's scattered nodes.
-    template <class Proxy>
-    using TransformIndex = std::vector<std::pair<const Transform*, Proxy*>>;
-    TransformIndex<BodyProxy> bodiesByTransform;
-    TransformIndex<ColliderProxy> collidersByTransform;
+    // The proxies' slots by their transforms, sorted by the transform's address: a pull looks up
+    // each moved transform in a compact array and marks the slots to pull without touching a
+    // single proxy, then pulls them in slot order.
+    using TransformIndex = std::vector<std::pair<const Transform*, std::size_t>>;
+    TransformIndex bodiesByTransform;
+    TransformIndex collidersByTransform;
+    std::vector<std::uint64_t> bodyMarks;  // a bit per slot
+    std::vector<std::uint64_t> colliderMarks;
     std::vector<BodyProxy*> movedBodies;
     std::vector<ColliderProxy*> movedColliders;
 
@@ -166,26 +168,57 @@ struct PhysicsWorld::Impl {
     void BuildPending();
 
     // --- carrying transform moves in --------------------------------------------------------
-    template <class Proxy>
-    static auto Range(const TransformIndex<Proxy>& index, const Transform* t) {
-        const auto begin = std::lower_bound(
-            index.begin(), index.end(), t,
-            [](const std::pair<const Transform*, Proxy*>& e, const Transform* k) { return std::less<>()(e.first, k); });
+    static auto Range(TransformIndex& index, const Transform* t) {
+        const auto begin = std::lower_bound(index.begin(), index.end(), t,
+                                            [](const std::pair<const Transform*, std::size_t>& e, const Transform* k) {
+                                                return std::less<>()(e.first, k);
+                                            });
         auto end = begin;
         while (end != index.end() && end->first == t) ++end;
         return std::pair{begin, end};
     }
-    template <class Proxy>
-    static void Remember(TransformIndex<Proxy>& index, const Transform* t, Proxy* p) {
-        index.insert(Range(index, t).second, {t, p});
+    static void Remember(TransformIndex& index, const Transform* t, std::size_t slot) {
+        index.insert(Range(index, t).second, {t, slot});
     }
+    /// Takes the proxy in `slot` (whose transform is t) out of its list and the index; the last
+    /// proxy moves into the slot, and its index entry with it.
     template <class Proxy>
-    static void Forget(TransformIndex<Proxy>& index, const Transform* t, Proxy* p) {
+    static void Remove(TransformIndex& index, std::vector<std::unique_ptr<Proxy>>& list, const Transform* t,
+                       std::size_t slot) {
+        Retarget(index, t, slot, kNoSlot);
+        const std::size_t last = list.size() - 1;
+        if (slot != last) Retarget(index, &OwnerTransform(*list[last]), last, slot);
+        detail::RemoveSlot(list, slot);
+    }
+    static constexpr std::size_t kNoSlot = std::numeric_limits<std::size_t>::max();
+    // The entry for (t, from) now names slot `to`; kNoSlot erases it.
+    static void Retarget(TransformIndex& index, const Transform* t, std::size_t from, std::size_t to) {
         for (auto [it, end] = Range(index, t); it != end; ++it) {
-            if (it->second == p) {
+            if (it->second != from) continue;
+            if (to == kNoSlot) {
                 index.erase(it);
-                return;
+            } else {
+                it->second = to;
             }
+            return;
+        }
+    }
+    static const Transform& OwnerTransform(const BodyProxy& b);
+    static const Transform& OwnerTransform(const ColliderProxy& c);
+    // Sets the bit of every slot indexed under a transform in `moved`.
+    static void MarkSlots(TransformIndex& index, const std::vector<Transform*>& moved,
+                          std::vector<std::uint64_t>& marks, std::size_t slots);
+    // The proxies whose bits are set, in slot order, into `out`; clears the bits.
+    template <class Proxy>
+    static void TakeMarked(std::vector<std::uint64_t>& marks, const std::vector<std::unique_ptr<Proxy>>& list,
+                           std::vector<Proxy*>& out) {
+        out.clear();
+        for (std::size_t w = 0; w < marks.size(); ++w) {
+            for (std::uint64_t bits = marks[w]; bits != 0; bits &= bits - 1) {
+                const std::size_t slot = w * 64 + static_cast<std::size_t>(__builtin_ctzll(bits));
+                if (slot < list.size()) out.push_back(list[slot].get());
+            }
+            marks[w] = 0;
         }
     }
     void PullBody(BodyProxy& b);

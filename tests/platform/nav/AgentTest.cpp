@@ -2,6 +2,7 @@
 // disabled agents, stopping, and bodies that follow their agent.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <limits>
 
 #include "NavFixture.h"
@@ -140,6 +141,41 @@ TEST_F(AgentTest, a_barrier_that_opens_lets_paths_and_bodies_through) {
     Step(2);
     ASSERT_TRUE(NavMesh::CalculatePath({0, 0, 8}, {0, 0, -8}, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+}
+
+TEST_F(AgentTest, the_arrival_check_agrees_with_the_distance_left_all_the_way) {
+    // Round two blocks towards a point behind a barrier (a partial path at first), then through
+    // the barrier once it opens (rebuilt tiles), asking a different distance each frame before
+    // the distance left is measured.
+    Ground(40, 40);
+    Obstacle("left", {-6, 0, -6}, {4, 2, 4});
+    Obstacle("right", {5, 0, -2}, {4, 2, 4});
+    GameObject& barrier = Obstacle("barrier", {0, 0, 6}, {40, 3, 0.5f});
+    NavMeshAgent& agent = Agent("walker", {-12, 0, -14});
+    ASSERT_TRUE(agent.SetDestination({3, 0, 14}));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float asked[] = {0.0f, 0.3f, 1.0f, 2.5f, 5.0f, 9.0f, 14.0f, 22.0f, 35.0f, inf, nan, -1.0f};
+    int frame = 0;
+    auto check = [&] {
+        const float d = asked[static_cast<std::size_t>(frame++) % std::size(asked)];
+        const bool within = agent.remainingAtMost(d);
+        const float left = agent.remainingDistance();
+        EXPECT_EQ(within, left <= d) << "frame " << frame << ": " << left << " left, asked " << d;
+    };
+    for (int i = 0; i < 360; ++i) {
+        check();
+        Step();
+    }
+    EXPECT_TRUE(agent.isPathPartial());
+    barrier.SetActive(false);
+    for (int i = 0; i < 480; ++i) {
+        check();
+        Step();
+    }
+    EXPECT_LT(FlatDistance(agent.transform().position(), {3, 0, 14}), 0.2f);
+    agent.ResetPath();
+    check();
 }
 
 TEST_F(AgentTest, setting_the_transform_of_an_enabled_agent_warps_it_and_keeps_its_destination) {
