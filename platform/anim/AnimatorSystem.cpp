@@ -53,10 +53,7 @@ void AnimatorSystem::OnAnimation(float deltaTime) {
     constexpr std::size_t kObjectAhead = 12, kListsAhead = 6, kPartsAhead = 3;
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kObjectAhead < count) {
-            if (const Animator* a = animators_[i + kObjectAhead]) {
-                const char* p = reinterpret_cast<const char*>(a);
-                for (std::size_t at = 0; at < sizeof(Animator); at += 64) __builtin_prefetch(p + at);
-            }
+            if (const Animator* a = animators_[i + kObjectAhead]) a->PrefetchSelf();
         }
         if (i + kListsAhead < count) {
             if (const Animator* a = animators_[i + kListsAhead]) a->PrefetchLists();

@@ -16,7 +16,7 @@ namespace ot {
 /// already (its own descendants are too) and goes further only towards watched transforms, so
 /// moving an object whose parts nobody has read since costs the same whatever their number.
 /// Euler angles are in degrees, applied z, then x, then y.
-class Transform final : public Component {
+class alignas(64) Transform final : public Component {
 public:
     Transform() = default;
     ~Transform() override;
@@ -97,10 +97,7 @@ public:
 
     /// Asks the memory for what a local write touches, ahead of the write (an animator walking
     /// many models' parts); changes nothing.
-    void PrefetchForWrite() const {
-        __builtin_prefetch(&localPosition_, 1);
-        __builtin_prefetch(&stamp_, 1);
-    }
+    void PrefetchForWrite() const { __builtin_prefetch(&localPosition_, 1); }
 
 private:
     friend class GameObject;
@@ -114,8 +111,11 @@ private:
     void Recompute() const;
     void AttachTo(Transform* newParent, int index);
 
-    // What a local write reads and writes (the local pose, the stale mark, the stamp, the watch
-    // bits) comes first, so an animator touching many parts meets one or two cache lines per part.
+    // A transform starts on a cache line; the base's 48 bytes and the two fields below fill it, and
+    // what a local write reads and writes (the local pose, the stale mark, the watch bits, the
+    // stamp) fills the next one alone, so an animator touching many parts meets one line per part.
+    Transform* parent_ = nullptr;
+    mutable std::uint64_t worldStamp_ = 0;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
@@ -129,12 +129,10 @@ private:
     // Every change takes the next changeCount_ as its stamp; the world version is the newest stamp
     // on the way to the root, so it grows when any of them changes.
     std::uint64_t stamp_ = ++changeCount_;
-    Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable Mat4 world_{1.0f};
     mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable Vec3 worldScale_{1.0f};
-    mutable std::uint64_t worldStamp_ = 0;
     static inline std::vector<Transform*>* watchLists_[kMaxWatchers] = {};
 };
 
