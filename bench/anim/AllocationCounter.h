@@ -26,5 +26,18 @@ inline std::size_t AllocationCount() {
     void operator delete(void* p) noexcept { std::free(p); }                         \
     void operator delete[](void* p) noexcept { std::free(p); }                       \
     void operator delete(void* p, std::size_t) noexcept { std::free(p); }            \
-    void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+    void operator delete[](void* p, std::size_t) noexcept { std::free(p); }          \
+    /* over-aligned types (Transform starts on a cache line) come through these */  \
+    void* operator new(std::size_t size, std::align_val_t a) {                       \
+        ++ot::bench::g_allocations;                                                  \
+        const auto align = static_cast<std::size_t>(a);                              \
+        const std::size_t whole = size == 0 ? align : (size + align - 1) / align * align; \
+        if (void* p = std::aligned_alloc(align, whole)) return p;                    \
+        throw std::bad_alloc();                                                      \
+    }                                                                                \
+    void* operator new[](std::size_t size, std::align_val_t a) { return operator new(size, a); } \
+    void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }       \
+    void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }     \
+    void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); } \
+    void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 // clang-format on

@@ -45,5 +45,28 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
+// Over-aligned types (Transform starts on a cache line) come through these.
+void* operator new(std::size_t n, std::align_val_t a) {
+    ot::bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (ot::bench::g_trapAllocations.load(std::memory_order_relaxed)) ot::bench::AllocationTrapped(n);
+    const auto align = static_cast<std::size_t>(a);
+    if (void* p = std::aligned_alloc(align, n == 0 ? align : (n + align - 1) / align * align)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n, std::align_val_t a) {
+    return operator new(n, a);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 #endif
