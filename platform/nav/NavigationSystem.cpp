@@ -128,6 +128,7 @@ bool NavigationSystem::SetDestination(NavMeshAgent& agent, const Vec3& target) {
     }
     if (s.memoRef == 0) return false;
     const Vec3 previous = a->destination;
+    const dtPolyRef previousRef = a->destinationRef;
     const bool had = a->hasDestination;
     a->hasDestination = true;
     a->destination = s.memoNearest;
@@ -136,7 +137,14 @@ bool NavigationSystem::SetDestination(NavMeshAgent& agent, const Vec3& target) {
     // A destination that moved a little along the surface (a chased target) extends the corridor
     // in place instead of planning again.
     const bool near = had && glm::length(previous - a->destination) <= nav::kExtendReach;
-    if (near && a->hasPath && !a->pending && s.Extend(*a)) return true;
+    if (near && a->hasPath && !a->pending) {
+        if (s.Extend(*a)) return true;
+        // A partial path ends short of a polygon out of reach; planning again for the same
+        // polygon every frame (a chase of a target that cannot be reached) would find the same
+        // end and hold up everyone else's plans. The tick plans it again as the agent nears
+        // that end, at most once a second, as for any partial path.
+        if (a->partial && a->destinationRef == previousRef) return true;
+    }
     s.Enqueue(*a);
     return true;
 }
