@@ -138,12 +138,14 @@ bool NavigationSystem::SetDestination(NavMeshAgent& agent, const Vec3& target) {
     // in place instead of planning again.
     const bool near = had && glm::length(previous - a->destination) <= nav::kExtendReach;
     if (near && a->hasPath && !a->pending) {
-        if (s.Extend(*a)) return true;
         // A partial path ends short of a polygon out of reach; planning again for the same
         // polygon every frame (a chase of a target that cannot be reached) would find the same
         // end and hold up everyone else's plans. The tick plans it again as the agent nears
-        // that end, at most once a second, as for any partial path.
-        if (a->partial && a->destinationRef == previousRef) return true;
+        // that end, at most once a second, as for any partial path. The very same point again
+        // (a target standing still out of reach) has nothing new to stretch the corridor to.
+        const bool samePolygon = a->partial && a->destinationRef == previousRef;
+        if (samePolygon && a->destination == previous) return true;
+        if (s.Extend(*a) || samePolygon) return true;
     }
     s.Enqueue(*a);
     return true;
