@@ -127,6 +127,11 @@ bool NavigationSystem::SetDestination(NavMeshAgent& agent, const Vec3& target) {
         s.memoNearest = ToVec(nearest);
     }
     if (s.memoRef == 0) return false;
+    // The same point again in the same tick, the first time settled in place with nothing done
+    // to the agent since (two tasks of one chase both steer): there is nothing more to do.
+    if (a->inPlaceTick == s.tick && a->inPlaceSerial == a->serial && a->hasDestination && a->hasPath && !a->pending &&
+        a->destination == s.memoNearest && a->destinationRef == s.memoRef)
+        return true;
     const Vec3 previous = a->destination;
     const dtPolyRef previousRef = a->destinationRef;
     const bool had = a->hasDestination;
@@ -144,8 +149,11 @@ bool NavigationSystem::SetDestination(NavMeshAgent& agent, const Vec3& target) {
         // that end, at most once a second, as for any partial path. The very same point again
         // (a target standing still out of reach) has nothing new to stretch the corridor to.
         const bool samePolygon = a->partial && a->destinationRef == previousRef;
-        if (samePolygon && a->destination == previous) return true;
-        if (s.Extend(*a) || samePolygon) return true;
+        if ((samePolygon && a->destination == previous) || s.Extend(*a) || samePolygon) {
+            a->inPlaceTick = s.tick;
+            a->inPlaceSerial = a->serial;
+            return true;
+        }
     }
     s.Enqueue(*a);
     return true;

@@ -45,6 +45,8 @@ struct AgentProxy {
     bool warnedOffMesh = false;
     std::uint64_t plannedAt = 0;  // tick the current path was delivered
     float appliedSpeed = -1.0f;
+    std::uint64_t inPlaceTick = std::numeric_limits<std::uint64_t>::max();  // last destination kept in place
+    std::uint32_t inPlaceSerial = 0;
     std::uint64_t remainingTick = std::numeric_limits<std::uint64_t>::max();
     std::uint32_t remainingSerial = 0;
     float remaining = 0.0f;
