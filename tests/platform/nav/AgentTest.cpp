@@ -175,6 +175,13 @@ TEST_F(AgentTest, the_arrival_check_agrees_with_the_distance_left_all_the_way) {
         Step();
     }
     EXPECT_LT(FlatDistance(agent.transform().position(), {3, 0, 14}), 0.2f);
+    // A chase: the same last polygon, its target moving every frame.
+    for (int i = 0; i < 240; ++i) {
+        const float turn = static_cast<float>(i) * 0.03f;
+        ASSERT_TRUE(agent.SetDestination({3.0f + 3.0f * std::sin(turn), 0, 11.0f + 3.0f * std::cos(turn)}));
+        check();
+        Step();
+    }
     agent.ResetPath();
     check();
 }
