@@ -100,6 +100,9 @@ void Animator::Unbind() {
     blendFrom_.clear();
     values_.clear();
     blending_ = false;
+    transitionsQuiet_ = false;
+    steadyClip_ = kNoSteadyClip;
+    hookedStates_ = 0;
 }
 
 void Animator::Bind() {
@@ -137,12 +140,15 @@ void Animator::Bind() {
         for (const std::string& name : c.states[s].behaviours) {
             if (auto b = StateBehaviourRegistry::Create(name)) behaviours_[s].push_back(std::move(b));
         }
+        if (s < 64 && !behaviours_[s].empty()) hookedStates_ |= std::uint64_t{1} << s;
     }
     bound_ = true;
     state_ = c.defaultState;
     stateTime_ = 0.0;
     normalized_ = 0.0;
     poseDirty_ = true;
+    transitionsQuiet_ = false;
+    steadyClip_ = kNoSteadyClip;
     const AnimatorStateInfo info = InfoOf(state_);
     inHooks_ = true;
     for (auto& b : behaviours_[static_cast<std::size_t>(state_)]) {
@@ -183,6 +189,7 @@ int Animator::Resolve(std::int32_t id, AnimatorParameterType type, const char* w
 bool Animator::Set(int index, float value) {
     if (index < 0) return false;
     values_[static_cast<std::size_t>(index)] = value;
+    transitionsQuiet_ = false;
     return true;
 }
 
@@ -279,7 +286,7 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     return true;
 }
 
-const AnimatorTransition* Animator::PickTransition(double previous, double now) const {
+const AnimatorTransition* Animator::PickTransition(double previous, double now) {
     const AnimatorController& c = *boundController_;
     const bool loop = c.states[static_cast<std::size_t>(state_)].loop;
     auto exitReached = [&](const AnimatorTransition& t) {
@@ -289,15 +296,24 @@ const AnimatorTransition* Animator::PickTransition(double previous, double now) 
         const double k = std::floor(now - t.exitTime);
         return k >= 0.0 && t.exitTime + k > previous;
     };
+    // Whether a transition's exit time has come changes with time; whether its conditions hold
+    // changes only with the parameters. When no candidate's conditions hold, none can be taken
+    // until a parameter or the state changes.
+    bool anyHolds = false;
     for (int i : c.anyStateTransitions) {
         const AnimatorTransition& t = c.transitions[static_cast<std::size_t>(i)];
         if (t.to == state_ && !t.canTransitionToSelf) continue;
-        if (exitReached(t) && ConditionsHold(t)) return &t;
+        if (!ConditionsHold(t)) continue;
+        anyHolds = true;
+        if (exitReached(t)) return &t;
     }
     for (int i : c.states[static_cast<std::size_t>(state_)].transitions) {
         const AnimatorTransition& t = c.transitions[static_cast<std::size_t>(i)];
-        if (exitReached(t) && ConditionsHold(t)) return &t;
+        if (!ConditionsHold(t)) continue;
+        anyHolds = true;
+        if (exitReached(t)) return &t;
     }
+    transitionsQuiet_ = !anyHolds;
     return nullptr;
 }
 
@@ -321,6 +337,7 @@ void Animator::Enter(int state, float blendSeconds) {
     stateTime_ = 0.0;
     normalized_ = 0.0;
     poseDirty_ = true;
+    transitionsQuiet_ = false;
     const AnimatorStateInfo entering = InfoOf(state_);
     inHooks_ = true;
     for (auto& b : behaviours_[static_cast<std::size_t>(state_)]) {
@@ -347,8 +364,8 @@ bool Animator::Play(std::string_view stateName) {
 
 void Animator::RunUpdateHooks() {
     const int state = state_;
+    if (!StateHasHooks(state)) return;
     auto& list = behaviours_[static_cast<std::size_t>(state)];
-    if (list.empty()) return;
     const AnimatorStateInfo info = InfoOf(state);
     inHooks_ = true;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -373,7 +390,7 @@ void Animator::Advance(float deltaTime) {
         blendElapsed_ += rate;
         poseDirty_ = true;
     }
-    if (const AnimatorTransition* t = PickTransition(previous, normalized_)) {
+    if (const AnimatorTransition* t = transitionsQuiet_ ? nullptr : PickTransition(previous, normalized_)) {
         for (const AnimatorCondition& cond : t->conditions) {
             if (cond.mode == AnimatorConditionMode::Trigger) values_[static_cast<std::size_t>(cond.parameter)] = 0.0f;
         }
@@ -393,11 +410,50 @@ void Animator::Advance(float deltaTime) {
     if (bound_ && poseDirty_) ApplyPose();
 }
 
+namespace {
+
+template <class T>
+void PrefetchSpan(const std::vector<T>& v) {
+    const char* p = reinterpret_cast<const char*>(v.data());
+    const std::size_t bytes = v.size() * sizeof(T);
+    for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
+    if (bytes > 0) __builtin_prefetch(p + bytes - 1);
+}
+
+}  // namespace
+
+void Animator::PrefetchSelf() const {
+    // From the controller field to the end of the rest pose's list: what a step reads.
+    const char* from = reinterpret_cast<const char*>(&controller);
+    const char* to = reinterpret_cast<const char*>(&blendFrom_);
+    for (const char* p = from; p < to; p += 64) __builtin_prefetch(p);
+    __builtin_prefetch(to - 1);
+}
+
+void Animator::PrefetchLists() const {
+    if (!bound_) return;
+    // Only what this step will likely read (a transition taken on the way may need more).
+    if (!transitionsQuiet_) PrefetchSpan(values_);
+    if (StateHasHooks(state_)) PrefetchSpan(behaviours_);
+    PrefetchSpan(parts_);
+    if (blending_ || steadyClip_ != boundController_->states[static_cast<std::size_t>(state_)].clip)
+        PrefetchSpan(rest_);
+    PrefetchSpan(pose_);
+}
+
+void Animator::PrefetchParts() const {
+    for (const Ref<Transform>& p : parts_) {
+        if (const Transform* t = p.get()) t->PrefetchForWrite();
+    }
+}
+
 void Animator::ApplyPose() {
     poseDirty_ = false;
     const AnimatorController& c = *boundController_;
     const AnimatorState& s = c.states[static_cast<std::size_t>(state_)];
-    std::copy(rest_.begin(), rest_.end(), pose_.begin());
+    // A clip writes the same channels at every sample: while it plays unblended, the channels it
+    // leaves alone still hold the rest pose from its first sample.
+    if (blending_ || steadyClip_ != s.clip) std::copy(rest_.begin(), rest_.end(), pose_.begin());
     if (s.clip >= 0) {
         const AnimationClip& clip = c.clips[static_cast<std::size_t>(s.clip)];
         const double len = clip.length;
@@ -418,6 +474,7 @@ void Animator::ApplyPose() {
             }
         }
     }
+    steadyClip_ = blending_ ? kNoSteadyClip : s.clip;
     // A part's reference asks the object registry only after some object was destroyed.
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         Transform* t = parts_[i].get();

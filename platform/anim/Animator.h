@@ -78,6 +78,11 @@ public:
 
     /// One step of the animation stage (called by AnimatorSystem).
     void Advance(float deltaTime);
+    /// Asks the memory ahead for what the next Advance reads: the animator's own lists (after the
+    /// animator itself was asked for), then the parts it writes (after the lists arrived).
+    void PrefetchSelf() const;
+    void PrefetchLists() const;
+    void PrefetchParts() const;
 
 protected:
     void Awake() override;
@@ -94,36 +99,47 @@ private:
     int Resolve(std::int32_t id, AnimatorParameterType type, const char* what) const;
     bool Set(int index, float value);
     float Get(int index) const;
-    const AnimatorTransition* PickTransition(double previous, double now) const;
+    const AnimatorTransition* PickTransition(double previous, double now);
     bool ConditionsHold(const AnimatorTransition& t) const;
     void Enter(int state, float blendSeconds);
     void RunUpdateHooks();
     void ApplyPose();
     AnimatorStateInfo InfoOf(int state) const;
 
+    bool StateHasHooks(int state) const {
+        return state < 64 ? (hookedStates_ >> state & 1u) != 0 : !behaviours_[static_cast<std::size_t>(state)].empty();
+    }
+
+    // What a step reads comes first, so a horde's walk meets few cache lines per animator.
+    const AnimatorController* attempted_ = nullptr;  // last controller a bind was tried with
     float speed_ = 1.0f;
     bool bound_ = false;
     bool inHooks_ = false;
     bool rebindPending_ = false;
-    int pendingPlay_ = -1;
-    int systemIndex_ = -1;
-    std::shared_ptr<AnimatorController> boundController_;  // the controller the runtime state below belongs to
-    const AnimatorController* attempted_ = nullptr;        // last controller a bind was tried with
-
-    std::vector<float> values_;
-    int state_ = 0;
-    double stateTime_ = 0.0;
-    double normalized_ = 0.0;
     bool poseDirty_ = true;
     bool blending_ = false;
+    // The last look at the transitions found none whose conditions hold, and neither a parameter
+    // nor the state has changed since: the next look would find none again.
+    bool transitionsQuiet_ = false;
+    int pendingPlay_ = -1;
+    int state_ = 0;
+    // The clip (-1: none) whose unblended sample over the rest pose pose_ holds; its channels that
+    // the clip does not key are still the rest pose's; kNoSteadyClip when not known.
+    static constexpr int kNoSteadyClip = -2;
+    int steadyClip_ = kNoSteadyClip;
     float blendElapsed_ = 0.0f;
     float blendDuration_ = 0.0f;
-
+    double stateTime_ = 0.0;
+    double normalized_ = 0.0;
+    std::uint64_t hookedStates_ = 0;                       // bit s: state s (below 64) has behaviours
+    std::shared_ptr<AnimatorController> boundController_;  // the controller the runtime state below belongs to
+    std::vector<float> values_;
     std::vector<Ref<Transform>> parts_;
-    std::vector<PartPose> rest_;
     std::vector<PartPose> pose_;
+    std::vector<PartPose> rest_;
     std::vector<PartPose> blendFrom_;
     std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours_;
+    int systemIndex_ = -1;
 };
 
 }  // namespace ot

@@ -47,10 +47,20 @@ void AnimatorSystem::Compact() {
 void AnimatorSystem::OnAnimation(float deltaTime) {
     Compact();
     const std::size_t count = animators_.size();
+    // Animators, their lists and their parts lie wherever their models were made: a horde's walk
+    // asks for them in three steps ahead (the animator, then its lists, then its parts), so the
+    // memory works on several models at once instead of one wait after another.
+    constexpr std::size_t kObjectAhead = 12, kListsAhead = 6, kPartsAhead = 3;
     for (std::size_t i = 0; i < count; ++i) {
-        // Animators lie wherever their models were made: ask for the ones a few places ahead so a
-        // horde's walk does not wait on memory at each.
-        if (i + 4 < count && animators_[i + 4] != nullptr) __builtin_prefetch(animators_[i + 4]);
+        if (i + kObjectAhead < count) {
+            if (const Animator* a = animators_[i + kObjectAhead]) a->PrefetchSelf();
+        }
+        if (i + kListsAhead < count) {
+            if (const Animator* a = animators_[i + kListsAhead]) a->PrefetchLists();
+        }
+        if (i + kPartsAhead < count) {
+            if (const Animator* a = animators_[i + kPartsAhead]) a->PrefetchParts();
+        }
         if (Animator* a = animators_[i]) a->Advance(deltaTime);
     }
     Compact();

@@ -16,7 +16,7 @@ namespace ot {
 /// already (its own descendants are too) and goes further only towards watched transforms, so
 /// moving an object whose parts nobody has read since costs the same whatever their number.
 /// Euler angles are in degrees, applied z, then x, then y.
-class Transform final : public Component {
+class alignas(64) Transform final : public Component {
 public:
     Transform() = default;
     ~Transform() override;
@@ -95,6 +95,10 @@ public:
     static void ClearMoved(int id);
     void Watch(int id);
 
+    /// Asks the memory for what a local write touches, ahead of the write (an animator walking
+    /// many models' parts); changes nothing.
+    void PrefetchForWrite() const { __builtin_prefetch(&localPosition_, 1); }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -107,26 +111,28 @@ private:
     void Recompute() const;
     void AttachTo(Transform* newParent, int index);
 
+    // A transform starts on a cache line; the base's 48 bytes and the two fields below fill it, and
+    // what a local write reads and writes (the local pose, the stale mark, the watch bits, the
+    // stamp) fills the next one alone, so an animator touching many parts meets one line per part.
+    Transform* parent_ = nullptr;
+    mutable std::uint64_t worldStamp_ = 0;
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-
     // Stale: the cached world values (and worldStamp_) wait for a read. A stale transform's
     // descendants are all stale.
     mutable bool dirty_ = true;
-    mutable Mat4 world_{1.0f};
-    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable Vec3 worldScale_{1.0f};
+    std::uint8_t watchers_ = 0;       // bit per watcher id
+    std::uint8_t listed_ = 0;         // watchers whose list holds it now
+    std::uint32_t watchedBelow_ = 0;  // watched transforms here and below
     static inline std::uint64_t changeCount_ = 0;
     // Every change takes the next changeCount_ as its stamp; the world version is the newest stamp
     // on the way to the root, so it grows when any of them changes.
     std::uint64_t stamp_ = ++changeCount_;
-    mutable std::uint64_t worldStamp_ = 0;
-    std::uint32_t watchedBelow_ = 0;  // watched transforms here and below
-    std::uint8_t watchers_ = 0;       // bit per watcher id
-    std::uint8_t listed_ = 0;         // watchers whose list holds it now
+    std::vector<Transform*> children_;
+    mutable Mat4 world_{1.0f};
+    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vec3 worldScale_{1.0f};
     static inline std::vector<Transform*>* watchLists_[kMaxWatchers] = {};
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,102 @@ TEST_F(AnimatorTest, a_trigger_fires_its_transition_once_and_is_consumed) {
     EXPECT_EQ(State(a), "Dead");
     EXPECT_FLOAT_EQ(a.GetCurrentStateInfo().normalizedTime, 0.375f);  // 3 steps of a 0.5 s clip: not restarted
     EXPECT_TRUE(a.ResetTrigger("Dead"));
+}
+
+// A pose is a function of the state, its time and the cross-fade: however a model came into a
+// state (a cut from a cross-fade, the same clip under another state, the state again), it poses
+// exactly like a model that jumped there fresh, the channels the new clip leaves alone included.
+TEST_F(AnimatorTest, every_way_into_a_state_poses_exactly_like_jumping_there) {
+    struct Case {
+        const char* name;
+        void (*lead)(Animator&, const std::function<void(int)>& step);  // into `state` in its last step
+        const char* state;
+    };
+    const Case cases[] = {
+        {"walk cut to idle",
+         [](Animator& a, const std::function<void(int)>& step) {
+             a.SetBool("IsMove", true);
+             step(7);  // cross-fade over, the walk keys body and arms
+             a.SetBool("IsMove", false);
+             step(1);
+         },
+         "Idle"},
+        {"hit in the middle of a cross-fade",
+         [](Animator& a, const std::function<void(int)>& step) {
+             a.SetBool("IsMove", true);
+             step(2);
+             a.SetTrigger("BeHit");
+             step(1);
+         },
+         "Hit"},
+        {"run on the walk's clip",
+         [](Animator& a, const std::function<void(int)>& step) {
+             a.SetBool("IsMove", true);
+             step(9);
+             a.SetFloat("Speed", 0.8f);
+             step(1);
+         },
+         "Run"},
+        {"hit again",
+         [](Animator& a, const std::function<void(int)>& step) {
+             a.SetTrigger("BeHit");
+             step(5);
+             a.SetTrigger("BeHit");
+             step(1);
+         },
+         "Hit"},
+        {"back from the dead at the exit time",
+         [](Animator& a, const std::function<void(int)>& step) {
+             a.SetTrigger("Dead");
+             step(17);
+         },
+         "Idle"},
+    };
+    const char* parts[] = {"body", "body/head", "arm_l", "arm_r"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Animator& led = Spawn();
+        Animator& fresh = Spawn();
+        c.lead(led, [this](int frames) { Step(frames, kStep); });
+        ASSERT_EQ(State(led), c.state);
+        ASSERT_FALSE(led.IsInTransition());
+        fresh.SetBool("IsMove", led.GetBool("IsMove"));  // so both stay where they are
+        fresh.SetFloat("Speed", led.GetFloat("Speed"));
+        ASSERT_TRUE(fresh.Play(c.state));
+        for (int frame = 0; frame < 12; ++frame) {
+            Step(1, kStep);
+            for (const char* path : parts) {
+                SCOPED_TRACE(path);
+                EXPECT_EQ(Part(led, path).localPosition(), Part(fresh, path).localPosition());
+                EXPECT_EQ(Part(led, path).localRotation(), Part(fresh, path).localRotation());
+                EXPECT_EQ(Part(led, path).localScale(), Part(fresh, path).localScale());
+            }
+        }
+        Destroy(&led.gameObject());
+        Destroy(&fresh.gameObject());
+        Step(1, kStep);
+    }
+}
+
+// Frames in which no transition's conditions hold skip the look at the transitions; one whose
+// conditions hold while it waits for its exit time must still be taken when the time comes.
+TEST_F(AnimatorTest, a_transition_whose_conditions_hold_early_is_taken_at_its_exit_time) {
+    auto ctrl = AnimatorController::LoadText(R"({
+      "parameters": [{"name": "Go", "type": "bool"}],
+      "states": [{"name": "A"}, {"name": "B"}],
+      "transitions": [{"from": "A", "to": "B", "conditions": [{"param": "Go", "equals": true}],
+                       "hasExitTime": true, "exitTime": 0.5, "duration": 0}]
+    })",
+                                             "inline.json");
+    ASSERT_NE(ctrl, nullptr);
+    Animator& a = Make("waiting").AddComponent<Animator>();
+    a.SetController(ctrl);
+    Step(2, kStep);  // quiet frames: the condition does not hold
+    a.SetBool("Go", true);
+    Step(5, kStep);  // 7 steps of a 1 s state: before the exit time
+    EXPECT_EQ(State(a), "A");
+    Step(1, kStep);
+    EXPECT_EQ(State(a), "B");
 }
 
 TEST_F(AnimatorTest, action_done_is_reported_at_the_first_update_past_ninety_percent_once_per_visit) {
