@@ -23,6 +23,8 @@ public:
         const std::size_t n = items_.size();
         ++walking_;
         for (std::size_t i = 0; i < n; ++i) {
+            // Hundreds of behaviours made wherever their objects were: ask for one a few ahead.
+            if (i + 4 < n) __builtin_prefetch(items_[i + 4]);
             if (Behaviour* b = items_[i]) f(*b);
         }
         --walking_;

@@ -127,7 +127,13 @@ bool NavigationSystem::SetDestination(NavMeshAgent& agent, const Vec3& target) {
         s.memoNearest = ToVec(nearest);
     }
     if (s.memoRef == 0) return false;
+    // The same point again in the same tick, the first time settled in place with nothing done
+    // to the agent since (two tasks of one chase both steer): there is nothing more to do.
+    if (a->inPlaceTick == s.tick && a->inPlaceSerial == a->serial && a->hasDestination && a->hasPath && !a->pending &&
+        a->destination == s.memoNearest && a->destinationRef == s.memoRef)
+        return true;
     const Vec3 previous = a->destination;
+    const dtPolyRef previousRef = a->destinationRef;
     const bool had = a->hasDestination;
     a->hasDestination = true;
     a->destination = s.memoNearest;
@@ -136,7 +142,19 @@ bool NavigationSystem::SetDestination(NavMeshAgent& agent, const Vec3& target) {
     // A destination that moved a little along the surface (a chased target) extends the corridor
     // in place instead of planning again.
     const bool near = had && glm::length(previous - a->destination) <= nav::kExtendReach;
-    if (near && a->hasPath && !a->pending && s.Extend(*a)) return true;
+    if (near && a->hasPath && !a->pending) {
+        // A partial path ends short of a polygon out of reach; planning again for the same
+        // polygon every frame (a chase of a target that cannot be reached) would find the same
+        // end and hold up everyone else's plans. The tick plans it again as the agent nears
+        // that end, at most once a second, as for any partial path. The very same point again
+        // (a target standing still out of reach) has nothing new to stretch the corridor to.
+        const bool samePolygon = a->partial && a->destinationRef == previousRef;
+        if ((samePolygon && a->destination == previous) || s.Extend(*a) || samePolygon) {
+            a->inPlaceTick = s.tick;
+            a->inPlaceSerial = a->serial;
+            return true;
+        }
+    }
     s.Enqueue(*a);
     return true;
 }

@@ -113,6 +113,7 @@ void NavigationSystem::Impl::Unplace(AgentProxy& a) {
         --crowdUsed;
     }
     a.crowdIndex = -1;
+    a.inPlaceTick = std::numeric_limits<std::uint64_t>::max();  // its corridor is gone
 }
 
 void NavigationSystem::Impl::WriteTransform(AgentProxy& a, const Vec3& pos) {

@@ -45,6 +45,13 @@ struct AgentProxy {
     bool warnedOffMesh = false;
     std::uint64_t plannedAt = 0;  // tick the current path was delivered
     float appliedSpeed = -1.0f;
+    // The corridor's end as the straight path puts it, for the last polygon and target it was for.
+    dtPolyRef endRef = 0;
+    std::uint64_t endMesh = 0;
+    Vec3 endTarget{0.0f};
+    Vec3 endPoint{0.0f};
+    std::uint64_t inPlaceTick = std::numeric_limits<std::uint64_t>::max();  // last destination kept in place
+    std::uint32_t inPlaceSerial = 0;
     std::uint64_t remainingTick = std::numeric_limits<std::uint64_t>::max();
     std::uint32_t remainingSerial = 0;
     float remaining = 0.0f;
@@ -197,7 +204,7 @@ struct NavigationSystem::Impl {
     float Remaining(AgentProxy& a);
     /// Remaining(a) <= distance, without walking the corridor when the agent is plainly farther.
     bool RemainingAtMost(AgentProxy& a, float distance);
-    bool PlainlyFartherThan(const dtCrowdAgent& ag, float distance) const;
+    bool PlainlyFartherThan(AgentProxy& a, const dtCrowdAgent& ag, float distance);
 
     // --- the tick ---------------------------------------------------------------------------
     void PrefetchAhead(std::size_t i) const;  // the records of the agents after the i-th

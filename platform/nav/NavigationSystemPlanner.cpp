@@ -19,6 +19,9 @@ using namespace detail;
 
 namespace {
 
+// The corners Remaining() looks at first; a path that ends within them is summed from them alone.
+constexpr int kCorners = 8;
+
 // The polygon point nearest to a given point among the polygons a box query touches.
 struct NearestQuery final : dtPolyQuery {
     const dtNavMeshQuery* query = nullptr;
@@ -242,7 +245,6 @@ float NavigationSystem::Impl::Remaining(AgentProxy& a) {
     dtCrowdAgent* ag = CrowdAgent(a);
     if (!a.hasPath || ag == nullptr || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return 0.0f;
     if (a.remainingTick == tick && a.remainingSerial == a.serial) return a.remaining;
-    constexpr int kCorners = 8;
     float verts[kCorners * 3];
     unsigned char flags[kCorners];
     dtPolyRef polys[kCorners];
@@ -274,7 +276,7 @@ bool NavigationSystem::Impl::RemainingAtMost(AgentProxy& a, float distance) {
     const bool known = a.remainingTick == tick && a.remainingSerial == a.serial;
     if (!known && !a.pending && a.hasPath) {
         const dtCrowdAgent* ag = CrowdAgent(a);
-        if (ag != nullptr && ag->targetState == DT_CROWDAGENT_TARGET_VALID && PlainlyFartherThan(*ag, distance))
+        if (ag != nullptr && ag->targetState == DT_CROWDAGENT_TARGET_VALID && PlainlyFartherThan(a, *ag, distance))
             return false;
     }
     return Remaining(a) <= distance;
@@ -282,10 +284,10 @@ bool NavigationSystem::Impl::RemainingAtMost(AgentProxy& a, float distance) {
 
 // Remaining() sums the straight path from the agent (or the first point Detour puts it at) to the
 // path's end, so it is never shorter than the line between them. An agent whose line is clearly
-// longer than `distance` is answered from two polygon clamps instead of the funnel over its
+// longer than `distance` is answered from a polygon clamp or two instead of the funnel over its
 // corridor. "Clearly": Detour merges points closer than 1/16384, and the sums round; the margin
 // covers both many times over, and anything inside it takes the full walk.
-bool NavigationSystem::Impl::PlainlyFartherThan(const dtCrowdAgent& ag, float distance) const {
+bool NavigationSystem::Impl::PlainlyFartherThan(AgentProxy& a, const dtCrowdAgent& ag, float distance) {
     const dtPolyRef* polys = ag.corridor.getPath();
     const int count = ag.corridor.getPathCount();
     // Room for every corner (at most one per polygon, plus both ends) in Remaining's buffer,
@@ -300,15 +302,32 @@ bool NavigationSystem::Impl::PlainlyFartherThan(const dtCrowdAgent& ag, float di
             if (!mesh->isValidPolyRef(polys[i])) return false;
         }
     }
-    float start[3];
+    // The end: the target clamped to the last polygon, as the straight path puts it. A walk to a
+    // fixed point asks this every tick for the same polygon and target, so it is kept.
+    const dtPolyRef last = polys[count - 1];
+    if (a.endRef != last || a.endMesh != meshVersion || !(ToVec(target) == a.endTarget)) {
+        float clamped[3];
+        if (dtStatusFailed(query->closestPointOnPolyBoundary(last, target, clamped))) return false;
+        a.endRef = last;
+        a.endMesh = meshVersion;
+        a.endTarget = ToVec(target);
+        a.endPoint = ToVec(clamped);
+    }
+    const Vec3 e = a.endPoint;
     float end[3];
-    if (dtStatusFailed(query->closestPointOnPolyBoundary(polys[0], ag.npos, start)) ||
-        dtStatusFailed(query->closestPointOnPolyBoundary(polys[count - 1], target, end)))
-        return false;
+    Copy(end, e);
     // An end within a hair of the corridor's position counts as reached (Detour drops it).
     if (dtVdist2DSqr(end, pos) <= 0.02f * 0.02f) return false;
-    const Vec3 e = ToVec(end);
-    const float line = std::min(glm::length(e - ToVec(ag.npos)), glm::length(e - ToVec(start)));
+    float line = glm::length(e - ToVec(ag.npos));
+    // A straight path has at most one point more than its corridor has polygons, so a corridor of
+    // fewer than kCorners polygons ends within Remaining's first look (the mesh has no off-mesh links to cut
+    // it short), which sums from the agent itself. A longer one may be summed along the whole
+    // straight path, from where Detour puts the agent.
+    if (count >= kCorners) {
+        float start[3];
+        if (dtStatusFailed(query->closestPointOnPolyBoundary(polys[0], ag.npos, start))) return false;
+        line = std::min(line, glm::length(e - ToVec(start)));
+    }
     return line * (1.0f - 1e-4f) - 1e-3f > distance;
 }
 

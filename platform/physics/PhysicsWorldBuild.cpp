@@ -352,11 +352,14 @@ void PhysicsWorld::Impl::PullMoved() {
     // In slot order, the order of the full walk, so Bullet sees the same updates in the same order.
     TakeMarked(bodyMarks, bodies, movedBodies);
     TakeMarked(colliderMarks, colliders, movedColliders);
+    // Proxies eight ahead, what they point at two ahead (by then the proxy is in).
     for (std::size_t i = 0; i < movedBodies.size(); ++i) {
+        if (i + 8 < movedBodies.size()) __builtin_prefetch(movedBodies[i + 8]);
         if (i + 2 < movedBodies.size()) PrefetchBody(movedBodies[i + 2]);
         PullBody(*movedBodies[i]);
     }
     for (std::size_t i = 0; i < movedColliders.size(); ++i) {
+        if (i + 8 < movedColliders.size()) __builtin_prefetch(movedColliders[i + 8]);
         if (i + 2 < movedColliders.size()) __builtin_prefetch(movedColliders[i + 2]->collider);
         PullCollider(*movedColliders[i]);
     }

@@ -2,6 +2,7 @@
 // disabled agents, stopping, and bodies that follow their agent.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iterator>
 #include <limits>
 
@@ -174,6 +175,13 @@ TEST_F(AgentTest, the_arrival_check_agrees_with_the_distance_left_all_the_way) {
         Step();
     }
     EXPECT_LT(FlatDistance(agent.transform().position(), {3, 0, 14}), 0.2f);
+    // A chase: the same last polygon, its target moving every frame.
+    for (int i = 0; i < 240; ++i) {
+        const float turn = static_cast<float>(i) * 0.03f;
+        ASSERT_TRUE(agent.SetDestination({3.0f + 3.0f * std::sin(turn), 0, 11.0f + 3.0f * std::cos(turn)}));
+        check();
+        Step();
+    }
     agent.ResetPath();
     check();
 }
@@ -274,6 +282,22 @@ TEST_F(AgentTest, chasing_a_moving_target_keeps_a_path_without_replanning_each_f
     }
     EXPECT_LT(pendingFrames, 5) << "small moves of the target extend the path in place";
     EXPECT_LT(FlatDistance(chaser.transform().position(), target), 1.0f);
+}
+
+TEST_F(AgentTest, chasing_a_target_out_of_reach_walks_the_partial_path_without_planning_each_frame) {
+    Solid("near", {-10, -0.5f, 0}, {20, 1, 20}, "Ground");
+    Solid("far", {12, -0.5f, 0}, {8, 1, 20}, "Ground");  // across a gap of 4 m
+    NavMeshAgent& chaser = Agent("chaser", {-15, 0, 0}, 4.0f);
+    int pendingFrames = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        // A target pacing a little on the far side, as a chased role does.
+        ASSERT_TRUE(chaser.SetDestination({12.0f + 0.2f * std::sin(frame * 0.05f), 0, 0}));
+        pendingFrames += chaser.pathPending() ? 1 : 0;
+        Step();
+    }
+    EXPECT_TRUE(chaser.isPathPartial());
+    EXPECT_LT(pendingFrames, 15) << "planned again about once a second, not every frame";
+    EXPECT_NEAR(chaser.transform().position().x, 0.0f, 0.8f) << "at the edge nearest the target";
 }
 
 TEST_F(AgentTest, a_body_on_an_agent_follows_it_and_falls_once_the_agent_is_off) {
