@@ -78,6 +78,10 @@ void Transform::MarkDirty() {
 void Transform::MarkFromAncestor() {
     dirty_ = true;
     if ((watchers_ & ~listed_) != 0) NoteMoved();
+    // A turning root would otherwise read its model's first part every frame to find it stale.
+    const std::uint32_t own = watchers_ != 0 ? 1u : 0u;
+    if (!childFresh_ && watchedBelow_ == own) return;
+    childFresh_ = false;
     for (Transform* c : children_) {
         if (!c->dirty_ || c->watchedBelow_ != 0) c->MarkFromAncestor();
     }
@@ -98,6 +102,7 @@ void Transform::Recompute() const {
         worldStamp_ = stamp_;
     }
     dirty_ = false;
+    if (parent_ != nullptr) parent_->childFresh_ = true;
 }
 
 // Writing the value a transform already holds changes no pose: it is not a change (animators and
@@ -196,6 +201,7 @@ void Transform::AttachTo(Transform* newParent, int index) {
     parent_ = newParent;
     if (newParent != nullptr) {
         for (Transform* a = newParent; a != nullptr; a = a->parent_) a->watchedBelow_ += watchedBelow_;
+        newParent->childFresh_ = true;
         auto& siblings = newParent->children_;
         const auto pos =
             index < 0 || static_cast<std::size_t>(index) > siblings.size() ? siblings.end() : siblings.begin() + index;

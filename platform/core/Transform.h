@@ -122,8 +122,11 @@ private:
     // Stale: the cached world values (and worldStamp_) wait for a read. A stale transform's
     // descendants are all stale.
     mutable bool dirty_ = true;
-    std::uint8_t watchers_ = 0;       // bit per watcher id
-    std::uint8_t listed_ = 0;         // watchers whose list holds it now
+    std::uint8_t watchers_ = 0;  // bit per watcher id
+    std::uint8_t listed_ = 0;    // watchers whose list holds it now
+    // A child may be fresh (read or attached since the last mark walked the children); while it is
+    // not and nothing below is watched, every child is stale already and a mark need not visit them.
+    mutable bool childFresh_ = true;
     std::uint32_t watchedBelow_ = 0;  // watched transforms here and below
     static inline std::uint64_t changeCount_ = 0;
     // Every change takes the next changeCount_ as its stamp; the world version is the newest stamp
