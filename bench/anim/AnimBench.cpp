@@ -1,12 +1,12 @@
 // Animation stage and tween stage costs: 1,000 animators and 2,000 live tweens per frame, and
 // the heap allocations a steady frame makes (should be none).
+#define OT_COUNT_ALLOCATIONS
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "anim/AllocationCounter.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -16,8 +16,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-
-OT_COUNTING_OPERATOR_NEW()
+#include "support/AllocationCounter.h"
 
 namespace ot {
 namespace {
@@ -69,7 +68,7 @@ void BM_AnimatorsPerFrame(benchmark::State& state) {
     }
     AnimatorSystem& system = *AnimatorSystem::Find();
     for (int i = 0; i < 30; ++i) system.OnAnimation(kFrame);  // blends settle
-    const std::size_t before = bench::AllocationCount();
+    const std::size_t before = bench::Allocations();
     std::int64_t frames = 0;
     for (auto _ : state) {
         // Now and then a hit, so transitions and exit times are part of the cost.
@@ -78,7 +77,7 @@ void BM_AnimatorsPerFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(std::max<std::int64_t>(frames, 1));
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(std::max<std::int64_t>(frames, 1));
     state.counters["animators"] = static_cast<double>(count);
 }
 BENCHMARK(BM_AnimatorsPerFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -117,14 +116,14 @@ void BM_TweensPerFrame(benchmark::State& state) {
     }
     TweenSystem& system = *TweenSystem::Find();
     for (int i = 0; i < 10; ++i) system.OnTweens(kFrame, kFrame);
-    const std::size_t before = bench::AllocationCount();
+    const std::size_t before = bench::Allocations();
     std::int64_t frames = 0;
     for (auto _ : state) {
         system.OnTweens(kFrame, kFrame);
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(std::max<std::int64_t>(frames, 1));
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(std::max<std::int64_t>(frames, 1));
     state.counters["tweens"] = static_cast<double>(system.activeCount());
 }
 BENCHMARK(BM_TweensPerFrame)->Arg(2000)->Unit(benchmark::kMicrosecond);

@@ -1,20 +1,19 @@
 // Behaviour-tree ticks: 1,000 runners of a 12-node tree (a selector over sequences of conditions
 // with lower-priority aborts, and a running action), one frame = one tick of every runner, and the
 // heap allocations a steady tick makes (should be none).
+#define OT_COUNT_ALLOCATIONS
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
-#include "anim/AllocationCounter.h"
 #include "platform/bt/BehaviorTree.h"
 #include "platform/bt/BehaviorTreeRunner.h"
 #include "platform/bt/BtTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-
-OT_COUNTING_OPERATOR_NEW()
+#include "support/AllocationCounter.h"
 
 namespace ot {
 namespace {
@@ -56,14 +55,14 @@ void BM_RunnerTicks(benchmark::State& state) {
         r.SetTree(tree);
     }
     engine.Step(3);  // trees started, Waits running
-    const std::size_t before = bench::AllocationCount();
+    const std::size_t before = bench::Allocations();
     std::int64_t frames = 0;
     for (auto _ : state) {
         engine.Frame(1.0f / 60.0f);
         ++frames;
     }
     const double perFrame =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(std::max<std::int64_t>(frames, 1));
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(std::max<std::int64_t>(frames, 1));
     state.counters["allocs_per_tick"] = perFrame / count;
     state.counters["ns_per_runner_tick"] =
         benchmark::Counter(static_cast<double>(count) * static_cast<double>(frames),

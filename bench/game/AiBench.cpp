@@ -3,6 +3,7 @@
 // (trees, navigation, physics, animation). Reports the frame time, its share per zombie, and the
 // heap allocations of a steady frame. The sound manager is there without its groan template: a
 // groan's sound object is the sound module's cost, not the AI's.
+#define OT_COUNT_ALLOCATIONS
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "anim/AllocationCounter.h"
 #include "game/GameTypes.h"
 #include "game/ai/AIAgent.h"
 #include "game/ai/AiTypes.h"
@@ -25,9 +25,8 @@
 #include "platform/core/Resources.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/serialize/SceneLoader.h"
+#include "support/AllocationCounter.h"
 #include "support/TownControl.h"
-
-OT_COUNTING_OPERATOR_NEW()
 
 namespace ot::bench {
 namespace {
@@ -64,14 +63,14 @@ void BM_ZombieHorde(benchmark::State& state) {
     engine->Step(120);  // trees running, paths planned
     std::vector<double> frames;
     frames.reserve(static_cast<std::size_t>(state.max_iterations));  // the timing list itself must not count
-    const std::size_t before = AllocationCount();
+    const std::size_t before = Allocations();
     for (auto _ : state) {
         const auto t0 = Clock::now();
         engine->Frame(kTick);
         frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
     }
     const double n = static_cast<double>(std::max<std::size_t>(frames.size(), 1));
-    state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - before) / n;
+    state.counters["allocs_per_frame"] = static_cast<double>(Allocations() - before) / n;
     state.counters["frame_ms_p50"] = Percentile(frames, 0.5);
     state.counters["frame_ms_p99"] = Percentile(frames, 0.99);
     state.counters["us_per_zombie"] = 1000.0 * Percentile(frames, 0.5) / static_cast<double>(count);

@@ -1,12 +1,10 @@
 // A frame of the interface: 500 widgets (250 images, 250 texts of 8 Chinese characters, 2,000
 // glyphs) laid out and drawn into the draw list with the null render backend, after the glyph
 // atlas is warm. Also counts heap allocations per frame (the steady frame must make none).
+#define OT_COUNT_ALLOCATIONS
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -21,37 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
-
-namespace {
-std::atomic<std::size_t> g_allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions (malloc/free underneath).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-// Over-aligned types (Transform starts on a cache line) come through these.
-void* operator new(std::size_t n, std::align_val_t a) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto align = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(align, n == 0 ? align : (n + align - 1) / align * align)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+#include "support/AllocationCounter.h"
 
 namespace ot {
 namespace {
@@ -155,12 +123,12 @@ void Report(benchmark::State& state, std::size_t allocations) {
 void BM_SteadyFrame(benchmark::State& state) {
     UiScene& s = Scene();
     s.Frame();
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = bench::Allocations();
     for (auto _ : state) {
         s.Frame();
         benchmark::DoNotOptimize(s.list.vertices.data());
     }
-    Report(state, g_allocations.load() - before);
+    Report(state, bench::Allocations() - before);
 }
 BENCHMARK(BM_SteadyFrame)->Unit(benchmark::kMicrosecond);
 
@@ -176,12 +144,12 @@ void BM_FrameWithEverythingChanged(benchmark::State& state) {
         const std::vector<std::string>& lines = flip ? s.linesB : s.linesA;
         std::vector<std::string> copies = lines;  // SetText takes the string; its copy is not the frame's cost
         state.ResumeTiming();
-        const std::size_t before = g_allocations.load();
+        const std::size_t before = bench::Allocations();
         for (std::size_t i = 0; i < s.texts.size(); ++i) s.texts[i]->SetText(std::move(copies[i]));
         for (Image* img : s.images) img->SetFillAmount(flip ? 0.3f : 0.7f);
         s.canvas->transform().SetLocalPosition(flip ? Vec3(1, 0, 0) : Vec3(0.0f));
         s.Frame();
-        allocations += g_allocations.load() - before;
+        allocations += bench::Allocations() - before;
         benchmark::DoNotOptimize(s.list.vertices.data());
     }
     Report(state, allocations);
